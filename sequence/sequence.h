@@ -1,0 +1,74 @@
+// Sequence operations: pure functions over a sequence text held as 8-bit bytes.
+//
+// Every function accepts any bytes (NUL, CR, LF and bytes 128-255 included), never fails and
+// never validates: a byte that a rule does not name passes through unchanged. Letters are the
+// ASCII letters A-Z and a-z only. Positions that cross this interface are 1-based, as the user
+// sees them; a match or ORF at position p of length n is the editor selection p - 1, n.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace mirelta {
+
+// Cleanup: drops a leading header line (a ">" at the very first byte, up to and including the
+// first CR), divides the rest into lines, trims bytes 0-32 from both ends of every line, joins
+// the lines and removes every blank. Here the lines end at CR LF, a lone CR or a lone LF.
+std::string FormatSequence(std::string_view text);
+
+// The text that remains after the header is dropped; the text itself when it has no header.
+std::string_view WithoutHeader(std::string_view text);
+
+// A line of a text, as 0-based offset and length, without its line break.
+struct LineSpan {
+  std::size_t start;
+  std::size_t length;
+};
+
+// The cleanup's trim, join and blank removal over a given division into lines (as an editor
+// displays them, wrapped rows included), for a text whose header is already dropped. Bytes of
+// the text outside every line are not part of the result.
+std::string FormatLines(std::string_view text, std::span<const LineSpan> lines);
+
+// Alphabet conversions; the result has the argument's length and line breaks.
+std::string ConvertToRna(std::string_view text);    // T t -> U u
+std::string ConvertToDna(std::string_view text);    // U u -> T t
+std::string ConvertToUpper(std::string_view text);  // a-z -> A-Z
+std::string ConvertToLower(std::string_view text);  // A-Z -> a-z
+
+// The bytes in opposite order (a CR LF pair comes out as LF CR).
+std::string ReverseSequence(std::string_view text);
+// A<->T, C<->G, a<->t, c<->g; every other byte unchanged.
+std::string ComplementSequence(std::string_view text);
+
+// Appends the translation of text in reading frame 1, 2 or 3 by the standard genetic code:
+// floor(length / 3) one-letter codes, "*" for a stop codon, "X" for a codon that is not one of
+// the 64 (any byte other than a letter of ACGTU, or a codon cut short by the end of the text).
+void TranslateFrame(std::string_view text, int frame, std::string& result);
+
+// The first position p >= from where the pattern occurs, ASCII letters compared ignoring case.
+// An empty pattern occurs at from itself. None when from is beyond the text.
+std::optional<std::size_t> FindPattern(std::string_view text, std::string_view pattern,
+                                       std::size_t from);
+
+// An open reading frame: "ATG" up to and including the first stop codon in its frame.
+struct Orf {
+  std::size_t start;
+  std::size_t length;
+};
+
+struct OrfResult {
+  std::optional<Orf> orf;                 // the first start codon at or after from that has one
+  std::optional<std::size_t> lastStart;   // the last start codon examined, if any
+};
+
+// Scans start codons from position from on (letters ignoring case, U is not T); a start codon
+// without an in-frame stop codon before the end of the text yields nothing and the scan goes
+// on. lastStart is the ORF's start when one is found, else the last start codon in the text
+// at or after from. The next scan resumes at lastStart + 1.
+OrfResult FindOrf(std::string_view text, std::size_t from);
+
+}  // namespace mirelta
