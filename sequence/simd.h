@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -48,8 +49,13 @@ template <class Vec>
   return BitMask(low) | BitMask(high) << 16;
 }
 
+/// Whether to run the AVX2 kernels. MIRELTA_SIMD=baseline in the environment keeps to the
+/// kernels for any x86-64, so that tests and benchmarks can run those on this machine too.
 inline bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
+  static const bool has = [] {
+    const char* choice = std::getenv("MIRELTA_SIMD");
+    return __builtin_cpu_supports("avx2") && !(choice && std::strcmp(choice, "baseline") == 0);
+  }();
   return has;
 }
 

@@ -24,7 +24,7 @@ inline constexpr std::size_t kBlockEdgeLengths[] = {
     0,  1,  2,  3,  4,  5,  6,  7,  8,  14,  15,  16,  17,  18,  30,  31,  32,  33,  34,   47,
     48, 49, 62, 63, 64, 65, 66, 95, 96, 97, 100, 127, 128, 129, 130, 255, 256, 257, 1000, 5000};
 
-// Lengths on both sides of the 16 KB chunks in which results are built.
+// Lengths around 16 KB and well beyond, so that work done in chunks crosses chunk boundaries.
 inline constexpr std::size_t kChunkEdgeLengths[] = {16383, 16384, 16385, 32769, 100000};
 
 class TextGenerator {
