@@ -1,0 +1,28 @@
+#include "controls/error_box.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace mirelta {
+
+QString ErrorBoxTitle() {
+  QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+  if (name.isEmpty()) name = QCoreApplication::applicationName();
+  name = name.section(QLatin1Char('.'), 0, 0);
+  return name.left(1).toUpper() + name.mid(1).toLower();
+}
+
+QString ErrorBoxText(const QString& message) {
+  if (!message.isEmpty() && message.back() > QLatin1Char('.')) return message + QLatin1Char('.');
+  return message;
+}
+
+void ShowErrorBox(QWidget* parent, const QString& message) {
+  QMessageBox box(QMessageBox::Critical, ErrorBoxTitle(), ErrorBoxText(message), QMessageBox::Ok,
+                  parent ? parent : QApplication::activeWindow());
+  box.setObjectName(QStringLiteral("ErrorBox"));
+  box.exec();
+}
+
+}  // namespace mirelta

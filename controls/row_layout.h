@@ -1,0 +1,101 @@
+// The displayed rows of an editor's text: its lines word-wrapped at a column count, kept up to
+// date through edits without a whole-text pass per keystroke.
+//
+// Wrap rule, for one line (its bytes without the line break) and W columns: a row that holds
+// the rest of the line is the last one. Otherwise, if the byte W cells after the row's start is
+// a blank, the row's words fit and the blanks from there hang at its end (they belong to the
+// row); if not, the row ends after the last blank among its first W bytes, and a row without
+// one cuts its word after W bytes. An empty line is one empty row. A blank is the byte 32.
+//
+// Lines are found from a table of line starts. The rows of a line that is no longer than W, or
+// has no blank, follow by arithmetic. Other lines up to kLongLine bytes are wrapped when asked
+// (a few microseconds); longer ones keep their wrap as runs of rows W apart, which an edit
+// re-wraps only from the row before it until the rows fall back into step with the old ones.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "controls/partitioning.h"
+
+namespace mirelta {
+
+class RowLayout {
+ public:
+  using Position = std::int64_t;
+
+  struct Row {
+    Position start;
+    Position end;  // before the line break; hanging blanks included
+  };
+
+  /// Lines longer than this keep their wrap and their number of blanks.
+  static constexpr Position kLongLine = 16384;
+
+  /// A row of a line: its index in the line and its offset.
+  struct RowStart {
+    Position row = 0;
+    Position start = 0;
+  };
+
+  /// Rows firstRow, firstRow + 1, ... of a long line start at start, start + W, ...; the run
+  /// ends where the next one begins, and so does its last row.
+  struct Run {
+    Position start;     // offset in the line
+    Position firstRow;  // row index in the line
+  };
+
+  /// The text was replaced as a whole: everything is rebuilt on the next look-up.
+  void Invalidate();
+  /// As Invalidate, and gives the storage back (the text was emptied).
+  void Release();
+  /// The bytes [position, position + removed.size()) of the old text were replaced by
+  /// `insertedLength` bytes; `text` is the new text. The text holds line breaks only as CR LF
+  /// pairs, and the edit does not split one.
+  void Replace(std::string_view text, Position position, std::string_view removed,
+               Position insertedLength);
+
+  /// `text` is the text the layout describes; columns >= 1.
+  Position RowCount(std::string_view text, Position columns);
+  /// Row `row` (clamped to the rows there are).
+  Row RowAt(std::string_view text, Position row, Position columns);
+  /// The last row that starts at or before `position` (clamped to the text).
+  Position RowOf(std::string_view text, Position position, Position columns);
+
+ private:
+  struct LongLine {
+    Position line;
+    Position blanks;
+    std::vector<Run> runs;  // the wrap at columns_ when it has blanks and rows are built
+  };
+
+  void EnsureLines(std::string_view text);
+  void EnsureRows(std::string_view text, Position columns);
+  void ReplaceWithinLine(std::string_view text, Position line, Position position,
+                         std::string_view removed, std::string_view inserted);
+  void ReplaceAcrossLines(std::string_view text, Position firstLine, Position lastLine,
+                          Position position, std::string_view removed, std::string_view inserted,
+                          Position newBreaks);
+
+  Position ContentLength(Position line) const;
+  std::string_view Content(std::string_view text, Position line) const;
+  /// Index in longLines_ of `line`'s entry, or -1.
+  Position FindLongLine(Position line) const;
+  /// Number of rows of a line that has no LongLine entry.
+  Position ShortLineRows(std::string_view content) const;
+  /// Wraps a long line afresh and returns its number of rows.
+  Position WrapLongLine(LongLine& entry, std::string_view content) const;
+
+  bool linesValid_ = false;
+  Partitioning lines_;               // starts of the text lines; the end is the text length
+  std::vector<LongLine> longLines_;  // every line longer than kLongLine, by line index
+  Position columns_ = 0;             // the column count rows_ and the runs are for; 0: none
+  Partitioning rows_;                // first row of each line; the end is the row count
+  struct {
+    Position line = -1;
+    RowStart start;
+  } cursor_;  // the last row found in a line wrapped when asked, to go on from
+};
+
+}  // namespace mirelta

@@ -1,0 +1,123 @@
+// The multi-line editor of sequence texts: draws an EditorModel with word wrap and turns the
+// user's keys, mouse and clipboard into its edits. Stays fast on texts of hundreds of MB in
+// one line: painting and every keystroke touch only the rows in view.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QByteArray>
+
+#include "controls/editor_model.h"
+
+class QMenu;
+
+namespace mirelta {
+
+class SequenceEditor : public QAbstractScrollArea {
+  Q_OBJECT
+  Q_PROPERTY(QByteArray text READ text WRITE setText NOTIFY changed)
+  Q_PROPERTY(qint64 selStart READ selStart WRITE setSelStart)
+  Q_PROPERTY(qint64 selLength READ selLength WRITE setSelLength)
+
+ public:
+  using Position = EditorModel::Position;
+
+  explicit SequenceEditor(QWidget* parent = nullptr);
+  ~SequenceEditor() override;
+
+  EditorModel& model() { return model_; }
+  const EditorModel& model() const { return model_; }
+
+  // The editor operations. Failures throw EditorError with the message to show.
+  QByteArray text() const;
+  void setText(const QByteArray& text);
+  void setText(std::string_view text);
+  Position textLength() const { return model_.TextLength(); }
+  Position selStart() const { return model_.SelStart(); }
+  void setSelStart(Position position) { model_.SetSelStart(position); }
+  Position selLength() const { return model_.SelLength(); }
+  void setSelLength(Position length) { model_.SetSelLength(length); }
+  void selectAll() { model_.SelectAll(); }
+  void clear();
+  /// Displayed lines at the editor's present width.
+  Position lineCount() const;
+  std::string line(Position index) const;
+  void loadFromFile(const QString& name);
+  void saveToFile(const QString& name) const;
+  /// Focuses the editor; throws when it or a container up to its window is hidden or
+  /// disabled.
+  void setFocusChecked();
+
+  /// Cells per row at the present viewport width.
+  int columns() const;
+  /// The first row in view.
+  Position topRow() const { return topRow_; }
+
+  // The standard edit commands, on the selection and the clipboard.
+  void cut();
+  void copy() const;
+  void paste();
+  void undo();
+  void redo();
+  void deleteSelection();
+
+ signals:
+  /// After every change of the text, once (not for clear()).
+  void changed();
+  void keyReleased(int key, Qt::KeyboardModifiers modifiers);
+  void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position);
+  void focusGained();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+
+ private:
+  void connectModel();
+  void updateScrollBar();
+  void setTopRow(Position row);
+  void ensureCaretVisible();
+  int visibleRows() const;
+  Position positionAt(QPoint point) const;
+  QRect caretRect() const;
+  void restartBlink();
+  /// Moves the caret (extending the selection when `extend`), then scrolls it into view.
+  void moveCaret(Position caret, bool extend, bool keepColumn = false);
+  Position rowStepped(Position caret, Position rows);
+  Position wordLeft(Position caret) const;
+  Position wordRight(Position caret) const;
+  bool handleEditKey(QKeyEvent* event);
+  bool handleMoveKey(QKeyEvent* event);
+  void insertTyped(const QString& typed);
+  /// Runs a model operation that may fail under a busy cursor when the text is large.
+  template <class Operation>
+  void busy(std::int64_t size, Operation operation) const;
+
+  EditorModel model_;
+  QFont font_;
+  int cellWidth_ = 8;
+  int rowHeight_ = 16;
+  Position topRow_ = 0;
+  /// Rows per scroll bar step, above 1 only when the rows outnumber the scroll bar's range.
+  Position rowsPerStep_ = 1;
+  /// The column that Up and Down keep, or -1 when the next vertical move sets it.
+  int wantedColumn_ = -1;
+  bool caretShown_ = true;
+  bool selectingWithMouse_ = false;
+  QBasicTimer blinkTimer_;
+  QBasicTimer dragScrollTimer_;
+  QPoint dragPoint_;
+};
+
+}  // namespace mirelta

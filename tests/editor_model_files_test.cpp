@@ -1,0 +1,358 @@
+// EditorModel::LoadFromFile and SaveToFile: the bytes read and written, change events, the
+// error messages, and a failed save that leaves the old file whole.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "controls/editor_model.h"
+#include "tests/test_support.h"
+
+namespace mirelta {
+namespace {
+
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+using test::SameBytes;
+
+class EditorFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "editor_model_test.XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    model_.onChanged = [this] { ++changes_; };
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+
+  std::string Write(const std::string& name, std::string_view bytes) const {
+    const std::string path = PathOf(name);
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+
+  static std::string Read(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  }
+
+  /// Names in the folder, to see that no temporary file stays behind.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_))
+      names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  /// Runs `operation`, which must throw EditorError with `message`.
+  template <class Operation>
+  static void ExpectError(const std::string& message, Operation operation) {
+    try {
+      operation();
+      ADD_FAILURE() << "no error, expected \"" << message << "\"";
+    } catch (const EditorError& error) {
+      EXPECT_EQ(error.what(), message);
+    }
+  }
+
+  fs::path folder_;
+  EditorModel model_;
+  int changes_ = 0;
+};
+
+// ---- Load ----
+
+struct LoadCase {
+  const char* name;
+  std::string held;
+  std::string file;
+  std::string expected;
+  int changes;
+  friend void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class LoadFromFile : public EditorFilesTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadFromFile, ReplacesTextByTheReplaceRules) {
+  const LoadCase& c = GetParam();
+  model_.SetText(c.held);
+  changes_ = 0;
+  model_.LoadFromFile(Write("in.txt", c.file));
+  EXPECT_TRUE(SameBytes(c.expected, model_.Text()));
+  EXPECT_EQ(changes_, c.changes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoadFromFile,
+    ::testing::Values(LoadCase{"PlainText", "", "ACGT", "ACGT", 1},
+                      LoadCase{"UnixBreaksNormalised", "", "AC\nGT\n", "AC\r\nGT\r\n", 1},
+                      LoadCase{"MixedBreaks", "", "A\rC\r\nG\n\rT", "A\r\nC\r\nG\r\n\r\nT", 1},
+                      LoadCase{"NulFirstIntoEmpty", "", "\0ABC"s, "", 1},
+                      LoadCase{"NulLaterCuts", "", "AC\0GT"s, "AC", 1},
+                      LoadCase{"EmptyFileIntoEmpty", "", "", "", 0},
+                      LoadCase{"EmptyFileIntoText", "ACGT", "", "", 1},
+                      LoadCase{"SameTextAsHeld", "AC\r\nGT", "AC\nGT", "AC\r\nGT", 0},
+                      LoadCase{"AllByteValuesButNul", "",
+                               [] {
+                                 std::string bytes;
+                                 for (int value = 1; value < 256; ++value)
+                                   bytes += static_cast<char>(value);
+                                 return bytes;
+                               }(),
+                               [] {
+                                 std::string bytes;
+                                 for (int value = 1; value < 256; ++value) {
+                                   // Neither break has its partner beside it.
+                                   bytes += value == '\r' || value == '\n'
+                                                ? "\r\n"s
+                                                : std::string(1, static_cast<char>(value));
+                                 }
+                                 return bytes;
+                               }(),
+                               1}));
+
+TEST_F(EditorFilesTest, LoadNormalisesManyBreaksOfEveryKind) {
+  // Enough lone breaks to need more room than the file's, and a large random mix; both
+  // compared with a plain normalisation.
+  test::TextGenerator generator(7);
+  static constexpr std::string_view kPieces[] = {"A", "CG", "\r", "\n", "\r\n", "\n\r", "T"};
+  for (const std::string& file :
+       {std::string(300000, '\n'), generator.FromPieces(kPieces, 1'000'003)}) {
+    std::string expected;
+    for (std::size_t i = 0; i < file.size(); ++i) {
+      if (file[i] == '\r' || file[i] == '\n') {
+        expected += "\r\n";
+        if (file[i] == '\r' && i + 1 < file.size() && file[i + 1] == '\n') ++i;
+      } else {
+        expected += file[i];
+      }
+    }
+    model_.LoadFromFile(Write("in.txt", file));
+    EXPECT_TRUE(SameBytes(expected, model_.Text()));
+  }
+}
+
+TEST_F(EditorFilesTest, LoadFailsWithTheNameAndKeepsTheText) {
+  model_.SetText("ACGT");
+  model_.SetSelStart(2);
+  changes_ = 0;
+  const std::string regular = Write("plain.txt", "x");
+  struct Case {
+    const char* name;
+    std::string path;
+  };
+  for (const Case& c : {Case{"Missing", PathOf("missing.txt")}, Case{"Folder", folder_.string()},
+                        Case{"UnderARegularFile", regular + "/inner.txt"}, Case{"EmptyName", ""}}) {
+    SCOPED_TRACE(c.name);
+    ExpectError("Cannot open file " + c.path, [&] { model_.LoadFromFile(c.path); });
+  }
+  EXPECT_EQ(model_.Text(), "ACGT");
+  EXPECT_EQ(model_.SelStart(), 2);
+  EXPECT_EQ(changes_, 0);
+}
+
+TEST_F(EditorFilesTest, LoadOfAnUnreadableFileFails) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads a file whatever its permission bits";
+  const std::string path = Write("secret.txt", "ACGT");
+  fs::permissions(path, fs::perms::none);
+  ExpectError("Cannot open file " + path, [&] { model_.LoadFromFile(path); });
+}
+
+TEST_F(EditorFilesTest, LoadBeyondCapacityFailsUnlessANulCutsItShort) {
+  model_.SetCapacity(10);
+  model_.SetText("ACGT");
+  changes_ = 0;
+  ExpectError("Text exceeds memo capacity",
+              [&] { model_.LoadFromFile(Write("big.txt", std::string(20, 'A'))); });
+  ExpectError("Text exceeds memo capacity",
+              [&] { model_.LoadFromFile(Write("grows.txt", "ACGT\nACGT\n")); });
+  EXPECT_EQ(model_.Text(), "ACGT");
+  EXPECT_EQ(changes_, 0);
+  model_.LoadFromFile(Write("cut.txt", "ACGTA\0"s + std::string(20, 'C')));
+  EXPECT_EQ(model_.Text(), "ACGTA");
+  EXPECT_EQ(changes_, 1);
+}
+
+TEST_F(EditorFilesTest, LoadReadsDevicesUntilTheirEndOrANul) {
+  model_.SetText("ACGT");
+  changes_ = 0;
+  model_.LoadFromFile("/dev/zero");  // endless NULs: the first one cuts
+  EXPECT_EQ(model_.Text(), "");
+  EXPECT_EQ(changes_, 1);
+  model_.LoadFromFile("/dev/null");
+  EXPECT_EQ(changes_, 1);
+}
+
+// ---- Save ----
+
+TEST_F(EditorFilesTest, SaveWritesTheTextExactly) {
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  std::string allBytes;
+  for (int value = 1; value < 256; ++value) {
+    if (value != '\r' && value != '\n') allBytes += static_cast<char>(value);
+  }
+  for (const Case& c : {Case{"FinalBreakKept", "ACGT\r\n"}, Case{"Empty", ""},
+                        Case{"Breaks", "A\r\n\r\nC"}, Case{"AllBytes", allBytes}}) {
+    SCOPED_TRACE(c.name);
+    model_.SetText(c.text);
+    const std::string path = PathOf("out.txt");
+    model_.SaveToFile(path);
+    EXPECT_TRUE(SameBytes(c.text, Read(path)));
+    EXPECT_EQ(Names(), std::vector<std::string>{"out.txt"});
+  }
+}
+
+TEST_F(EditorFilesTest, SaveReplacesAnExistingFileAndKeepsItsPermissionBits) {
+  const std::string path = Write("old.txt", "a much longer old text than the new one");
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  model_.SetText("ACGT");
+  model_.SaveToFile(path);
+  EXPECT_EQ(Read(path), "ACGT");
+  EXPECT_EQ(fs::status(path).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(EditorFilesTest, NewFileGetsTheUsualPermissions) {
+  const mode_t mask = ::umask(022);
+  model_.SetText("ACGT");
+  model_.SaveToFile(PathOf("new.txt"));
+  ::umask(mask);
+  EXPECT_EQ(fs::status(PathOf("new.txt")).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                fs::perms::others_read);
+}
+
+TEST_F(EditorFilesTest, SaveThroughASymbolicLinkWritesItsTarget) {
+  fs::create_directory(folder_ / "data");
+  Write("data/target.txt", "old");
+  fs::create_symlink("data/target.txt", folder_ / "link.txt");      // relative
+  fs::create_symlink(folder_ / "link.txt", folder_ / "link2.txt");  // to a link
+  fs::create_symlink("data/absent.txt", folder_ / "dangling.txt");
+  model_.SetText("ACGT");
+  for (const char* link : {"link.txt", "link2.txt", "dangling.txt"}) {
+    SCOPED_TRACE(link);
+    model_.SaveToFile(PathOf(link));
+    EXPECT_TRUE(fs::is_symlink(folder_ / link));
+    EXPECT_EQ(Read(PathOf(link)), "ACGT");
+  }
+  EXPECT_EQ(Read(PathOf("data/target.txt")), "ACGT");
+  EXPECT_EQ(Read(PathOf("data/absent.txt")), "ACGT");
+}
+
+TEST_F(EditorFilesTest, SaveFailsWithTheNameWhenTheFileCannotBeCreated) {
+  const std::string regular = Write("plain.txt", "keep");
+  fs::create_directory(folder_ / "sub");
+  fs::create_symlink("loop2", folder_ / "loop1");
+  fs::create_symlink("loop1", folder_ / "loop2");
+  model_.SetText("ACGT");
+  struct Case {
+    const char* name;
+    std::string path;
+  };
+  for (const Case& c : {Case{"MissingFolder", PathOf("none/out.txt")},
+                        Case{"UnderARegularFile", regular + "/out.txt"},
+                        Case{"AFolder", PathOf("sub")}, Case{"FolderNameWithSlash", PathOf("new/")},
+                        Case{"LoopOfLinks", PathOf("loop1")}, Case{"EmptyName", ""}}) {
+    SCOPED_TRACE(c.name);
+    ExpectError("Cannot create file " + c.path, [&] { model_.SaveToFile(c.path); });
+  }
+  EXPECT_EQ(Read(regular), "keep");
+  EXPECT_TRUE(fs::is_symlink(folder_ / "loop1"));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"loop1", "loop2", "plain.txt", "sub"}));
+}
+
+TEST_F(EditorFilesTest, SaveIntoAFolderThatTakesNoNewFileWritesTheTargetInPlace) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root creates files in any folder";
+  fs::create_directory(folder_ / "locked");
+  const std::string path = Write("locked/out.txt", "old");
+  fs::permissions(folder_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  model_.SetText("ACGT");
+  model_.SaveToFile(path);
+  fs::permissions(folder_ / "locked", fs::perms::owner_all);
+  EXPECT_EQ(Read(path), "ACGT");
+}
+
+TEST_F(EditorFilesTest, SaveToAReadOnlyFileFails) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes a file whatever its permission bits";
+  const std::string path = Write("readonly.txt", "keep");
+  fs::permissions(path, fs::perms::owner_read);
+  model_.SetText("ACGT");
+  ExpectError("Cannot create file " + path, [&] { model_.SaveToFile(path); });
+  EXPECT_EQ(Read(path), "keep");
+}
+
+TEST_F(EditorFilesTest, FailedWriteLeavesTheOldFileWhole) {
+  // A file size limit stops writes whoever the user is; the signal it sends is ignored so that
+  // the write fails instead.
+  const std::string path = Write("old.txt", "old text");
+  model_.SetText(std::string(100000, 'A'));
+  struct rlimit saved;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  struct rlimit small = saved;
+  small.rlim_cur = 4096;
+  const auto previous = ::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  ExpectError("Stream write error", [&] { model_.SaveToFile(path); });
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, previous);
+  EXPECT_EQ(Read(path), "old text");
+  EXPECT_EQ(Names(), std::vector<std::string>{"old.txt"});
+}
+
+TEST_F(EditorFilesTest, WriteErrorOnAFullDevice) {
+  model_.SetText("ACGT");
+  ExpectError("Stream write error", [&] { model_.SaveToFile("/dev/full"); });
+  struct stat status;
+  ASSERT_EQ(::stat("/dev/full", &status), 0);
+  EXPECT_TRUE(S_ISCHR(status.st_mode));
+}
+
+TEST_F(EditorFilesTest, SpecialFileIsWrittenInPlaceNotReplaced) {
+  const std::string path = PathOf("null");
+  if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+    GTEST_SKIP() << "cannot make a device node here";
+  }
+  if (const int probe = ::open(path.c_str(), O_WRONLY); probe >= 0) {
+    ::close(probe);
+  } else {
+    GTEST_SKIP() << "device nodes cannot be opened on this file system";
+  }
+  model_.SetText("ACGT");
+  model_.SaveToFile(path);
+  struct stat status;
+  ASSERT_EQ(::stat(path.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISCHR(status.st_mode));
+  EXPECT_EQ(Names(), std::vector<std::string>{"null"});
+}
+
+TEST_F(EditorFilesTest, SavedTextLoadsBackUnchanged) {
+  test::TextGenerator generator(11);
+  model_.SetText(generator.AnyBytes(200000));
+  const std::string saved(model_.Text());
+  const std::string path = PathOf("round.txt");
+  model_.SaveToFile(path);
+  EditorModel other;
+  other.LoadFromFile(path);
+  EXPECT_TRUE(SameBytes(saved, other.Text()));
+}
+
+}  // namespace
+}  // namespace mirelta

@@ -1,0 +1,607 @@
+// EditorModel: replacing the text (normalisation, the equal-text no-op, the NUL cut, change
+// events and their nesting, capacity), the selection rules, displayed lines, and the user's
+// edits with undo and redo.
+#include "controls/editor_model.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/test_support.h"
+
+namespace mirelta {
+namespace {
+
+using namespace std::string_literals;
+using Position = EditorModel::Position;
+using test::Escaped;
+using test::SameBytes;
+
+/// Records the notifications a model raises, in order.
+class Notifications {
+ public:
+  explicit Notifications(EditorModel& model) {
+    model.onChanged = [this] { log_.push_back("changed"); };
+    model.onScrollToTop = [this] { log_.push_back("top"); };
+    model.onScrollToCaret = [this] { log_.push_back("caret"); };
+    model.onSelectionChanged = [this] { log_.push_back("selection"); };
+  }
+  const std::vector<std::string>& Log() const { return log_; }
+  void Forget() { log_.clear(); }
+
+ private:
+  std::vector<std::string> log_;
+};
+
+using Log = std::vector<std::string>;
+
+class EditorModelTest : public ::testing::Test {
+ protected:
+  /// Sets the text and then forgets the notifications that raised.
+  void Start(std::string_view text) {
+    model_.SetText(text);
+    events_.Forget();
+  }
+  void Select(Position start, Position length) {
+    model_.SetSelStart(start);
+    model_.SetSelLength(length);
+    events_.Forget();
+  }
+
+  EditorModel model_;
+  Notifications events_{model_};
+};
+
+// ---- Replacing the text ----
+
+struct NormaliseCase {
+  const char* name;
+  std::string text;
+  std::string expected;
+  friend void PrintTo(const NormaliseCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class SetTextNormalises : public ::testing::TestWithParam<NormaliseCase> {};
+
+TEST_P(SetTextNormalises, StoresExpectedBytes) {
+  const NormaliseCase& c = GetParam();
+  EditorModel model;
+  model.SetText(c.text);
+  EXPECT_TRUE(SameBytes(c.expected, model.Text())) << "text: " << Escaped(c.text);
+  EXPECT_EQ(model.TextLength(), static_cast<Position>(c.expected.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SetTextNormalises,
+    ::testing::Values(
+        NormaliseCase{"LoneLfBecomesPair", "A\nC", "A\r\nC"},
+        NormaliseCase{"LoneCrBecomesPair", "A\rC", "A\r\nC"},
+        NormaliseCase{"PairStays", "A\r\nC", "A\r\nC"},
+        NormaliseCase{"LfCrIsTwoBreaks", "A\n\rC", "A\r\n\r\nC"},
+        NormaliseCase{"CrCrLf", "\r\r\n", "\r\n\r\n"},
+        NormaliseCase{"TrailingCr", "ACGT\r", "ACGT\r\n"},
+        NormaliseCase{"LeadingLf", "\nACGT", "\r\nACGT"},
+        NormaliseCase{"OnlyBreaks", "\n\n\r\r", "\r\n\r\n\r\n\r\n"},
+        NormaliseCase{"BreaksAcrossVectorBlocks",
+                      std::string(15, 'A') + "\r" + "\n" + std::string(15, 'C') + "\n",
+                      std::string(15, 'A') + "\r\n" + std::string(15, 'C') + "\r\n"},
+        NormaliseCase{"CrAtBlockEndLfAtNextStart",
+                      std::string(15, 'A') + "\r\nG" + std::string(40, 'T') + "\r",
+                      std::string(15, 'A') + "\r\nG" + std::string(40, 'T') + "\r\n"},
+        NormaliseCase{"HighBytesAndControlsKept", "\x80\xff\t\x01 z", "\x80\xff\t\x01 z"},
+        NormaliseCase{"CutAtNul", "AC\0GT"s, "AC"},
+        NormaliseCase{"CrBeforeNulIsLone", "AC\r\0\nGT"s, "AC\r\n"},
+        NormaliseCase{"NulFirst", "\0ACGT"s, ""}, NormaliseCase{"Empty", "", ""}));
+
+TEST_F(EditorModelTest, DifferentTextPutsCaretAtStartAndRaisesTopThenChangedOnce) {
+  Start("ACGTACGT");
+  Select(2, 3);
+  model_.SetText("TTTT");
+  EXPECT_EQ(model_.Text(), "TTTT");
+  EXPECT_EQ(model_.SelStart(), 0);
+  EXPECT_EQ(model_.SelLength(), 0);
+  EXPECT_EQ(events_.Log(), (Log{"top", "changed"}));
+}
+
+TEST_F(EditorModelTest, EqualTextChangesNothingAtAll) {
+  struct Case {
+    const char* name;
+    std::string held;
+    std::string written;
+  };
+  for (const Case& c : {Case{"SameBytes", "ACGTACGT", "ACGTACGT"},
+                        Case{"SameAfterNormalising", "AC\r\nGT\r\nAC", "AC\nGT\rAC"},
+                        Case{"EmptyOverEmpty", "", ""}}) {
+    SCOPED_TRACE(c.name);
+    Start(c.held);
+    if (!c.held.empty()) Select(2, 3);
+    model_.SetText(c.written);
+    EXPECT_EQ(model_.Text(), c.held);
+    EXPECT_EQ(model_.SelStart(), c.held.empty() ? 0 : 2);
+    EXPECT_EQ(model_.SelLength(), c.held.empty() ? 0 : 3);
+    EXPECT_TRUE(events_.Log().empty());
+  }
+}
+
+TEST_F(EditorModelTest, EqualTextKeepsUndoHistory) {
+  Start("ACGT");
+  model_.SetSelStart(4);
+  model_.ReplaceSelection("T");
+  model_.SetText("ACGTT");
+  EXPECT_TRUE(model_.CanUndo());
+}
+
+TEST_F(EditorModelTest, NulIsCutAfterTheComparison) {
+  // Compared before the cut, so the text differs even when what remains is the text held.
+  Start("ACGT");
+  Select(1, 2);
+  model_.SetText("ACGT\0TT"s);
+  EXPECT_EQ(model_.Text(), "ACGT");
+  EXPECT_EQ(model_.SelStart(), 0);
+  EXPECT_EQ(model_.SelLength(), 0);
+  EXPECT_EQ(events_.Log(), (Log{"top", "changed"}));
+
+  Start("");
+  model_.SetText("\0ABC"s);
+  EXPECT_EQ(model_.Text(), "");
+  EXPECT_EQ(events_.Log(), (Log{"top", "changed"}));
+}
+
+TEST_F(EditorModelTest, ChangeHandlerMaySetTextAgainFromInside) {
+  // The handler removes a refused last character and puts the caret back, as the DNA Typing
+  // filter does; its replace raises the handler again, nested.
+  std::vector<std::string> seen;
+  int depth = 0;
+  int deepest = 0;
+  model_.onChanged = [&] {
+    ++depth;
+    deepest = std::max(deepest, depth);
+    std::string text(model_.Text());
+    seen.push_back(text);
+    const Position caret = model_.SelStart();
+    if (caret > 0 && text[static_cast<std::size_t>(caret - 1)] == 'x') {
+      text.erase(static_cast<std::size_t>(caret - 1), 1);
+      model_.SetText(text);
+      model_.SetSelStart(caret - 1);
+    }
+    --depth;
+  };
+  model_.SetText("ACG");
+  model_.SetSelStart(3);
+  model_.ReplaceSelection("x");
+  EXPECT_EQ(model_.Text(), "ACG");
+  EXPECT_EQ(model_.SelStart(), 3);
+  EXPECT_EQ(deepest, 2);
+  EXPECT_EQ(seen, (std::vector<std::string>{"ACG", "ACGx", "ACG"}));
+  EXPECT_FALSE(model_.CanUndo());  // the program's replace cleared the history
+}
+
+TEST_F(EditorModelTest, HandlerMayReplaceItselfWhileRunning) {
+  int calls = 0;
+  model_.onChanged = [&] {
+    ++calls;
+    model_.onChanged = nullptr;
+    model_.SetText("second");
+  };
+  model_.SetText("first");
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(model_.Text(), "second");
+}
+
+TEST_F(EditorModelTest, TextMayViewTheModelsOwnText) {
+  struct Case {
+    const char* name;
+    std::size_t offset;
+    std::size_t length;
+    std::string expected;
+  };
+  for (const Case& c :
+       {Case{"Whole", 0, std::string::npos, "AC\r\nGT\r\nTT"},
+        Case{"TailWithoutLoneBreaks", 4, std::string::npos, "GT\r\nTT"},
+        Case{"StartsWithLoneLf", 3, std::string::npos, "\r\nGT\r\nTT"},
+        Case{"EndsWithLoneCr", 0, 3, "AC\r\n"}, Case{"Middle", 1, 6, "C\r\nGT\r\n"}}) {
+    SCOPED_TRACE(c.name);
+    Start("AC\r\nGT\r\nTT");
+    model_.SetText(model_.Text().substr(c.offset, c.length));
+    EXPECT_TRUE(SameBytes(c.expected, model_.Text()));
+  }
+}
+
+TEST_F(EditorModelTest, TextBeyondCapacityFailsAndChangesNothing) {
+  model_.SetCapacity(6);
+  Start("ACG");
+  Select(1, 1);
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  for (const Case& c : {Case{"Longer", "ACGTACG"}, Case{"LongerOnceNormalised", "ACGT\nA"},
+                        Case{"LongerBeforeALateNul", "ACGTACG\0"s}}) {
+    SCOPED_TRACE(c.name);
+    try {
+      model_.SetText(c.text);
+      ADD_FAILURE() << "no error";
+    } catch (const EditorError& error) {
+      EXPECT_STREQ(error.what(), "Text exceeds memo capacity");
+    }
+    EXPECT_EQ(model_.Text(), "ACG");
+    EXPECT_EQ(model_.SelStart(), 1);
+    EXPECT_EQ(model_.SelLength(), 1);
+    EXPECT_TRUE(events_.Log().empty());
+  }
+  model_.SetText("ACGTAC");  // exactly the capacity
+  EXPECT_EQ(model_.Text(), "ACGTAC");
+  model_.SetText("AC\0GTACGTACGT"s);  // the part kept fits
+  EXPECT_EQ(model_.Text(), "AC");
+}
+
+TEST_F(EditorModelTest, ClearEmptiesWithoutNotification) {
+  Start("ACGT");
+  Select(1, 2);
+  model_.SetSelStart(4);
+  model_.ReplaceSelection("A");
+  events_.Forget();
+  model_.Clear();
+  EXPECT_EQ(model_.Text(), "");
+  EXPECT_EQ(model_.SelStart(), 0);
+  EXPECT_EQ(model_.SelLength(), 0);
+  EXPECT_FALSE(model_.CanUndo());
+  EXPECT_TRUE(events_.Log().empty());
+  model_.SetText("");  // empty over empty: still nothing
+  EXPECT_TRUE(events_.Log().empty());
+}
+
+TEST_F(EditorModelTest, StorageIsReusedForTextThatFits) {
+  Start(std::string(100000, 'A'));
+  const char* storage = model_.Text().data();
+  model_.SetText(std::string(99999, 'C'));
+  EXPECT_EQ(model_.Text().data(), storage);
+  EXPECT_EQ(model_.Text(), std::string(99999, 'C'));
+}
+
+// ---- Selection ----
+
+struct SelectionCase {
+  const char* name;
+  std::string text;
+  Position start;   // written to SelStart
+  Position length;  // then written to SelLength
+  Position expectedStart;
+  Position expectedLength;
+  Position expectedCaret;
+  friend void PrintTo(const SelectionCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class SelectionRules : public ::testing::TestWithParam<SelectionCase> {};
+
+TEST_P(SelectionRules, StartThenLength) {
+  const SelectionCase& c = GetParam();
+  EditorModel model;
+  model.SetText(c.text);
+  model.SetSelStart(c.start);
+  model.SetSelLength(c.length);
+  EXPECT_EQ(model.SelStart(), c.expectedStart);
+  EXPECT_EQ(model.SelLength(), c.expectedLength);
+  EXPECT_EQ(model.Caret(), c.expectedCaret);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SelectionRules,
+    ::testing::Values(SelectionCase{"Gta", "ACGTACGT", 2, 3, 2, 3, 5},
+                      SelectionCase{"LengthBeyondEndSelectsToEnd", "ACGTACGT", 2, 100, 2, 6, 8},
+                      SelectionCase{"HugeLength", "ACGTACGT", 2, INT64_MAX, 2, 6, 8},
+                      SelectionCase{"StartBeyondEndIsEnd", "ACGTACGT", 50, 0, 8, 0, 8},
+                      SelectionCase{"NegativeLengthSelectsBefore", "ACGTACGT", 5, -2, 3, 2, 3},
+                      SelectionCase{"NegativeBeyondStartStopsAtZero", "ACGTACGT", 2, -5, 0, 2, 0},
+                      SelectionCase{"HugeNegativeLength", "ACGTACGT", 2, INT64_MIN, 0, 2, 0},
+                      SelectionCase{"StartBelowMinusOneIsZero", "ACGTACGT", -7, 2, 0, 2, 2},
+                      SelectionCase{"ZeroLength", "ACGTACGT", 3, 0, 3, 0, 3},
+                      SelectionCase{"StartBetweenCrAndLfMovesAfterLf", "AC\r\nGT", 3, 0, 4, 0, 4},
+                      SelectionCase{"EndBetweenCrAndLfMovesAfterLf", "AC\r\nGT", 1, 2, 1, 3, 4},
+                      SelectionCase{"NegativeEndBetweenCrAndLf", "AC\r\nGT", 5, -2, 4, 1, 4},
+                      SelectionCase{"EmptyText", "", 3, 5, 0, 0, 0}));
+
+TEST_F(EditorModelTest, StartMinusOneOnlyRemovesTheSelection) {
+  Start("ACGTACGT");
+  model_.SetSelection(6, 2);  // caret at 2, anchor at 6
+  model_.SetSelStart(-1);
+  EXPECT_EQ(model_.SelStart(), 2);
+  EXPECT_EQ(model_.SelLength(), 0);
+  model_.SetSelection(2, 6);
+  model_.SetSelStart(-1);
+  EXPECT_EQ(model_.SelStart(), 6);
+  EXPECT_EQ(model_.SelLength(), 0);
+}
+
+TEST_F(EditorModelTest, LengthWrittenAfterSelectAllKeepsStart) {
+  Start("ACGT");
+  model_.SelectAll();
+  EXPECT_EQ(model_.SelStart(), 0);
+  EXPECT_EQ(model_.SelLength(), 4);
+  EXPECT_EQ(model_.Caret(), 4);
+  model_.SetSelLength(0);
+  EXPECT_EQ(model_.SelStart(), 0);
+  EXPECT_EQ(model_.SelLength(), 0);
+  EXPECT_EQ(model_.Caret(), 0);
+}
+
+TEST_F(EditorModelTest, SelectionOperationsRaiseNoChange) {
+  Start("ACGTACGT");
+  model_.SetSelStart(2);
+  model_.SetSelStart(2);  // no move
+  model_.SetSelLength(3);
+  model_.SetSelLength(3);  // no move, still scrolls
+  model_.SelectAll();
+  model_.SetSelection(1, 1);
+  EXPECT_EQ(events_.Log(),
+            (Log{"selection", "selection", "caret", "caret", "selection", "selection"}));
+}
+
+// ---- Displayed lines ----
+
+struct LinesCase {
+  const char* name;
+  std::string text;
+  int columns;
+  std::vector<std::string> lines;
+  friend void PrintTo(const LinesCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class DisplayedLines : public ::testing::TestWithParam<LinesCase> {};
+
+TEST_P(DisplayedLines, CountAndContent) {
+  const LinesCase& c = GetParam();
+  EditorModel model;
+  model.SetText(c.text);
+  ASSERT_EQ(model.LineCount(c.columns), static_cast<Position>(c.lines.size()));
+  for (std::size_t i = 0; i < c.lines.size(); ++i) {
+    EXPECT_EQ(model.Line(static_cast<Position>(i), c.columns), c.lines[i]) << "line " << i;
+  }
+  EXPECT_EQ(model.Line(-1, c.columns), "");
+  EXPECT_EQ(model.Line(static_cast<Position>(c.lines.size()), c.columns), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DisplayedLines,
+    ::testing::Values(
+        LinesCase{"Empty", "", 10, {}}, LinesCase{"FinalBreakNotALine", "ACGT\r\n", 10, {"ACGT"}},
+        LinesCase{"OnlyABreak", "\r\n", 10, {""}},
+        LinesCase{"EmptyLinesInside", "A\r\n\r\nB", 10, {"A", "", "B"}},
+        LinesCase{"TwoFinalBreaks", "A\r\n\r\n", 10, {"A", ""}},
+        LinesCase{"WordCutAtWidth", "ACGTACGTAC", 4, {"ACGT", "ACGT", "AC"}},
+        LinesCase{"ExactWidth", "ACGT\r\nAC", 4, {"ACGT", "AC"}},
+        LinesCase{"BreakAfterBlank", "AB CDE", 4, {"AB ", "CDE"}},
+        LinesCase{"WordsThatFitStay", "AB CD EF", 5, {"AB CD ", "EF"}},
+        LinesCase{"BlanksHangAtRowEnd", "AB     CD", 3, {"AB     ", "CD"}},
+        LinesCase{"BlankAtWidthHangs", "ABC DEF", 3, {"ABC ", "DEF"}},
+        LinesCase{"LongWordAfterShortOne", "A BCDEFGH", 4, {"A ", "BCDE", "FGH"}},
+        LinesCase{"LeadingBlanks", "  ABCDEFG", 4, {"  ", "ABCD", "EFG"}},
+        LinesCase{"OnlyBlanks", "       ", 3, {"       "}},
+        LinesCase{"TrailingBlanksOfLine", "ABCD  \r\nEF", 4, {"ABCD  ", "EF"}},
+        LinesCase{"OneColumn", "AB C", 1, {"A", "B ", "C"}},
+        LinesCase{"ColumnsBelowOneCountAsOne", "ACG", 0, {"A", "C", "G"}},
+        LinesCase{"TabIsNoBlank", "AB\tCDEF", 4, {"AB\tC", "DEF"}},
+        LinesCase{"ReadCutAt4096", std::string(5000, 'A'), 10000, {std::string(4096, 'A')}}));
+
+TEST_F(EditorModelTest, RowsCountTheLastEmptyLine) {
+  Start("ACGT\r\n");
+  EXPECT_EQ(model_.RowCount(10), 2);
+  EXPECT_EQ(model_.LineCount(10), 1);
+  EXPECT_EQ(model_.RowAt(1, 10).start, 6);
+  EXPECT_EQ(model_.RowOf(6, 10), 1);
+  Start("");
+  EXPECT_EQ(model_.RowCount(10), 1);
+  EXPECT_EQ(model_.RowOf(0, 10), 0);
+}
+
+TEST_F(EditorModelTest, PositionAtARowEndBelongsToTheNextRowUnlessTheLineEnds) {
+  Start("ACGTACGTAC\r\nGG");
+  EXPECT_EQ(model_.RowOf(3, 4), 0);
+  EXPECT_EQ(model_.RowOf(4, 4), 1);   // end of row 0, start of row 1
+  EXPECT_EQ(model_.RowOf(10, 4), 2);  // end of the line: its last row
+  EXPECT_EQ(model_.RowOf(12, 4), 3);
+  EXPECT_EQ(model_.RowOf(14, 4), 3);  // end of the text
+  EXPECT_EQ(model_.RowAt(2, 4).start, 8);
+  EXPECT_EQ(model_.RowAt(2, 4).end, 10);
+  EXPECT_EQ(model_.RowAt(99, 4).start, 12);  // clamped to the last row
+}
+
+// ---- The user's edits ----
+
+TEST_F(EditorModelTest, TypingNormalisesBreaksAndRaisesOneChangeAfterTheEdit) {
+  Start("ACGT");
+  model_.SetSelStart(2);
+  events_.Forget();
+  std::string seen;
+  model_.onChanged = [&] { seen = std::string(model_.Text()); };
+  model_.ReplaceSelection("x\ny");
+  EXPECT_EQ(model_.Text(), "ACx\r\nyGT");
+  EXPECT_EQ(seen, "ACx\r\nyGT");
+  EXPECT_EQ(model_.SelStart(), 6);
+  EXPECT_EQ(events_.Log(), (Log{"caret"}));
+}
+
+TEST_F(EditorModelTest, TypedTextIsCutAtNul) {
+  Start("AC");
+  model_.SetSelStart(2);
+  model_.ReplaceSelection("GT\0AA"s);
+  EXPECT_EQ(model_.Text(), "ACGT");
+  events_.Forget();
+  model_.ReplaceSelection("\0A"s);
+  EXPECT_EQ(model_.Text(), "ACGT");
+  EXPECT_TRUE(events_.Log().empty());
+}
+
+TEST_F(EditorModelTest, TypingReplacesTheSelection) {
+  Start("ACGTACGT");
+  Select(2, 3);
+  model_.ReplaceSelection("T");
+  EXPECT_EQ(model_.Text(), "ACTCGT");
+  EXPECT_EQ(model_.SelStart(), 3);
+  EXPECT_EQ(model_.SelLength(), 0);
+}
+
+struct DeleteCase {
+  const char* name;
+  std::string text;
+  Position anchor;
+  Position caret;
+  bool backward;
+  std::string expected;
+  Position expectedCaret;
+  bool changes;
+  friend void PrintTo(const DeleteCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class Deletes : public ::testing::TestWithParam<DeleteCase> {};
+
+TEST_P(Deletes, RemoveTheRightUnit) {
+  const DeleteCase& c = GetParam();
+  EditorModel model;
+  model.SetText(c.text);
+  model.SetSelection(c.anchor, c.caret);
+  int changes = 0;
+  model.onChanged = [&] { ++changes; };
+  if (c.backward) {
+    model.DeleteBackward();
+  } else {
+    model.DeleteForward();
+  }
+  EXPECT_TRUE(SameBytes(c.expected, model.Text()));
+  EXPECT_EQ(model.Caret(), c.expectedCaret);
+  EXPECT_EQ(model.SelLength(), 0);
+  EXPECT_EQ(changes, c.changes ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Deletes,
+    ::testing::Values(
+        DeleteCase{"BackspaceOneByte", "ACGT", 2, 2, true, "AGT", 1, true},
+        DeleteCase{"BackspaceLineBreakWhole", "AC\r\nGT", 4, 4, true, "ACGT", 2, true},
+        DeleteCase{"BackspaceAtStart", "ACGT", 0, 0, true, "ACGT", 0, false},
+        DeleteCase{"BackspaceSelection", "ACGTACGT", 6, 2, true, "ACGT", 2, true},
+        DeleteCase{"DeleteOneByte", "ACGT", 2, 2, false, "ACT", 2, true},
+        DeleteCase{"DeleteLineBreakWhole", "AC\r\nGT", 2, 2, false, "ACGT", 2, true},
+        DeleteCase{"DeleteAtEnd", "ACGT", 4, 4, false, "ACGT", 4, false},
+        DeleteCase{"DeleteSelectionOverBreak", "AC\r\nGT", 1, 5, false, "AT", 1, true},
+        DeleteCase{"BackspaceAfterCrLfPair", "\r\n\r\n", 2, 2, true, "\r\n", 0, true}));
+
+TEST_F(EditorModelTest, InsertBeyondCapacityFailsAndChangesNothing) {
+  model_.SetCapacity(5);
+  Start("ACGT");
+  model_.SetSelStart(2);
+  events_.Forget();
+  for (std::string_view typed : {"AA", "\n"}) {
+    try {
+      model_.ReplaceSelection(typed);
+      ADD_FAILURE() << "no error for " << Escaped(typed);
+    } catch (const EditorError& error) {
+      EXPECT_STREQ(error.what(), "Text exceeds memo capacity");
+    }
+  }
+  EXPECT_EQ(model_.Text(), "ACGT");
+  EXPECT_EQ(model_.SelStart(), 2);
+  EXPECT_FALSE(model_.CanUndo());
+  EXPECT_TRUE(events_.Log().empty());
+  model_.ReplaceSelection("A");
+  EXPECT_EQ(model_.Text(), "ACAGT");
+}
+
+TEST_F(EditorModelTest, TypingMergesIntoOneUndoStep) {
+  Start("ACGT");
+  model_.SetSelStart(4);
+  for (std::string_view key : {"T", "T", "\r\n", "G"}) model_.ReplaceSelection(key);
+  EXPECT_EQ(model_.Text(), "ACGTTT\r\nG");
+  events_.Forget();
+  model_.Undo();
+  EXPECT_EQ(model_.Text(), "ACGT");
+  EXPECT_EQ(model_.Caret(), 4);
+  EXPECT_FALSE(model_.CanUndo());
+  EXPECT_EQ(events_.Log(), (Log{"caret", "changed"}));
+  model_.Redo();
+  EXPECT_EQ(model_.Text(), "ACGTTT\r\nG");
+  EXPECT_EQ(model_.Caret(), 9);
+  EXPECT_FALSE(model_.CanRedo());
+}
+
+TEST_F(EditorModelTest, UndoStepsEndWhereTheUserDidSomethingElse) {
+  Start("ACGT");
+  model_.SetSelStart(4);
+  model_.ReplaceSelection("A");
+  model_.ReplaceSelection("A");
+  model_.SetSelStart(0);  // caret moved: the next keystroke starts a new step
+  model_.ReplaceSelection("C");
+  model_.ReplaceSelection("paste");  // a paste is a step of its own
+  model_.ReplaceSelection("G");
+  model_.DeleteBackward();
+  model_.DeleteBackward();
+  EXPECT_EQ(model_.Text(), "CpastACGTAA");
+  const std::vector<std::string> history = {"CpasteGACGTAA", "CpasteACGTAA", "CACGTAA", "ACGTAA",
+                                            "ACGT"};
+  for (const std::string& expected : history) {
+    model_.Undo();
+    EXPECT_EQ(model_.Text(), expected);
+  }
+  EXPECT_FALSE(model_.CanUndo());
+  for (auto step = history.rbegin() + 1; step != history.rend(); ++step) {
+    model_.Redo();
+    EXPECT_EQ(model_.Text(), *step);
+  }
+  model_.Redo();
+  EXPECT_EQ(model_.Text(), "CpastACGTAA");
+}
+
+TEST_F(EditorModelTest, UndoRestoresTheSelectionBeforeTheEdit) {
+  Start("ACGTACGT");
+  model_.SetSelection(6, 2);
+  model_.DeleteBackward();
+  EXPECT_EQ(model_.Text(), "ACGT");
+  model_.Undo();
+  EXPECT_EQ(model_.Text(), "ACGTACGT");
+  EXPECT_EQ(model_.Anchor(), 6);
+  EXPECT_EQ(model_.Caret(), 2);
+}
+
+TEST_F(EditorModelTest, ConsecutiveDeletesMergeAndUndoTogether) {
+  Start("AC\r\nGTAC");
+  model_.SetSelStart(6);
+  model_.DeleteBackward();
+  model_.DeleteBackward();
+  model_.DeleteBackward();
+  EXPECT_EQ(model_.Text(), "ACAC");
+  model_.DeleteForward();
+  model_.DeleteForward();
+  EXPECT_EQ(model_.Text(), "AC");
+  model_.Undo();
+  EXPECT_EQ(model_.Text(), "ACAC");
+  model_.Undo();
+  EXPECT_EQ(model_.Text(), "AC\r\nGTAC");
+  EXPECT_EQ(model_.Caret(), 6);
+}
+
+TEST_F(EditorModelTest, NewEditClearsRedoAndProgramReplaceClearsAll) {
+  Start("AC");
+  model_.SetSelStart(2);
+  model_.ReplaceSelection("G");
+  model_.Undo();
+  EXPECT_TRUE(model_.CanRedo());
+  model_.ReplaceSelection("T");
+  EXPECT_FALSE(model_.CanRedo());
+  model_.Undo();
+  model_.SetText("other");
+  EXPECT_FALSE(model_.CanUndo());
+  EXPECT_FALSE(model_.CanRedo());
+  events_.Forget();
+  model_.Undo();
+  model_.Redo();
+  EXPECT_EQ(model_.Text(), "other");
+  EXPECT_TRUE(events_.Log().empty());
+}
+
+}  // namespace
+}  // namespace mirelta
