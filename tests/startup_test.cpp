@@ -1,0 +1,146 @@
+// Start-up: the windows created hidden at their size, the command line's file loaded and
+// cleaned at the editor's laid-out width, the change events that this raises, and the error
+// box for a file that cannot be opened, shown before the window.
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "controls/sequence_editor.h"
+#include "tests/ui_test_support.h"
+#include "ui/ABOUT.h"
+#include "ui/SDIMAIN.h"
+#include "ui/startup.h"
+
+using mirelta::SequenceEditor;
+using mirelta::TSDIAppForm;
+using namespace mirelta::test;
+
+class StartupTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void startsHiddenWithTheFileCleaned();
+  void cleansAtTheLaidOutWidth();
+  void changeEventsOfFormCreate_data();
+  void changeEventsOfFormCreate();
+  void aFileThatCannotBeOpenedShowsTheBoxFirst();
+  void furtherArgumentsAreIgnored();
+
+ private:
+  QString file(const char* name, const QByteArray& bytes) {
+    const QString path = files_.filePath(QString::fromLatin1(name));
+    WriteFile(path, bytes);
+    return path;
+  }
+  static SequenceEditor* memo(const QWidget* window, const char* name) {
+    return window->findChild<SequenceEditor*>(QString::fromLatin1(name));
+  }
+
+  QTemporaryDir files_;
+};
+
+void StartupTest::startsHiddenWithTheFileCleaned() {
+  const QString name = file("seq.fa", ">seq1 test\nACGT AC\n  gtt  \n");
+  const std::unique_ptr<TSDIAppForm> window = mirelta::CreateWindows({name});
+  QVERIFY(!window->isVisible());
+  QCOMPARE(window->frameGeometry().size(), QSize(563, 441));
+  QCOMPARE(memo(window.get(), "Memo1")->text(), QByteArray("ACGTACgtt"));
+  QCOMPARE(memo(window.get(), "Memo2")->textLength(), 0);
+  QCOMPARE(memo(window.get(), "Memo3")->textLength(), 0);
+  QCOMPARE(window->activePageIndex(), 0);
+  QCOMPARE(window->findChild<QTabBar*>("TabControl1")->currentIndex(), 0);
+  QCOMPARE(window->findChild<QTabBar*>("TabControl2")->currentIndex(), 0);
+  QCOMPARE(window->findChild<QLineEdit*>("Edit2")->text(), QString());
+  auto* about = window->findChild<mirelta::TAboutBox*>("AboutBox");
+  QVERIFY(about);
+  QVERIFY(!about->isVisible());
+
+  // The window then opens at that size on the Input page.
+  window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+  QCOMPARE(window->frameGeometry().size(), QSize(563, 441));
+  QVERIFY(memo(window.get(), "Memo1")->isVisible());
+}
+
+void StartupTest::cleansAtTheLaidOutWidth() {
+  // The editor's displayed lines decide the cleanup: a tab where a line wraps is trimmed, one
+  // inside a displayed line stays. Only a window laid out before it is shown gets both right.
+  const std::unique_ptr<TSDIAppForm> probe = mirelta::CreateWindows({});
+  const int columns = memo(probe.get(), "Memo1")->columns();
+  QVERIFY(columns > 20);
+  const QByteArray atWrap = QByteArray(columns - 1, 'A') + '\t' + "CC";
+  const QByteArray inside = QByteArray(columns - 4, 'G') + '\t' + "T";
+  const QString name = file("tabs.txt", atWrap + "\n" + inside);
+  const std::unique_ptr<TSDIAppForm> window = mirelta::CreateWindows({name});
+  QCOMPARE(memo(window.get(), "Memo1")->text(), QByteArray(columns - 1, 'A') + "CC" + inside);
+}
+
+void StartupTest::changeEventsOfFormCreate_data() {
+  QTest::addColumn<QByteArray>("content");  // "-" for no argument
+  QTest::addColumn<int>("changes");
+  QTest::addColumn<QByteArray>("text");
+  QTest::newRow("no argument") << QByteArray("-") << 0 << QByteArray();
+  QTest::newRow("empty file") << QByteArray() << 0 << QByteArray();
+  QTest::newRow("clean file: the load only") << QByteArray("ACGT") << 1 << QByteArray("ACGT");
+  QTest::newRow("lines: load and result") << QByteArray("AC\nGT\n") << 2 << QByteArray("ACGT");
+  QTest::newRow("header: load, header, result") << QByteArray(">h\r\nAC\r\nGT") << 3
+                                                << QByteArray("ACGT");
+}
+
+void StartupTest::changeEventsOfFormCreate() {
+  QFETCH(QByteArray, content);
+  QFETCH(int, changes);
+  QFETCH(QByteArray, text);
+  TSDIAppForm window;
+  QSignalSpy input(memo(&window, "Memo1"), &SequenceEditor::changed);
+  QSignalSpy reverse(memo(&window, "Memo2"), &SequenceEditor::changed);
+  QSignalSpy translate(memo(&window, "Memo3"), &SequenceEditor::changed);
+  QSignalSpy page(window.findChild<QTabWidget*>("PageControl1"), &QTabWidget::currentChanged);
+  window.FormCreate(content == "-" ? QStringList() : QStringList{file("in.txt", content)});
+  QCOMPARE(input.count(), changes);
+  QCOMPARE(reverse.count(), 0);
+  QCOMPARE(translate.count(), 0);
+  QCOMPARE(page.count(), 0);
+  QCOMPARE(memo(&window, "Memo1")->text(), text);
+}
+
+void StartupTest::aFileThatCannotBeOpenedShowsTheBoxFirst() {
+  const QString name = files_.filePath(QStringLiteral("no-such-file"));
+  BoxSeen box;
+  // The main window does not exist for the test yet: the box records whether any is shown.
+  OnNextModal<QMessageBox>([&box](QMessageBox* shown) {
+    box.shown = true;
+    box.title = shown->windowTitle();
+    box.text = shown->text();
+    box.icon = shown->icon();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (qobject_cast<TSDIAppForm*>(top) && top->isVisible()) box.mainWindowVisible = true;
+    }
+    QTest::keyClick(shown, Qt::Key_Return);
+  });
+  const std::unique_ptr<TSDIAppForm> window = mirelta::CreateWindows({name});
+  QVERIFY(box.shown);
+  QCOMPARE(box.text, QStringLiteral("Cannot open file %1.").arg(name));
+  QCOMPARE(box.title, QStringLiteral("Startup_tests"));
+  QCOMPARE(box.icon, QMessageBox::Critical);
+  QVERIFY(!box.mainWindowVisible);
+  // Start-up goes on: empty editors, a window ready to show.
+  QVERIFY(!window->isVisible());
+  for (const char* name : {"Memo1", "Memo2", "Memo3"}) QCOMPARE(memo(window.get(), name)->textLength(), 0);
+  QCOMPARE(window->findChild<QLineEdit*>("Edit2")->text(), QString());
+  QVERIFY(window->findChild<mirelta::TAboutBox*>("AboutBox"));
+}
+
+void StartupTest::furtherArgumentsAreIgnored() {
+  const QString first = file("first.txt", "AC GT");
+  const std::unique_ptr<TSDIAppForm> window =
+      mirelta::CreateWindows({first, QStringLiteral("/no/such/second"), QStringLiteral("x")});
+  QCOMPARE(memo(window.get(), "Memo1")->text(), QByteArray("ACGT"));
+}
+
+QTEST_MAIN(StartupTest)
+#include "startup_test.moc"

@@ -1,0 +1,104 @@
+// Helpers for the window tests: modal dialogs driven from the event loop they run, the files
+// the commands read and write, and a log of the events a window raises.
+#pragma once
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QObject>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace mirelta::test {
+
+/// Runs `act` on the next modal window of class T as soon as it shows, from inside its event
+/// loop (so a test can ask for a file dialog and the error box that follows it at once).
+/// Lets the event loop run dry and wait, as the program's loop does between the user's
+/// actions (QTest::qWait processes events without ever waiting, so the loop never falls idle).
+inline void RunIdle() {
+  QEventLoop loop;
+  QTimer::singleShot(30, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+/// The watches of OnNextModal still waiting; a test's cleanup ends them (DropModalWatches).
+inline QObject& ModalWatches() {
+  static QObject watches;
+  return watches;
+}
+
+inline void DropModalWatches() {
+  const QList<QTimer*> left = ModalWatches().findChildren<QTimer*>();
+  for (QTimer* timer : left) delete timer;
+}
+
+template <class T>
+void OnNextModal(std::function<void(T*)> act) {
+  auto* timer = new QTimer(&ModalWatches());
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    auto* modal = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (!modal || !modal->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    act(modal);
+  });
+  timer->start();
+}
+
+/// Types `name` into the next file dialog and presses Enter; an empty name presses Escape.
+/// `proposed` receives the name the dialog proposed.
+inline void AnswerFileDialog(const QString& name, QString* proposed = nullptr) {
+  OnNextModal<QFileDialog>([name, proposed](QFileDialog* dialog) {
+    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (proposed) *proposed = field->text();
+    if (name.isEmpty()) {
+      QTest::keyClick(field, Qt::Key_Escape);
+      return;
+    }
+    field->setText(name);
+    QTest::keyClick(field, Qt::Key_Return);
+  });
+}
+
+/// What an error box showed.
+struct BoxSeen {
+  bool shown = false;
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  bool onlyOk = false;
+  bool mainWindowVisible = false;
+};
+
+/// Records the next message box and closes it with its OK button.
+inline void AnswerErrorBox(BoxSeen* seen, const QWidget* mainWindow = nullptr) {
+  OnNextModal<QMessageBox>([seen, mainWindow](QMessageBox* box) {
+    seen->shown = true;
+    seen->title = box->windowTitle();
+    seen->text = box->text();
+    seen->icon = box->icon();
+    seen->onlyOk = box->standardButtons() == QMessageBox::Ok;
+    seen->mainWindowVisible = mainWindow && mainWindow->isVisible();
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+}
+
+inline void WriteFile(const QString& name, const QByteArray& bytes) {
+  QFile file(name);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  QCOMPARE(file.write(bytes), bytes.size());
+}
+
+inline QByteArray ReadFile(const QString& name) {
+  QFile file(name);
+  if (!file.open(QIODevice::ReadOnly)) return "<missing>";
+  return file.readAll();
+}
+
+}  // namespace mirelta::test

@@ -1,0 +1,163 @@
+// The Select dialog on its own: layout, maxima set at each showing, values kept between
+// showings, and the keys and buttons that close it or not.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "controls/spin_edit.h"
+#include "ui/Unit2.h"
+
+using mirelta::SpinEdit;
+using mirelta::TForm2;
+
+class Unit2Test : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void layout();
+  void showingSetsTheMaximaAndKeepsTheValues();
+  void okClickBringsTheFocusedFieldIntoRange();
+  void keysThatCloseNothing_data();
+  void keysThatCloseNothing();
+  void enterOnAFocusedButtonPressesIt();
+  void closeBoxCancels();
+
+ private:
+  /// Shows the dialog modally and runs `act` inside it; returns the dialog's result.
+  int runModal(const std::function<void()>& act);
+  void typeInto(SpinEdit* field, const QString& text);
+
+  TForm2* dialog_ = nullptr;
+  qint64 length_ = 0;
+};
+
+void Unit2Test::init() {
+  dialog_ = new TForm2;
+  dialog_->activeTextLength = [this] { return length_; };
+}
+
+void Unit2Test::cleanup() {
+  delete dialog_;
+  dialog_ = nullptr;
+}
+
+int Unit2Test::runModal(const std::function<void()>& act) {
+  bool acted = false;
+  QTimer::singleShot(0, dialog_, [&] {
+    QVERIFY(QTest::qWaitForWindowActive(dialog_));
+    act();
+    acted = true;
+    if (dialog_->isVisible()) dialog_->reject();  // whatever `act` left open
+  });
+  const int result = dialog_->exec();
+  [&] { QVERIFY(acted); }();
+  return result;
+}
+
+void Unit2Test::typeInto(SpinEdit* field, const QString& text) {
+  field->setFocus();
+  field->findChild<QLineEdit*>()->selectAll();
+  QTest::keyClick(field, Qt::Key_Backspace);
+  QTest::keyClicks(field, text);
+}
+
+void Unit2Test::layout() {
+  QCOMPARE(dialog_->windowTitle(), QStringLiteral("Select"));
+  QCOMPARE(dialog_->size(), QSize(284, 138));
+  struct Expected {
+    const char* name;
+    QRect geometry;
+    QString text;
+  };
+  const Expected controls[] = {
+      {"Label1", QRect(32, 24, 26, 13), "From:"},  {"Label2", QRect(160, 24, 16, 13), "To:"},
+      {"SpinEdit1", QRect(32, 40, 89, 22), "0"},   {"SpinEdit2", QRect(160, 40, 89, 22), "0"},
+      {"Button1", QRect(40, 88, 75, 25), "Ok"},    {"Button2", QRect(168, 88, 75, 25), "Cancel"},
+  };
+  for (const Expected& control : controls) {
+    auto* widget = dialog_->findChild<QWidget*>(QString::fromLatin1(control.name));
+    QVERIFY2(widget, control.name);
+    QCOMPARE(widget->geometry(), control.geometry);
+    if (auto* label = qobject_cast<QLabel*>(widget)) QCOMPARE(label->text(), control.text);
+    if (auto* button = qobject_cast<QPushButton*>(widget)) QCOMPARE(button->text(), control.text);
+    if (auto* field = qobject_cast<SpinEdit*>(widget)) {
+      QCOMPARE(field->findChild<QLineEdit*>()->text(), control.text);
+      QCOMPARE(field->minValue(), 0);
+      QCOMPARE(field->maxValue(), 0);
+    }
+  }
+}
+
+void Unit2Test::showingSetsTheMaximaAndKeepsTheValues() {
+  length_ = 20;
+  int result = runModal([&] {
+    QCOMPARE(dialog_->SpinEdit1->maxValue(), 20);
+    QCOMPARE(dialog_->SpinEdit2->maxValue(), 20);
+    typeInto(dialog_->SpinEdit1, QStringLiteral("7"));
+    typeInto(dialog_->SpinEdit2, QStringLiteral("9"));
+    QTest::mouseClick(dialog_->Button2, Qt::LeftButton);
+  });
+  QCOMPARE(result, int(QDialog::Rejected));
+  length_ = 5;  // a shorter text at the next showing: the values stay above the maximum
+  result = runModal([&] {
+    QCOMPARE(dialog_->SpinEdit1->maxValue(), 5);
+    QCOMPARE(dialog_->SpinEdit1->value(), 7);
+    QCOMPARE(dialog_->SpinEdit2->value(), 9);
+  });
+}
+
+void Unit2Test::okClickBringsTheFocusedFieldIntoRange() {
+  length_ = 100;
+  const int result = runModal([&] {
+    typeInto(dialog_->SpinEdit1, QStringLiteral("250"));
+    typeInto(dialog_->SpinEdit2, QStringLiteral("250"));
+    QTest::mouseClick(dialog_->Button1, Qt::LeftButton);
+  });
+  QCOMPARE(result, int(QDialog::Accepted));
+  QCOMPARE(dialog_->SpinEdit1->value(), 100);  // brought into range when it lost the focus
+  QCOMPARE(dialog_->SpinEdit2->value(), 100);  // brought into range when Ok took the focus
+}
+
+void Unit2Test::keysThatCloseNothing_data() {
+  QTest::addColumn<int>("key");
+  QTest::newRow("escape") << int(Qt::Key_Escape);
+  QTest::newRow("enter in a field") << int(Qt::Key_Return);
+}
+
+void Unit2Test::keysThatCloseNothing() {
+  QFETCH(int, key);
+  bool stillOpen = false;
+  runModal([&] {
+    dialog_->SpinEdit1->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+    stillOpen = dialog_->isVisible();
+  });
+  QVERIFY(stillOpen);
+}
+
+void Unit2Test::enterOnAFocusedButtonPressesIt() {
+  const int result = runModal([&] {
+    dialog_->Button2->setFocus();
+    QTest::keyClick(dialog_->Button2, Qt::Key_Return);
+  });
+  QCOMPARE(result, int(QDialog::Rejected));
+  const int accepted = runModal([&] {
+    dialog_->Button1->setFocus();
+    QTest::keyClick(dialog_->Button1, Qt::Key_Return);
+  });
+  QCOMPARE(accepted, int(QDialog::Accepted));
+}
+
+void Unit2Test::closeBoxCancels() {
+  const int result = runModal([&] { dialog_->close(); });
+  QCOMPARE(result, int(QDialog::Rejected));
+}
+
+QTEST_MAIN(Unit2Test)
+#include "unit2_test.moc"

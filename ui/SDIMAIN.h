@@ -1,0 +1,202 @@
+// The main window: a toolbar with the file and clipboard buttons and the Length, Sel, From and
+// To readouts, the Input, Reverse/Complement and Translate pages with one editor each, the
+// menus, and the handlers of every command and event of the window.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QAction;
+class QFileDialog;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTabBar;
+class QTabWidget;
+class QToolBar;
+
+namespace mirelta {
+
+class SequenceEditor;
+class TAboutBox;
+
+class TSDIAppForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TSDIAppForm(QWidget* parent = nullptr);
+  ~TSDIAppForm() override;
+
+  /// The About box that Help > About shows; start-up creates it after this window.
+  void setAboutBox(TAboutBox* box) { AboutBox = box; }
+
+  /// 0 Input, 1 Reverse/Complement, 2 Translate.
+  int activePageIndex() const;
+  /// Shows a page from code: its show handler runs, the page control's change handler does
+  /// not. Setting the page already shown does nothing.
+  void setActivePageIndex(int index);
+
+  // ---- Creation ----
+  /// Sets the outer size, runs New and loads the first of `arguments` (the command line after
+  /// the program's name) into the Input editor, cleaned.
+  void FormCreate(const QStringList& arguments);
+
+  // ---- Commands ----
+  void FileNew1Execute();
+  void FileOpen1Execute();
+  void FileSave1Execute();
+  void FileExit1Execute();
+  void HelpAbout1Execute();
+  void EditCut1Execute();
+  void EditCopy1Execute();
+  void EditPaste1Execute();
+  void CopyToInputWindow1Click();
+  void oRNA1Click();
+  void oDNA1Click();
+  void oUpperCase1Click();
+  void oLowerCase1Click();
+  void Format1Click();
+  void SelectAll1Click();
+  void SelFromTo1Click();
+  void String1Click();
+  void FindNext1Click();
+  void FindORF1Click();
+  void NextORF1Click();
+  void DNATyping1Click();
+
+  // ---- Menu open handlers: the enabling rules by page ----
+  void Edit1Click();
+  void Find1Click();
+  void Sequence1Click();
+  void Options1Click();
+
+  // ---- Result pages ----
+  void PageControl1Change();
+  void TabControl1Change();
+  void TabControl2Change();
+
+  // ---- Readouts and editor events ----
+  void TabSheet1Show();
+  void TabSheet2Show();
+  void TabSheet3Show();
+  void Memo1Change();
+  void Memo2Change();
+  void Memo3Change();
+  void Memo1KeyUp();
+  void Memo2KeyUp();
+  void Memo3KeyUp();
+  void Memo1MouseUp();
+  void Memo2MouseUp();
+  void Memo3MouseUp();
+  void Memo1Enter();
+  void Edit5Change();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  using Handler = void (TSDIAppForm::*)();
+
+  void createActions();
+  void createMenus();
+  void createToolBar();
+  void createPages();
+  void createStatusBar();
+  void connectEditors();
+  void connectClipboardActions();
+
+  QAction* createAction(const char* name, const QString& caption, const QString& hint,
+                        const QKeySequence& shortcut, Handler handler);
+  /// A menu item that shows `action` and carries it out.
+  QAction* createLinkedItem(QAction* action, const char* name);
+  QMenu* createMenu(const char* name, const QString& caption, const QString& hint,
+                    Handler openHandler);
+  /// The window-wide key of `item`: runs the menu's open handler, then the item if enabled.
+  void bindShortcut(QAction* item, Handler openHandler);
+  QLineEdit* createReadout(QWidget* parent, const char* name, int left, int width,
+                           int pixelSize, const QColor& colour, const QString& text,
+                           bool tabStop);
+
+  /// Runs a handler as an event's entry: an editor operation's failure shows the error box.
+  void run(Handler handler);
+  /// A slot that runs `handler` through run().
+  std::function<void()> slot(Handler handler);
+
+  /// Sets the size so that the window with its frame measures 563 x 441; false while the
+  /// frame is not known.
+  bool fitOuterSize();
+  /// Lays the hidden window out, so the editors' widths are those it will be shown with.
+  void layOutHidden();
+  void showUnseen();
+  /// The Input text cleaned in place, read at the displayed lines.
+  void formatInput();
+  /// A hidden page's editor takes the width it would have if its page were shown.
+  void fitHiddenPage(QWidget* page);
+  SequenceEditor* activeEditor() const;
+  /// Shows `dialog` proposing `remembered`; returns the chosen name (remembered too), or an
+  /// empty name when cancelled.
+  QString chooseFile(QFileDialog* dialog, QString& remembered);
+  QFileDialog* fileDialog(bool save);
+
+  /// The text field that has the focus in this window: an editor or a readout, or null.
+  QWidget* focusedTextField() const;
+  void updateClipboardActions();
+
+  // Actions
+  QAction* FileNew1 = nullptr;
+  QAction* FileOpen1 = nullptr;
+  QAction* FileSave1 = nullptr;
+  QAction* FileExit1 = nullptr;
+  QAction* EditCut1 = nullptr;
+  QAction* EditCopy1 = nullptr;
+  QAction* EditPaste1 = nullptr;
+  QAction* HelpAbout1 = nullptr;
+
+  // Menu items that are not actions of their own
+  QAction* SelectAll1 = nullptr;
+  QAction* SelFromTo1 = nullptr;
+  QAction* CopyToInputWindow1 = nullptr;
+  QAction* String1 = nullptr;
+  QAction* FindNext1 = nullptr;
+  QAction* FindORF1 = nullptr;
+  QAction* NextORF1 = nullptr;
+  QAction* oRNA1 = nullptr;
+  QAction* oDNA1 = nullptr;
+  QAction* oUpperCase1 = nullptr;
+  QAction* oLowerCase1 = nullptr;
+  QAction* Format1 = nullptr;
+  QAction* DNATyping1 = nullptr;
+
+  QToolBar* ToolBar1 = nullptr;
+  QLineEdit* Edit2 = nullptr;
+  QLineEdit* Edit3 = nullptr;
+  QLineEdit* Edit4 = nullptr;
+  QLineEdit* Edit5 = nullptr;
+
+  QTabWidget* PageControl1 = nullptr;
+  QWidget* TabSheet1 = nullptr;
+  QWidget* TabSheet2 = nullptr;
+  QWidget* TabSheet3 = nullptr;
+  QTabBar* TabControl1 = nullptr;
+  QTabBar* TabControl2 = nullptr;
+  SequenceEditor* Memo1 = nullptr;
+  SequenceEditor* Memo2 = nullptr;
+  SequenceEditor* Memo3 = nullptr;
+
+  QFileDialog* OpenDialog = nullptr;
+  QFileDialog* SaveDialog = nullptr;
+  QString openName_;
+  QString saveName_;
+  TAboutBox* AboutBox = nullptr;
+
+  bool settingPage_ = false;     // the page changes from code, not by the user's pick
+  bool layingOut_ = false;       // a hidden layout pass: no show handlers
+  bool shownOnce_ = false;
+  bool clipboardHasText_ = false;
+};
+
+}  // namespace mirelta

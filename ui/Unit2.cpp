@@ -1,0 +1,70 @@
+#include "ui/Unit2.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include "controls/spin_edit.h"
+#include "ui/dialog_keys.h"
+
+namespace mirelta {
+
+TForm2::TForm2(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint) {
+  setObjectName(QStringLiteral("Form2"));
+  setWindowTitle(QStringLiteral("Select"));
+  setFixedSize(284, 138);
+  QFont dialogFont = font();
+  dialogFont.setPixelSize(11);
+  setFont(dialogFont);
+
+  auto place = [this](QWidget* widget, const char* name, int left, int top, int width, int height) {
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(left, top, width, height);
+  };
+  Label1 = new QLabel(QStringLiteral("From:"), this);
+  place(Label1, "Label1", 32, 24, 26, 13);
+  Label2 = new QLabel(QStringLiteral("To:"), this);
+  place(Label2, "Label2", 160, 24, 16, 13);
+  SpinEdit1 = new SpinEdit(this);
+  place(SpinEdit1, "SpinEdit1", 32, 40, 89, 22);
+  SpinEdit1->setAccessibleName(QStringLiteral("From"));
+  SpinEdit2 = new SpinEdit(this);
+  place(SpinEdit2, "SpinEdit2", 160, 40, 89, 22);
+  SpinEdit2->setAccessibleName(QStringLiteral("To"));
+  Button1 = new QPushButton(QStringLiteral("Ok"), this);
+  place(Button1, "Button1", 40, 88, 75, 25);
+  Button2 = new QPushButton(QStringLiteral("Cancel"), this);
+  place(Button2, "Button2", 168, 88, 75, 25);
+  // No default button: Enter presses a button only while it has the focus.
+  Button1->setAutoDefault(false);
+  Button2->setAutoDefault(false);
+  setTabOrder(SpinEdit1, SpinEdit2);
+  setTabOrder(SpinEdit2, Button1);
+  setTabOrder(Button1, Button2);
+  connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+  connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TForm2::FormShow() {
+  const qint64 length = activeTextLength ? activeTextLength() : 0;
+  SpinEdit1->setMaxValue(length);
+  SpinEdit2->setMaxValue(length);
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) FormShow();
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event) {
+  if (HandleDialogKey(*this, *event)) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace mirelta

@@ -1,0 +1,40 @@
+// The Select dialog: From and To positions for Sel From... To... of the main window.
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+namespace mirelta {
+
+class SpinEdit;
+
+class TForm2 : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TForm2(QWidget* parent = nullptr);
+
+  /// The length of the text of the main window's active editor, read each time the dialog
+  /// shows; the main window sets it.
+  std::function<qint64()> activeTextLength;
+
+  /// Both fields' maximum becomes the active editor's text length; their values stay.
+  void FormShow();
+
+  QLabel* Label1;
+  QLabel* Label2;
+  SpinEdit* SpinEdit1;
+  SpinEdit* SpinEdit2;
+  QPushButton* Button1;
+  QPushButton* Button2;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+}  // namespace mirelta
