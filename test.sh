@@ -1,7 +1,23 @@
 #!/usr/bin/env bash
 # Installs what the build needs (Debian 12, as root), builds in build/ and runs every test.
+#   ./test.sh              Release build in build/
+#   ./test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build in build-sanitize/
 set -euo pipefail
 cd "$(dirname "$0")"
+
+build=build
+configure=(-DCMAKE_BUILD_TYPE=Release)
+case "${1:-}" in
+  "") ;;
+  --sanitize)
+    build=build-sanitize
+    configure=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRELTA_SANITIZE=ON)
+    # Qt and fontconfig keep caches until exit that LeakSanitizer would report as leaks.
+    export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    ;;
+  *) echo "usage: $0 [--sanitize]" >&2; exit 2 ;;
+esac
 
 packages=(cmake g++ make libgtest-dev libbenchmark-dev qt6-base-dev)
 missing=()
@@ -15,7 +31,7 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j "$(nproc)"
-cd build
+cmake -S . -B "$build" "${configure[@]}"
+cmake --build "$build" -j "$(nproc)"
+cd "$build"
 ctest --output-on-failure -j "$(nproc)"

@@ -1083,7 +1083,7 @@ void SdiMainTest::aboutBox() {
   OnNextModal<mirelta::TAboutBox>([&](mirelta::TAboutBox* box) {
     about = box;
     screen = about->screen()->availableGeometry();
-    okFocused = about->findChild<QPushButton*>("OKButton")->hasFocus();
+    okFocused = about->focusWidget() == about->findChild<QPushButton*>("OKButton");
     QTest::keyClick(about, Qt::Key_Return);
   });
   chooseItem("Help1", "HelpAboutItem");
