@@ -404,7 +404,10 @@ void EditorModel::ReplaceBytes(Position position, Position removeLength, std::st
 void EditorModel::Edit(Position position, Position removeLength, std::string_view inserted,
                        EditKind kind) {
   const Position newLength = length_ - removeLength + static_cast<Position>(inserted.size());
-  if (static_cast<std::uint64_t>(newLength) > capacity_) throw EditorError(kCapacityMessage);
+  // Only growth is refused: an edit that shortens a text above a lowered capacity goes through.
+  if (static_cast<std::uint64_t>(newLength) > capacity_ && newLength > length_) {
+    throw EditorError(kCapacityMessage);
+  }
   EditStep* last = typingOpen_ && !undo_.empty() ? &undo_.back() : nullptr;
   bool merge = false;
   if (last != nullptr && last->kind == kind) {
@@ -511,7 +514,9 @@ void EditorModel::Undo() {
   EditStep& step = undo_.back();
   const Position newLength = length_ - static_cast<Position>(step.inserted.size()) +
                              static_cast<Position>(step.removed.size());
-  if (static_cast<std::uint64_t>(newLength) > capacity_) throw EditorError(kCapacityMessage);
+  if (static_cast<std::uint64_t>(newLength) > capacity_ && newLength > length_) {
+    throw EditorError(kCapacityMessage);
+  }
   Storage grown;
   try {
     grown = StorageFor(newLength);
@@ -535,7 +540,9 @@ void EditorModel::Redo() {
   EditStep& step = redo_.back();
   const Position newLength = length_ - static_cast<Position>(step.removed.size()) +
                              static_cast<Position>(step.inserted.size());
-  if (static_cast<std::uint64_t>(newLength) > capacity_) throw EditorError(kCapacityMessage);
+  if (static_cast<std::uint64_t>(newLength) > capacity_ && newLength > length_) {
+    throw EditorError(kCapacityMessage);
+  }
   Storage grown;
   try {
     grown = StorageFor(newLength);

@@ -512,6 +512,21 @@ TEST_F(EditorModelTest, InsertBeyondCapacityFailsAndChangesNothing) {
   EXPECT_EQ(model_.Text(), "ACAGT");
 }
 
+TEST_F(EditorModelTest, EditsThatShortenATextAboveALoweredCapacityGoThrough) {
+  Start("ACGTACGT");
+  model_.SetCapacity(4);
+  model_.SetSelStart(8);
+  model_.DeleteBackward();
+  EXPECT_EQ(model_.Text(), "ACGTACG");
+  model_.SetSelStart(0);
+  model_.SetSelLength(3);
+  model_.ReplaceSelection("T");
+  EXPECT_EQ(model_.Text(), "TTACG");
+  EXPECT_THROW(model_.ReplaceSelection("CC"), EditorError);  // growth is still refused
+  EXPECT_THROW(model_.Undo(), EditorError);                  // back to ACGTACG: growth
+  EXPECT_EQ(model_.Text(), "TTACG");
+}
+
 TEST_F(EditorModelTest, TypingMergesIntoOneUndoStep) {
   Start("ACGT");
   model_.SetSelStart(4);

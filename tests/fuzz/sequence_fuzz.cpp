@@ -1,0 +1,56 @@
+// Every sequence operation against its literal reference on the fuzzer's bytes: the first two
+// bytes choose the search start and the pattern's length, the rest is the text and the pattern.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "sequence/sequence.h"
+#include "tests/reference.h"
+
+namespace {
+
+void Expect(bool same, const char* operation) {
+  if (same) return;
+  std::fprintf(stderr, "%s differs from its reference\n", operation);
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  namespace reference = mirelta::reference;
+  if (size < 2) return 0;
+  const std::size_t fromChoice = data[0];
+  const std::size_t patternLength = data[1] % 24;
+  const std::string_view bytes(reinterpret_cast<const char*>(data + 2), size - 2);
+  const std::string_view pattern = bytes.substr(0, std::min(patternLength, bytes.size()));
+  const std::string_view text = bytes.substr(pattern.size());
+  const std::size_t from = fromChoice % (text.size() + 3);  // 0 to beyond the end
+
+  Expect(mirelta::FormatSequence(text) == reference::FormatSequence(text), "FormatSequence");
+  Expect(mirelta::ConvertToRna(text) == reference::ConvertToRna(text), "ConvertToRna");
+  Expect(mirelta::ConvertToDna(text) == reference::ConvertToDna(text), "ConvertToDna");
+  Expect(mirelta::ConvertToUpper(text) == reference::ConvertToUpper(text), "ConvertToUpper");
+  Expect(mirelta::ConvertToLower(text) == reference::ConvertToLower(text), "ConvertToLower");
+  Expect(mirelta::ReverseSequence(text) == reference::ReverseSequence(text), "ReverseSequence");
+  Expect(mirelta::ComplementSequence(text) == reference::ComplementSequence(text),
+         "ComplementSequence");
+  for (int frame = 1; frame <= 3; ++frame) {
+    std::string result = "kept", expected = "kept";
+    mirelta::TranslateFrame(text, frame, result);
+    reference::TranslateFrame(text, frame, expected);
+    Expect(result == expected, "TranslateFrame");
+  }
+  const std::size_t start = std::max<std::size_t>(from, 1);
+  Expect(mirelta::FindPattern(text, pattern, start) == reference::FindPattern(text, pattern, start),
+         "FindPattern");
+  const mirelta::OrfResult orf = mirelta::FindOrf(text, start);
+  const mirelta::OrfResult expected = reference::FindOrf(text, start);
+  Expect(orf.lastStart == expected.lastStart && orf.orf.has_value() == expected.orf.has_value() &&
+             (!orf.orf || (orf.orf->start == expected.orf->start &&
+                           orf.orf->length == expected.orf->length)),
+         "FindOrf");
+  return 0;
+}
