@@ -2,12 +2,18 @@
 // with a FASTA file to the first painted window, each page and tab picked with the mouse to the
 // painted result, To RNA, Copy To Input Window, Save, and the peak memory after every page and
 // tab was shown. FASTA files of 1, 10 and 100 MB (one header line, 60-column LF lines of random
-// ACGT); each size runs in a process of its own so that its peak memory is its own.
+// ACGT); each size runs in a process of its own so that its peak memory is its own. Then, on
+// 100 MB, the commands a user waits for while working on the sequence: a keystroke accepted
+// and one refused by DNA Typing, Select All, Sel From... To..., Find String, Find ORF.
+#include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
@@ -17,7 +23,10 @@
 #include <string>
 
 #include "controls/sequence_editor.h"
+#include "controls/spin_edit.h"
 #include "ui/SDIMAIN.h"
+#include "ui/Unit2.h"
+#include "ui/findform.h"
 #include "ui/startup.h"
 
 namespace {
@@ -104,6 +113,146 @@ int MeasureOne(std::size_t bases) {
   return 0;
 }
 
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+/// Runs `act` on the dialog of class T as soon as it shows modally.
+template <class T>
+void OnModal(const std::function<void(T*)>& act) {
+  auto* timer = new QTimer;
+  timer->setInterval(1);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    act(dialog);
+  });
+  timer->start();
+}
+
+/// The commands on one text of `bases` random ACGT in one line: the second table.
+int MeasureCommands(std::size_t bases) {
+  std::mt19937_64 random(bases);
+  // No run of ten A or ten C, then ten C near the end: the two 10-letter patterns of Find
+  // String, one absent and one whose only match is near the end.
+  std::string text(bases, 'A');
+  int run = 0;
+  for (std::size_t i = 0; i < bases; ++i) {
+    text[i] = "ACGT"[random() & 3];
+    run = i > 0 && text[i] == text[i - 1] ? run + 1 : 1;
+    if (run == 10 && (text[i] == 'A' || text[i] == 'C')) {
+      text[i] = 'G';
+      run = text[i - 1] == 'G' ? 2 : 1;
+    }
+  }
+  text.replace(bases - 500, 10, "CCCCCCCCCC");
+  // Opened as the user opens it: a FASTA file named on the command line.
+  const std::string name = "/tmp/mirelta-commands-bench.fa";
+  {
+    std::ofstream file(name, std::ios::binary);
+    file << ">chrBench\n";
+    for (std::size_t done = 0; done < bases; done += 60) {
+      file << std::string_view(text).substr(done, 60) << '\n';
+    }
+  }
+  std::string().swap(text);
+
+  const std::unique_ptr<mirelta::TSDIAppForm> window =
+      mirelta::CreateWindows({QString::fromStdString(name)});
+  std::remove(name.c_str());
+  window->show();
+  if (!QTest::qWaitForWindowActive(window.get())) return 1;
+  auto* input = window->findChild<mirelta::SequenceEditor*>("Memo1");
+  window->findChild<QAction*>("DNATyping1")->trigger();
+  const auto middle = static_cast<std::int64_t>(bases / 2);
+  input->setFocus();
+  input->setSelStart(middle);
+  input->setSelLength(0);
+  window->repaint();
+
+  auto keystroke = [&](char key) {
+    return Milliseconds([&] {
+      QTest::keyClick(input, key);
+      window->repaint();
+    });
+  };
+  const double accepted = keystroke('a');
+  const double refused = keystroke('x');
+  const bool filtered = input->textLength() == static_cast<std::int64_t>(bases) + 1 &&
+                        input->selStart() == middle + 1;
+
+  const double selectAll = Milliseconds([&] {
+    QTest::keySequence(window.get(), QKeySequence(Qt::CTRL | Qt::Key_A));
+    window->repaint();
+  });
+  const bool allSelected = input->selLength() == input->textLength();
+
+  // Sel From... To...: from Ok to the painted last 1000 bases.
+  const std::int64_t length = input->textLength();
+  Clock::time_point okClicked;
+  OnModal<mirelta::TForm2>([&](mirelta::TForm2* dialog) {
+    dialog->SpinEdit1->findChild<QLineEdit*>()->setText(QString::number(length - 999));
+    dialog->SpinEdit2->findChild<QLineEdit*>()->setText(QString::number(length));
+    okClicked = Clock::now();
+    QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+  });
+  QTest::keySequence(window.get(), QKeySequence(Qt::CTRL | Qt::Key_F));
+  window->repaint();
+  const double selFromTo = Since(okClicked);
+  const bool rangeSelected = input->selStart() == length - 1000 && input->selLength() == 1000;
+
+  // Find String: from Enter in the pattern field to the painted selection.
+  auto findString = [&](const QString& pattern) {
+    Clock::time_point entered;
+    OnModal<mirelta::TForm1>([&](mirelta::TForm1* dialog) {
+      dialog->Edit1->setText(pattern);
+      entered = Clock::now();
+      QTest::keyClick(dialog->Edit1, Qt::Key_Return);
+    });
+    window->findChild<QAction*>("String1")->trigger();
+    window->repaint();
+    return Since(entered);
+  };
+  input->setSelStart(0);
+  const double findAbsent = findString(QStringLiteral("AAAAAAAAAA"));
+  const bool absentKept = input->selStart() == 0 && input->selLength() == 0;
+  const auto nearMatch = static_cast<std::int64_t>(input->model().Text().find("CCCCCCCCCC"));
+  const double findNearEnd = findString(QStringLiteral("CCCCCCCCCC"));
+  const bool nearFound = nearMatch + 520 > length && input->selStart() == nearMatch;
+
+  // Find ORF: the first ATG of random ACGT has a stop within a few codons; 10 MB of ATG has
+  // none, so every start codon is examined.
+  auto findOrf = [&] {
+    return Milliseconds([&] {
+      window->Find1Click();
+      window->findChild<QAction*>("FindORF1")->trigger();
+      window->repaint();
+    });
+  };
+  const double orfRandom = findOrf();
+  const bool orfFound = input->selLength() > 0;
+  std::string codons;
+  codons.reserve(10'000'002);
+  while (codons.size() < 10'000'000) codons += "ATG";
+  input->setText(std::string_view(codons));
+  const double orfWithoutStop = findOrf();
+  const bool lastStart = input->selStart() == static_cast<std::int64_t>(codons.size()) - 3 &&
+                         window->orfPos() == static_cast<std::int64_t>(codons.size()) - 1;
+
+  const bool ok = filtered && allSelected && rangeSelected && absentKept && nearFound &&
+                  orfFound && lastStart;
+  std::printf("%7.0f MB %9.2f %9.1f %9.2f %9.2f %9.1f %9.1f %9.2f %9.1f %s\n",
+              static_cast<double>(bases) / 1e6, accepted, refused, selectAll, selFromTo,
+              findAbsent, findNearEnd, orfRandom, orfWithoutStop,
+              ok ? "" : "  (a command did not do what it should)");
+  std::fflush(stdout);
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,6 +261,10 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--bases") {
     QApplication application(argc, argv);
     return MeasureOne(std::stoull(argv[2]));
+  }
+  if (argc == 3 && std::string(argv[1]) == "--commands") {
+    QApplication application(argc, argv);
+    return MeasureCommands(std::stoull(argv[2]));
   }
   QCoreApplication application(argc, argv);
   std::printf("Main window, offscreen, times in ms to the painted window (page and tab picks with"
@@ -124,5 +277,12 @@ int main(int argc, char** argv) {
   for (const char* bases : {"1000000", "10000000", "100000000"}) {
     QProcess::execute(QString::fromLocal8Bit(argv[0]), {"--bases", bases});
   }
+  std::printf("\nCommands on random ACGT in one line in the Input editor, DNA Typing on, ms to the"
+              " painted window\n(Sel From... To... and Find String from Ok or Enter in the"
+              " dialog; Find ORF without a stop on 10 MB of ATG).\n");
+  std::printf("%10s %9s %9s %9s %9s %9s %9s %9s %9s\n", "text", "typed a", "typed x",
+              "Sel All", "SelFromTo", "Find abs", "Find end", "ORF rand", "ORF ATG");
+  std::fflush(stdout);
+  QProcess::execute(QString::fromLocal8Bit(argv[0]), {"--commands", "100000000"});
   return 0;
 }

@@ -51,6 +51,9 @@ SequenceEditor::SequenceEditor(QWidget* parent) : QAbstractScrollArea(parent) {
   font_ = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   font_.setPixelSize(kFontPixelSize);
   font_.setStyleHint(QFont::Monospace);
+  // Whole-pixel advances: a row drawn as one string then keeps to the cells of the caret and
+  // the selection (a fractional advance drifts a pixel every few characters).
+  font_.setHintingPreference(QFont::PreferFullHinting);
   setFont(font_);
   const QFontMetrics metrics(font_);
   cellWidth_ = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));

@@ -52,6 +52,10 @@ class SequenceEditor : public QAbstractScrollArea {
   int columns() const;
   /// The first row in view.
   Position topRow() const { return topRow_; }
+  /// Scrolls so that `row` is the first row in view, as far as the text reaches.
+  void setTopRow(Position row);
+  /// Scrolls as little as needed to bring the caret into view.
+  void ensureCaretVisible();
 
   // The standard edit commands, on the selection and the clipboard.
   void cut();
@@ -86,8 +90,6 @@ class SequenceEditor : public QAbstractScrollArea {
  private:
   void connectModel();
   void updateScrollBar();
-  void setTopRow(Position row);
-  void ensureCaretVisible();
   int visibleRows() const;
   Position positionAt(QPoint point) const;
   QRect caretRect() const;

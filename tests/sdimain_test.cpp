@@ -256,11 +256,12 @@ void SdiMainTest::readouts_data() {
   QTest::addColumn<QColor>("colour");
   QTest::addColumn<QString>("text");
   QTest::addColumn<bool>("tabStop");
+  QTest::addColumn<QString>("shownText");  // once the Input page shows its empty editor
   const QColor windowText = QApplication::palette().color(QPalette::WindowText);
-  QTest::newRow("Length") << "Edit2" << 11 << windowText << "" << false;
-  QTest::newRow("Sel") << "Edit3" << 11 << QColor(255, 0, 0) << "0" << false;
-  QTest::newRow("From") << "Edit4" << 13 << QColor(0, 128, 0) << "0" << true;
-  QTest::newRow("To") << "Edit5" << 13 << QColor(0, 128, 0) << "" << true;
+  QTest::newRow("Length") << "Edit2" << 11 << windowText << "" << false << "0";
+  QTest::newRow("Sel") << "Edit3" << 11 << QColor(255, 0, 0) << "0" << false << "0";
+  QTest::newRow("From") << "Edit4" << 13 << QColor(0, 128, 0) << "0" << true << "1";
+  QTest::newRow("To") << "Edit5" << 13 << QColor(0, 128, 0) << "" << true << "";
 }
 
 void SdiMainTest::readouts() {
@@ -269,6 +270,9 @@ void SdiMainTest::readouts() {
   QFETCH(QColor, colour);
   QFETCH(QString, text);
   QFETCH(bool, tabStop);
+  QFETCH(QString, shownText);
+  const TSDIAppForm created;
+  QCOMPARE(created.findChild<QLineEdit*>(name)->text(), text);
   auto* field = window_->findChild<QLineEdit*>(name);
   QVERIFY(field);
   QVERIFY(field->isReadOnly());
@@ -276,7 +280,7 @@ void SdiMainTest::readouts() {
   QCOMPARE(field->font().pixelSize(), pixelSize);
   QVERIFY(field->font().bold());
   QCOMPARE(field->palette().color(QPalette::Text), colour);
-  QCOMPARE(field->text(), text);
+  QCOMPARE(field->text(), shownText);
   QCOMPARE(bool(field->focusPolicy() & Qt::TabFocus), tabStop);
   QVERIFY(field->focusPolicy() & Qt::ClickFocus);
 }
@@ -1034,17 +1038,17 @@ void SdiMainTest::cutCopyPasteInAReadout() {
   from->setFocus();
   from->selectAll();
   QTest::keyClick(window_, Qt::Key_C, Qt::ControlModifier);
-  QCOMPARE(clipboard->text(), QStringLiteral("0"));
+  QCOMPARE(clipboard->text(), QStringLiteral("1"));
   clipboard->setText(QStringLiteral("x"));
   from->selectAll();
   QTest::keyClick(window_, Qt::Key_X, Qt::ControlModifier);
   // A read-only readout keeps its text.
-  QCOMPARE(clipboard->text(), QStringLiteral("0"));
-  QCOMPARE(from->text(), QStringLiteral("0"));
+  QCOMPARE(clipboard->text(), QStringLiteral("1"));
+  QCOMPARE(from->text(), QStringLiteral("1"));
   clipboard->setText(QStringLiteral("123"));
   QTRY_VERIFY(action("EditPaste1")->isEnabled());
   QTest::keyClick(window_, Qt::Key_V, Qt::ControlModifier);
-  QCOMPARE(from->text(), QStringLiteral("0"));
+  QCOMPARE(from->text(), QStringLiteral("1"));
 }
 
 // ---- Error box and About box ----

@@ -2,6 +2,7 @@
 // focus, and the properties through which windows and tools reach it.
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -60,6 +61,7 @@ class SequenceEditorTest : public QObject {
   void ctrlEndScrollsALongLineToItsEnd();
   void replaceShowsTheTopAndSelLengthScrollsToTheCaret();
   void paintsControlBytesAndHighBytes();
+  void aRowDrawnAsOneStringKeepsToTheCells();
 
  private:
   QPoint cellCentre(int row, int column) const;
@@ -397,6 +399,14 @@ void SequenceEditorTest::paintsControlBytesAndHighBytes() {
     for (int y = 2; y < 16 && !drawn; ++y) drawn = image.pixelColor(x, y) != background;
   }
   QVERIFY(drawn);
+}
+
+void SequenceEditorTest::aRowDrawnAsOneStringKeepsToTheCells() {
+  // The caret and the selection stand at whole cells; the text of a row must end where its
+  // last cell does, however long the row.
+  const QFont font = editor_->font();
+  const int cell = QFontMetrics(font).horizontalAdvance(QLatin1Char('M'));
+  QCOMPARE(QFontMetricsF(font).horizontalAdvance(QString(200, QLatin1Char('A'))), 200.0 * cell);
 }
 
 QTEST_MAIN(SequenceEditorTest)

@@ -13,6 +13,8 @@
 #include "tests/ui_test_support.h"
 #include "ui/ABOUT.h"
 #include "ui/SDIMAIN.h"
+#include "ui/Unit2.h"
+#include "ui/findform.h"
 #include "ui/startup.h"
 
 using mirelta::SequenceEditor;
@@ -54,16 +56,33 @@ void StartupTest::startsHiddenWithTheFileCleaned() {
   QCOMPARE(window->activePageIndex(), 0);
   QCOMPARE(window->findChild<QTabBar*>("TabControl1")->currentIndex(), 0);
   QCOMPARE(window->findChild<QTabBar*>("TabControl2")->currentIndex(), 0);
-  QCOMPARE(window->findChild<QLineEdit*>("Edit2")->text(), QString());
-  auto* about = window->findChild<mirelta::TAboutBox*>("AboutBox");
-  QVERIFY(about);
-  QVERIFY(!about->isVisible());
+  // The load and the cleanup wrote the Length; the other readouts wait for the page to show.
+  QCOMPARE(window->findChild<QLineEdit*>("Edit2")->text(), QStringLiteral("9"));
+  QCOMPARE(window->findChild<QLineEdit*>("Edit4")->text(), QStringLiteral("0"));
+  // The dialogs exist, hidden, in the order start-up creates them.
+  const QObjectList children = window->children();
+  QList<QWidget*> dialogs;
+  for (QObject* child : children) {
+    if (auto* widget = qobject_cast<QWidget*>(child); widget && widget->isWindow()) {
+      if (qobject_cast<mirelta::TAboutBox*>(widget) || qobject_cast<mirelta::TForm1*>(widget) ||
+          qobject_cast<mirelta::TForm2*>(widget)) {
+        dialogs << widget;
+      }
+    }
+  }
+  QCOMPARE(dialogs.size(), 3);
+  QCOMPARE(dialogs[0]->objectName(), QStringLiteral("AboutBox"));
+  QCOMPARE(dialogs[1]->objectName(), QStringLiteral("Form1"));
+  QCOMPARE(dialogs[2]->objectName(), QStringLiteral("Form2"));
+  for (QWidget* dialog : dialogs) QVERIFY(!dialog->isVisible());
 
   // The window then opens at that size on the Input page.
   window->show();
   QVERIFY(QTest::qWaitForWindowExposed(window.get()));
   QCOMPARE(window->frameGeometry().size(), QSize(563, 441));
   QVERIFY(memo(window.get(), "Memo1")->isVisible());
+  // The Input page shown: the readouts describe its editor.
+  QCOMPARE(window->findChild<QLineEdit*>("Edit4")->text(), QStringLiteral("1"));
 }
 
 void StartupTest::cleansAtTheLaidOutWidth() {

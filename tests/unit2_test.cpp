@@ -83,8 +83,16 @@ void Unit2Test::layout() {
   for (const Expected& control : controls) {
     auto* widget = dialog_->findChild<QWidget*>(QString::fromLatin1(control.name));
     QVERIFY2(widget, control.name);
-    QCOMPARE(widget->geometry(), control.geometry);
-    if (auto* label = qobject_cast<QLabel*>(widget)) QCOMPARE(label->text(), control.text);
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+      QCOMPARE(label->text(), control.text);
+      // Wider where the font needs it, so that the text shows whole.
+      QCOMPARE(label->pos(), control.geometry.topLeft());
+      QCOMPARE(label->height(), control.geometry.height());
+      QVERIFY(label->width() >= control.geometry.width());
+      QVERIFY(label->width() >= label->sizeHint().width());
+    } else {
+      QCOMPARE(widget->geometry(), control.geometry);
+    }
     if (auto* button = qobject_cast<QPushButton*>(widget)) QCOMPARE(button->text(), control.text);
     if (auto* field = qobject_cast<SpinEdit*>(widget)) {
       QCOMPARE(field->findChild<QLineEdit*>()->text(), control.text);

@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
@@ -23,6 +24,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cstdint>
+#include <limits>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,8 +34,11 @@
 #include "controls/editor_model.h"
 #include "controls/error_box.h"
 #include "controls/sequence_editor.h"
+#include "controls/spin_edit.h"
 #include "sequence/sequence.h"
 #include "ui/ABOUT.h"
+#include "ui/Unit2.h"
+#include "ui/findform.h"
 
 // Resources of a static library are registered by hand, outside any namespace.
 static void InitResources() { Q_INIT_RESOURCE(mirelta); }
@@ -105,6 +112,37 @@ class ToolStrip : public QWidget {
  private:
   QSize size_;
 };
+
+/// Replaces a readout's text only when it differs, as the readouts' change events expect.
+void WriteReadout(QLineEdit* field, const QString& text) {
+  if (field->text() != text) field->setText(text);
+}
+
+/// The letters that DNA Typing lets stand before the caret.
+bool IsBaseLetter(char c) {
+  switch (c) {
+    case 'a': case 't': case 'g': case 'c': case 'A': case 'T': case 'G': case 'C':
+      return true;
+    default:
+      return false;
+  }
+}
+
+/// 64-bit sums of the Select dialog's values, held at the ends of the range rather than
+/// overflowing (a field holds any number while its range is empty).
+std::int64_t SaturatedAdd(std::int64_t a, std::int64_t b) {
+  std::int64_t sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<std::int64_t>::max()
+               : std::numeric_limits<std::int64_t>::min();
+}
+
+std::int64_t SaturatedSub(std::int64_t a, std::int64_t b) {
+  std::int64_t difference = 0;
+  if (!__builtin_sub_overflow(a, b, &difference)) return difference;
+  return b < 0 ? std::numeric_limits<std::int64_t>::max()
+               : std::numeric_limits<std::int64_t>::min();
+}
 
 bool ClipboardHoldsText() {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -773,28 +811,166 @@ void TSDIAppForm::TabControl2Change() {
   Memo3->setText(result);
 }
 
-// ---- Handlers whose bodies come with the readouts, the typing filter and the find commands ----
+// ---- Readouts ----
 
-void TSDIAppForm::SelectAll1Click() {}
-void TSDIAppForm::SelFromTo1Click() {}
-void TSDIAppForm::String1Click() {}
-void TSDIAppForm::FindNext1Click() {}
-void TSDIAppForm::FindORF1Click() {}
-void TSDIAppForm::NextORF1Click() {}
-void TSDIAppForm::DNATyping1Click() {}
-void TSDIAppForm::TabSheet1Show() {}
-void TSDIAppForm::TabSheet2Show() {}
-void TSDIAppForm::TabSheet3Show() {}
-void TSDIAppForm::Memo1Change() {}
-void TSDIAppForm::Memo2Change() {}
-void TSDIAppForm::Memo3Change() {}
-void TSDIAppForm::Memo1KeyUp() {}
-void TSDIAppForm::Memo2KeyUp() {}
-void TSDIAppForm::Memo3KeyUp() {}
-void TSDIAppForm::Memo1MouseUp() {}
-void TSDIAppForm::Memo2MouseUp() {}
-void TSDIAppForm::Memo3MouseUp() {}
-void TSDIAppForm::Memo1Enter() {}
-void TSDIAppForm::Edit5Change() {}
+void TSDIAppForm::updateSelectionReadout(const SequenceEditor& editor) {
+  const SequenceEditor::Position start = editor.selStart();
+  const SequenceEditor::Position length = editor.selLength();
+  WriteReadout(Edit3, QString::number(length));
+  WriteReadout(Edit4, QString::number(start + 1));
+  // Edit5Change may empty To at once, nested in this write.
+  WriteReadout(Edit5, QString::number(start + length));
+  if (Edit3->text() == QLatin1String("0")) WriteReadout(Edit5, {});
+}
+
+void TSDIAppForm::writeLength(const SequenceEditor& editor) {
+  WriteReadout(Edit2, QString::number(editor.textLength()));
+}
+
+void TSDIAppForm::showPage(const SequenceEditor& editor) {
+  writeLength(editor);
+  updateSelectionReadout(editor);
+}
+
+void TSDIAppForm::Edit5Change() {
+  // Emptying To changes it again: this runs once more, nested, and writes nothing.
+  if (Edit3->text() == QLatin1String("0")) WriteReadout(Edit5, {});
+}
+
+void TSDIAppForm::TabSheet1Show() { showPage(*Memo1); }
+void TSDIAppForm::TabSheet2Show() { showPage(*Memo2); }
+void TSDIAppForm::TabSheet3Show() { showPage(*Memo3); }
+
+void TSDIAppForm::Memo1KeyUp() { updateSelectionReadout(*Memo1); }
+void TSDIAppForm::Memo2KeyUp() { updateSelectionReadout(*Memo2); }
+void TSDIAppForm::Memo3KeyUp() { updateSelectionReadout(*Memo3); }
+void TSDIAppForm::Memo1MouseUp() { updateSelectionReadout(*Memo1); }
+void TSDIAppForm::Memo2MouseUp() { updateSelectionReadout(*Memo2); }
+void TSDIAppForm::Memo3MouseUp() { updateSelectionReadout(*Memo3); }
+void TSDIAppForm::Memo1Enter() { updateSelectionReadout(*Memo1); }
+
+// ---- Select All and Sel From... To... ----
+
+void TSDIAppForm::SelectAll1Click() {
+  SequenceEditor* editor = activeEditor();
+  editor->setFocusChecked();
+  editor->selectAll();
+  updateSelectionReadout(*editor);
+}
+
+void TSDIAppForm::SelFromTo1Click() {
+  TForm2* dialog = selectForm();
+  if (dialog->exec() != QDialog::Accepted) return;
+  SequenceEditor* editor = activeEditor();
+  editor->setSelStart(SaturatedSub(dialog->SpinEdit1->value(), 1));
+  // From is read once more: the start stays where the editor put it.
+  const std::int64_t to = dialog->SpinEdit2->value();
+  const std::int64_t from = dialog->SpinEdit1->value();
+  editor->setSelLength(SaturatedAdd(SaturatedSub(to, from), 1));
+  editor->setFocusChecked();
+  updateSelectionReadout(*editor);
+}
+
+// ---- Change handling and DNA Typing ----
+
+void TSDIAppForm::Memo1Change() { editorChanged(*Memo1, true); }
+void TSDIAppForm::Memo2Change() { editorChanged(*Memo2, true); }
+void TSDIAppForm::Memo3Change() { editorChanged(*Memo3, false); }
+
+void TSDIAppForm::editorChanged(SequenceEditor& editor, bool typingFilter) {
+  writeLength(editor);
+  if (typingFilter && DNATyping1->isChecked()) filterTyping(editor);
+}
+
+void TSDIAppForm::filterTyping(SequenceEditor& editor) {
+  const std::string_view text = editor.model().Text();
+  const SequenceEditor::Position caret = editor.selStart();
+  // The character before the caret; at the start of the text, the first one.
+  const std::size_t tested = caret < 1 ? 0 : static_cast<std::size_t>(caret - 1);
+  if (tested < text.size() && IsBaseLetter(text[tested])) return;
+  // At the start nothing is removed, and a CR or LF removed from its CR LF pair comes back
+  // when the text is written: either way the text would be written unchanged.
+  if (caret < 1 || text[tested] == '\r' || text[tested] == '\n') {
+    editor.setSelStart(caret - 1);
+    return;
+  }
+  const SequenceEditor::Position topRow = editor.topRow();
+  std::string kept;
+  try {
+    kept.reserve(text.size() - 1);
+  } catch (const std::bad_alloc&) {
+    // A replace that cannot get its memory fails as the editor's own replace does.
+    throw EditorError("Text exceeds memo capacity");
+  }
+  kept.append(text.substr(0, tested)).append(text.substr(tested + 1));
+  // Raises the change event again, nested, with the caret at the start.
+  editor.setText(kept);
+  editor.setSelStart(caret - 1);
+  // The replace showed the top of the text; the user keeps the place where they typed.
+  editor.setTopRow(topRow);
+  editor.ensureCaretVisible();
+}
+
+void TSDIAppForm::DNATyping1Click() {
+  // The item is checkable: choosing it has turned its check mark over already. The text in
+  // the editors is not tested.
+}
+
+// ---- Find commands ----
+
+void TSDIAppForm::String1Click() {
+  TForm1* dialog = findForm();
+  dialog->CheckBox1->setEnabled(activePageIndex() != 2);
+  dialog->exec();
+}
+
+void TSDIAppForm::FindNext1Click() { findForm()->FindNext(); }
+
+void TSDIAppForm::FindORF1Click() {
+  OrfPos = 1;
+  // Carried out only while enabled, as a click on the item is.
+  NextORF1->trigger();
+}
+
+void TSDIAppForm::NextORF1Click() {
+  SequenceEditor* editor = activePageIndex() == 0 ? Memo1 : Memo2;
+  editor->setFocusChecked();
+  editor->setSelLength(0);
+  // One scan gives the ORF, or the last start codon examined, where the caret then stands.
+  const OrfResult result = FindOrf(editor->model().Text(), static_cast<std::size_t>(OrfPos));
+  if (result.orf) {
+    editor->setSelStart(static_cast<std::int64_t>(result.orf->start) - 1);
+    editor->setSelLength(static_cast<std::int64_t>(result.orf->length));
+  } else if (result.lastStart) {
+    editor->setSelStart(static_cast<std::int64_t>(*result.lastStart) - 1);
+  }
+  if (result.lastStart) OrfPos = static_cast<std::int64_t>(*result.lastStart) + 1;
+  updateSelectionReadout(*editor);
+}
+
+// ---- Dialogs ----
+
+void TSDIAppForm::setFindForm(TForm1* form) {
+  Form1 = form;
+  Form1->activeEditor = [this] { return activeEditor(); };
+  Form1->updateSelectionReadout = [this](SequenceEditor& editor) {
+    updateSelectionReadout(editor);
+  };
+}
+
+void TSDIAppForm::setSelectForm(TForm2* form) {
+  Form2 = form;
+  Form2->activeTextLength = [this] { return activeEditor()->textLength(); };
+}
+
+TForm1* TSDIAppForm::findForm() {
+  if (!Form1) setFindForm(new TForm1(this));
+  return Form1;
+}
+
+TForm2* TSDIAppForm::selectForm() {
+  if (!Form2) setSelectForm(new TForm2(this));
+  return Form2;
+}
 
 }  // namespace mirelta

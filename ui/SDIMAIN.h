@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 
 class QAction;
@@ -22,6 +23,8 @@ namespace mirelta {
 
 class SequenceEditor;
 class TAboutBox;
+class TForm1;
+class TForm2;
 
 class TSDIAppForm : public QMainWindow {
   Q_OBJECT
@@ -32,6 +35,13 @@ class TSDIAppForm : public QMainWindow {
 
   /// The About box that Help > About shows; start-up creates it after this window.
   void setAboutBox(TAboutBox* box) { AboutBox = box; }
+  /// The Find String dialog and the Select dialog, created after the About box; this window
+  /// tells them its active editor and writes the readouts for the Find String dialog.
+  void setFindForm(TForm1* form);
+  void setSelectForm(TForm2* form);
+
+  /// The 1-based position from which Next ORF scans.
+  std::int64_t orfPos() const { return OrfPos; }
 
   /// 0 Input, 1 Reverse/Complement, 2 Translate.
   int activePageIndex() const;
@@ -137,6 +147,19 @@ class TSDIAppForm : public QMainWindow {
   /// A hidden page's editor takes the width it would have if its page were shown.
   void fitHiddenPage(QWidget* page);
   SequenceEditor* activeEditor() const;
+  TForm1* findForm();
+  TForm2* selectForm();
+
+  /// Sel, From and To from the editor's selection, in that order, each written only when its
+  /// text changes; To is empty whenever Sel reads "0".
+  void updateSelectionReadout(const SequenceEditor& editor);
+  void writeLength(const SequenceEditor& editor);
+  void showPage(const SequenceEditor& editor);
+  /// The change handler of an editor: the Length, then for the Input and Reverse/Complement
+  /// editors the DNA Typing filter.
+  void editorChanged(SequenceEditor& editor, bool typingFilter);
+  /// Removes the character before the caret unless it is a base letter (DNA Typing).
+  void filterTyping(SequenceEditor& editor);
   /// Shows `dialog` proposing `remembered`; returns the chosen name (remembered too), or an
   /// empty name when cancelled.
   QString chooseFile(QFileDialog* dialog, QString& remembered);
@@ -192,6 +215,10 @@ class TSDIAppForm : public QMainWindow {
   QString openName_;
   QString saveName_;
   TAboutBox* AboutBox = nullptr;
+  TForm1* Form1 = nullptr;
+  TForm2* Form2 = nullptr;
+
+  std::int64_t OrfPos = 1;
 
   bool settingPage_ = false;     // the page changes from code, not by the user's pick
   bool layingOut_ = false;       // a hidden layout pass: no show handlers

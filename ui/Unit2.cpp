@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 #include "controls/spin_edit.h"
 #include "ui/dialog_keys.h"
 
@@ -28,6 +30,10 @@ TForm2::TForm2(QWidget* parent)
   place(Label1, "Label1", 32, 24, 26, 13);
   Label2 = new QLabel(QStringLiteral("To:"), this);
   place(Label2, "Label2", 160, 24, 16, 13);
+  // The layout's widths fit its original font; a wider font keeps the labels whole.
+  for (QLabel* label : {Label1, Label2}) {
+    label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+  }
   SpinEdit1 = new SpinEdit(this);
   place(SpinEdit1, "SpinEdit1", 32, 40, 89, 22);
   SpinEdit1->setAccessibleName(QStringLiteral("From"));

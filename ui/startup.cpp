@@ -7,6 +7,8 @@
 
 #include "ui/ABOUT.h"
 #include "ui/SDIMAIN.h"
+#include "ui/Unit2.h"
+#include "ui/findform.h"
 
 namespace mirelta {
 
@@ -19,6 +21,8 @@ std::unique_ptr<TSDIAppForm> CreateWindows(const QStringList& arguments) {
   auto window = std::make_unique<TSDIAppForm>();
   window->FormCreate(arguments);
   window->setAboutBox(new TAboutBox(window.get()));
+  window->setFindForm(new TForm1(window.get()));
+  window->setSelectForm(new TForm2(window.get()));
   return window;
 }
 
