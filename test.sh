@@ -19,17 +19,8 @@ case "${1:-}" in
   *) echo "usage: $0 [--sanitize]" >&2; exit 2 ;;
 esac
 
-packages=(cmake g++ make libgtest-dev libbenchmark-dev qt6-base-dev)
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
-    || missing+=("$package")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  apt-get update -q
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
-fi
+source scripts/packages.sh
+EnsurePackages "${BUILD_PACKAGES[@]}"
 
 cmake -S . -B "$build" "${configure[@]}"
 cmake --build "$build" -j "$(nproc)"

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "controls/busy_cursor.h"
 #include "controls/code_page.h"
 #include "controls/error_box.h"
 
@@ -28,22 +29,6 @@ constexpr int kFontPixelSize = 13;
 bool IsBlank(char byte) { return byte == ' '; }
 bool IsLineBreak(char byte) { return byte == '\r' || byte == '\n'; }
 bool IsShown(unsigned char byte) { return byte >= 0x20 && byte != 0x7F && CharOfByte(byte).isPrint(); }
-
-/// Restores the normal cursor when it goes out of scope, also when an operation throws.
-class BusyCursor {
- public:
-  explicit BusyCursor(bool show) : shown_(show) {
-    if (shown_) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~BusyCursor() {
-    if (shown_) QGuiApplication::restoreOverrideCursor();
-  }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-
- private:
-  bool shown_;
-};
 
 }  // namespace
 

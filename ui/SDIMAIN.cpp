@@ -31,6 +31,7 @@
 #include <string_view>
 #include <vector>
 
+#include "controls/busy_cursor.h"
 #include "controls/editor_model.h"
 #include "controls/error_box.h"
 #include "controls/sequence_editor.h"
@@ -90,15 +91,6 @@ std::vector<LineSpan> DisplayedLines(const EditorModel& model, int columns) {
   }
   return lines;
 }
-
-/// The normal cursor comes back when this goes out of scope, also when an operation throws.
-class BusyCursor {
- public:
-  BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 /// The toolbar's buttons and readouts at their fixed places. A window narrower than the strip
 /// cuts it off at the right, as a toolbar that does not wrap does, rather than moving it whole

@@ -1,0 +1,21 @@
+# Sourced by the project's scripts: EnsurePackages PACKAGE... installs the Debian packages that
+# are missing (apt-get, as root); as another user it prints the one command to run and fails.
+EnsurePackages() {
+  local missing=() package
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
+      || missing+=("$package")
+  done
+  ((${#missing[@]})) || return 0
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "These Debian packages are missing; install them with:" >&2
+    echo "  sudo apt-get install -y ${missing[*]}" >&2
+    return 1
+  fi
+  echo "Installing: ${missing[*]}"
+  apt-get update -q
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+}
+
+# What the build and the tests need.
+BUILD_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev qt6-base-dev)
