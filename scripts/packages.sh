@@ -19,3 +19,6 @@ EnsurePackages() {
 
 # What the build and the tests need.
 BUILD_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev qt6-base-dev)
+# What the end-to-end scenarios (tests/e2e/) need: a private X display driven with xdotool, and
+# the accessibility bus read through pyatspi.
+E2E_PACKAGES=(xvfb xdotool x11-utils imagemagick dbus at-spi2-core python3-pyatspi)

@@ -426,9 +426,11 @@ void TSDIAppForm::createPages() {
     layout->setSpacing(0);
     return page;
   };
-  auto newEditor = [](const char* name) {
+  // A screen reader names each editor after its page.
+  auto newEditor = [](const char* name, const QString& accessibleName) {
     auto* editor = new SequenceEditor;
     editor->setObjectName(QString::fromLatin1(name));
+    editor->setAccessibleName(accessibleName);
     return editor;
   };
   auto newTabBar = [](const char* name, const QStringList& captions) {
@@ -440,20 +442,20 @@ void TSDIAppForm::createPages() {
   };
 
   TabSheet1 = newPage("TabSheet1");
-  Memo1 = newEditor("Memo1");
+  Memo1 = newEditor("Memo1", tr("Input"));
   TabSheet1->layout()->addWidget(Memo1);
 
   TabSheet2 = newPage("TabSheet2");
   TabControl1 = newTabBar("TabControl1", {tr("Reverse"), tr("Complement"),
                                           tr("Reverse + Complement")});
-  Memo2 = newEditor("Memo2");
+  Memo2 = newEditor("Memo2", tr("Reverse/Complement"));
   TabSheet2->layout()->addWidget(TabControl1);
   TabSheet2->layout()->addWidget(Memo2);
 
   TabSheet3 = newPage("TabSheet3");
   TabControl2 = newTabBar("TabControl2", {tr("First Frame"), tr("Second Frame"),
                                           tr("Third Frame")});
-  Memo3 = newEditor("Memo3");
+  Memo3 = newEditor("Memo3", tr("Translate"));
   TabSheet3->layout()->addWidget(TabControl2);
   TabSheet3->layout()->addWidget(Memo3);
 

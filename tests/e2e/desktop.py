@@ -1,0 +1,176 @@
+"""Runs the real program on a private X display and accessibility bus, as a person would use it.
+
+Input goes only through xdotool (real key and mouse events); texts are read through AT-SPI,
+the way a screen reader reads them. Run a scenario inside dbus-run-session: its private session
+bus starts the accessibility bus on the first request (at-spi2-core's launcher) and ends it too.
+"""
+import os
+import random
+import shutil
+import subprocess
+import tempfile
+import time
+
+import pyatspi
+
+TIMEOUT = 10
+
+
+def wait_for(what, probe, timeout=TIMEOUT):
+    """Returns probe()'s first true value; fails with `what` when none comes in time."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(0.05)
+
+
+class Desktop:
+    """A private Xvfb display and accessibility bus; every process started here ends with it."""
+
+    def __init__(self):
+        self.processes = []
+        self.env = dict(os.environ)
+        if "DBUS_SESSION_BUS_ADDRESS" not in self.env:
+            raise SystemExit("run the scenario inside dbus-run-session")
+
+    def __enter__(self):
+        self.runtime_dir = tempfile.mkdtemp(prefix="mirelta-e2e-")
+        os.environ["XDG_RUNTIME_DIR"] = self.env["XDG_RUNTIME_DIR"] = self.runtime_dir
+        os.environ["DISPLAY"] = self.env["DISPLAY"] = self.start_display()
+        # The session bus starts the accessibility bus with its own environment: without these
+        # two, scenarios run side by side would share one accessibility bus socket.
+        subprocess.run(["dbus-update-activation-environment", "DISPLAY", "XDG_RUNTIME_DIR"],
+                       env=self.env, check=True)
+        return self
+
+    def __exit__(self, *error):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        shutil.rmtree(self.runtime_dir, ignore_errors=True)
+
+    def start_display(self):
+        """Starts Xvfb on a free display number; a high, random one stays clear of others'."""
+        for number in random.sample(range(100, 1000), 20):
+            if os.path.exists(f"/tmp/.X{number}-lock"):
+                continue
+            display = f":{number}"
+            # -noreset: the server would otherwise reset, refusing connections for a moment,
+            # whenever its last client (the probe below) leaves.
+            xvfb = self.spawn(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                               "-noreset"])
+            while xvfb.poll() is None:
+                probe = subprocess.run(["xdpyinfo", "-display", display], capture_output=True)
+                if probe.returncode == 0:
+                    return display
+                time.sleep(0.05)
+        raise AssertionError("Xvfb did not start")
+
+    def spawn(self, command, env=None, stderr=subprocess.DEVNULL, **options):
+        process = subprocess.Popen(command, env=env or self.env, stdout=subprocess.DEVNULL,
+                                   stderr=stderr, **options)
+        self.processes.append(process)
+        return process
+
+    def start_program(self, binary, *arguments):
+        """Starts the program with accessibility on and returns its AT-SPI application."""
+        env = dict(self.env, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
+                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        self.program = self.spawn([binary, *arguments], env=env, stderr=None)
+        self.window("^Mirelta$")
+        return wait_for("the program on the accessibility bus", self.application)
+
+    def check_running(self):
+        if self.program.poll() is not None:
+            raise AssertionError(f"the program ended with {self.program.returncode}")
+
+    def application(self):
+        self.check_running()
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.get_process_id() == self.program.pid:
+                return app
+        return None
+
+    # ---- X windows and input ----
+
+    def xdotool(self, *arguments):
+        result = subprocess.run(["xdotool", *arguments], env=self.env, capture_output=True,
+                                text=True, check=False)
+        return result.stdout.split()
+
+    def window(self, title):
+        """Waits for a visible window whose title matches `title` and gives it the focus."""
+        def search():
+            self.check_running()
+            return self.xdotool("search", "--onlyvisible", "--name", title)
+        window = wait_for(f"a window titled {title}", search)[-1]
+        self.xdotool("windowfocus", "--sync", window)
+        return window
+
+    def window_gone(self, title):
+        wait_for(f"the window titled {title} to close",
+                 lambda: not self.xdotool("search", "--onlyvisible", "--name", title))
+
+    def key(self, *keys):
+        self.xdotool("key", "--clearmodifiers", "--delay", "30", *keys)
+
+    def type(self, text):
+        self.xdotool("type", "--clearmodifiers", "--delay", "10", text)
+
+    def click(self, accessible):
+        """Clicks the middle of an accessible object where the screen shows it."""
+        box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        self.xdotool("mousemove", "--sync", str(box.x + box.width // 2),
+                     str(box.y + box.height // 2))
+        self.xdotool("click", "1")
+
+
+def choose_file(desktop, shortcut, title, path):
+    """Opens a file dialog with its shortcut, types the name over the proposed one, Enter."""
+    desktop.key(shortcut)
+    desktop.window(title)
+    desktop.key("ctrl+a")
+    desktop.type(path)
+    desktop.key("Return")
+    desktop.window_gone(title)
+
+
+def save_with_dialog(desktop, path):
+    """Saves the shown editor through Ctrl+S and the save dialog; returns the saved bytes."""
+    choose_file(desktop, "ctrl+s", "^Save", path)
+    wait_for(f"{path} to be written", lambda: os.path.exists(path))
+    with open(path, "rb") as saved:
+        return saved.read()
+
+
+# ---- Reading the program as a screen reader does ----
+
+def find(app, name, role=None):
+    """The first object with this accessible name (and role), waiting until it is there."""
+    return wait_for(f"{name!r} on the accessibility bus",
+                    lambda: pyatspi.findDescendant(
+                        app, lambda a: a is not None and a.name == name
+                        and role in (None, a.getRole())))
+
+
+def text_of(accessible):
+    text = accessible.queryText()
+    return text.getText(0, text.characterCount)
+
+
+def text_becomes(accessible, expected):
+    """Waits until the object's text is `expected`; fails showing the last text read."""
+    try:
+        wait_for(f"the text {expected!r}", lambda: text_of(accessible) == expected)
+    except AssertionError:
+        raise AssertionError(
+            f"{accessible.name}: {text_of(accessible)!r}, expected {expected!r}") from None

@@ -1,0 +1,41 @@
+"""Opens a missing file through Ctrl+O: the error box names it, a screen reader reads its text,
+and the Input editor keeps its sequence.
+    dbus-run-session -- python3 open_missing.py MIRELTA FASTA
+"""
+import os
+import sys
+import tempfile
+
+import pyatspi
+
+import reference
+from desktop import Desktop, choose_file, find, save_with_dialog, text_becomes, wait_for
+
+
+def main(binary, fasta_path):
+    with open(fasta_path) as fasta:
+        sequence = reference.cleaned(fasta.read())
+    with tempfile.TemporaryDirectory() as folder, Desktop() as desktop:
+        missing = os.path.join(folder, "missing.fasta")
+        app = desktop.start_program(binary, fasta_path)
+        length = find(app, "Length", pyatspi.ROLE_TEXT)
+        text_becomes(length, str(len(sequence)))
+
+        choose_file(desktop, "ctrl+o", "^Open", missing)
+        box = find(app, "Mirelta", pyatspi.ROLE_ALERT)
+        messages = [label.name for label in pyatspi.findAllDescendants(
+            box, lambda a: a is not None and a.getRole() == pyatspi.ROLE_LABEL)]
+        assert f"Cannot open file {missing}." in messages, messages
+        desktop.key("Return")
+        wait_for("the error box to close", lambda: not pyatspi.findDescendant(
+            app, lambda a: a is not None and a.getRole() == pyatspi.ROLE_ALERT))
+        desktop.window("^Mirelta$")  # with no window manager, nobody gives the focus back
+
+        text_becomes(length, str(len(sequence)))
+        saved = save_with_dialog(desktop, os.path.join(folder, "input.txt"))
+        assert saved == sequence.encode(), f"the Input editor holds {saved!r}"
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:]))

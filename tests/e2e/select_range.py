@@ -1,0 +1,51 @@
+"""Sel From... To... through Ctrl+F, its fields filled by mouse and keys: the Sel, From and To
+readouts, read as a screen reader reads them, follow the chosen range.
+    dbus-run-session -- python3 select_range.py MIRELTA FASTA
+"""
+import sys
+
+import pyatspi
+
+import reference
+from desktop import Desktop, find, text_becomes
+
+# From and To typed into the dialog; the Sel, From and To readouts that follow.
+CASES = [
+    (3, 5, "3", "3", "5"),
+    (5, 4, "0", "5", ""),  # an empty range leaves the caret before From
+    (5, 3, "1", "4", "4"),  # a length of -1 selects the character before From
+]
+
+
+def main(binary, fasta_path):
+    with open(fasta_path) as fasta:
+        length = len(reference.cleaned(fasta.read()))
+    # To beyond the end stops at the end.
+    cases = CASES + [(1, length + 100, str(length), "1", str(length))]
+    failures = []
+    with Desktop() as desktop:
+        app = desktop.start_program(binary, fasta_path)
+        readouts = [find(app, name, pyatspi.ROLE_TEXT) for name in ("Sel", "From", "To")]
+        for first, last, *expected in cases:
+            desktop.key("ctrl+f")
+            desktop.window("^Select$")
+            dialog = find(app, "Select", pyatspi.ROLE_DIALOG)
+            for field, value in (("From", first), ("To", last)):
+                desktop.click(find(dialog, field, pyatspi.ROLE_SPIN_BUTTON))
+                desktop.key("ctrl+a")
+                desktop.type(str(value))
+            desktop.click(find(dialog, "Ok", pyatspi.ROLE_PUSH_BUTTON))
+            desktop.window_gone("^Select$")
+            desktop.window("^Mirelta$")  # with no window manager, nobody gives the focus back
+            for readout, text in zip(readouts, expected):
+                try:
+                    text_becomes(readout, text)
+                except AssertionError as error:
+                    failures.append(f"From {first} To {last}: {error}")
+    for failure in failures:
+        print("FAIL", failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:]))
