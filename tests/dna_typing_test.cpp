@@ -14,16 +14,6 @@
 using mirelta::SequenceEditor;
 using namespace mirelta::test;
 
-namespace {
-
-QStringList Changes(const QSignalSpy& spy) {
-  QStringList texts;
-  for (const QList<QVariant>& change : spy) texts << change.first().toString();
-  return texts;
-}
-
-}  // namespace
-
 class DnaTypingTest : public QObject {
   Q_OBJECT
 

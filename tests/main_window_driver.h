@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -18,6 +19,13 @@
 #include "ui/startup.h"
 
 namespace mirelta::test {
+
+/// The texts a field took, one per change its spy recorded.
+inline QStringList Changes(const QSignalSpy& spy) {
+  QStringList texts;
+  for (const QList<QVariant>& change : spy) texts << change.first().toString();
+  return texts;
+}
 
 class MainWindowDriver {
  public:

@@ -16,13 +16,6 @@ using namespace mirelta::test;
 
 namespace {
 
-/// The texts a readout took, one per change.
-QStringList Changes(const QSignalSpy& spy) {
-  QStringList texts;
-  for (const QList<QVariant>& change : spy) texts << change.first().toString();
-  return texts;
-}
-
 void TypeInto(SpinEdit* field, const QString& text) {
   field->setFocus();
   field->findChild<QLineEdit*>()->selectAll();
