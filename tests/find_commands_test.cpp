@@ -56,9 +56,7 @@ FindCommandsTest::BoxSeen FindCommandsTest::findString(const QString& pattern, b
     box.enabled = dialog->CheckBox1->isEnabled();
     box.checked = dialog->CheckBox1->isChecked();
     QLineEdit* field = dialog->Edit1;
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, pattern);
+    TypeInto(field, pattern);
     if (enter) {
       QTest::keyClick(field, Qt::Key_Return);
     } else {

@@ -14,17 +14,6 @@ using mirelta::SpinEdit;
 using mirelta::TForm2;
 using namespace mirelta::test;
 
-namespace {
-
-void TypeInto(SpinEdit* field, const QString& text) {
-  field->setFocus();
-  field->findChild<QLineEdit*>()->selectAll();
-  QTest::keyClick(field, Qt::Key_Backspace);
-  QTest::keyClicks(field, text);
-}
-
-}  // namespace
-
 class ReadoutTest : public QObject {
   Q_OBJECT
 

@@ -21,6 +21,7 @@
 
 #include "controls/error_box.h"
 #include "controls/sequence_editor.h"
+#include "tests/main_window_driver.h"
 #include "tests/ui_test_support.h"
 #include "ui/ABOUT.h"
 #include "ui/SDIMAIN.h"
@@ -55,7 +56,7 @@ class EventLog : public QObject {
 
 }  // namespace
 
-class SdiMainTest : public QObject {
+class SdiMainTest : public QObject, private MainWindowDriver {
   Q_OBJECT
 
  private slots:
@@ -120,22 +121,6 @@ class SdiMainTest : public QObject {
   void aboutBox();
 
  private:
-  template <class T>
-  T* child(const char* name) const {
-    T* found = window_->findChild<T*>(QString::fromLatin1(name));
-    if (!found) qFatal("no %s", name);
-    return found;
-  }
-  QAction* action(const char* name) const { return child<QAction>(name); }
-  SequenceEditor* memo(int index) const {
-    return child<SequenceEditor>(index == 1 ? "Memo1" : index == 2 ? "Memo2" : "Memo3");
-  }
-  QTabWidget* pages() const { return child<QTabWidget>("PageControl1"); }
-  /// Clicks a tab as a user does.
-  void clickTab(QTabBar* bar, int index) const {
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-  }
-  void clickPage(int index) const { clickTab(pages()->tabBar(), index); }
   /// Opens a top menu with the mouse; the caller closes it.
   QMenu* openMenu(const char* name) const {
     auto* menu = child<QMenu>(name);
@@ -144,39 +129,25 @@ class SdiMainTest : public QObject {
     if (!QTest::qWaitForWindowExposed(menu)) qWarning("menu %s did not open", name);
     return menu;
   }
-  /// Chooses a menu item with the mouse.
-  void chooseItem(const char* menuName, const char* itemName) const {
-    QMenu* menu = openMenu(menuName);
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action(itemName)).center());
-    QTRY_VERIFY(!menu->isVisible());
+  /// Clicks a tab as a user does.
+  static void clickTab(QTabBar* bar, int index) {
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
   }
   QString path(const char* name) const { return files_.filePath(QString::fromLatin1(name)); }
-  /// Presses a key of the window's menus, as a user does in the active window.
-  void press(QKeySequence key) const {
-    // Offscreen, a closed dialog leaves itself the active window; a desktop gives it back.
-    window_->activateWindow();
-    if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == window_; })) {
-      qWarning("the window did not become active");
-    }
-    QTest::keySequence(window_, key);
-  }
 
   TSDIAppForm* window_ = nullptr;
   QTemporaryDir files_;
 };
 
 void SdiMainTest::init() {
-  window_ = new TSDIAppForm;
-  window_->FormCreate({});
-  window_->show();
-  QVERIFY(QTest::qWaitForWindowActive(window_));
+  start();
+  window_ = window();
   QGuiApplication::clipboard()->clear();
 }
 
 void SdiMainTest::cleanup() {
-  DropModalWatches();
-  delete window_;
   window_ = nullptr;
+  stop();
 }
 
 // ---- Layout and texts ----

@@ -89,6 +89,17 @@ inline void AnswerErrorBox(BoxSeen* seen, const QWidget* mainWindow = nullptr) {
   });
 }
 
+/// Replaces a field's text as a user does: focus, select all, Backspace, then the keys. A field
+/// is a line edit or a control built on one (a spin field).
+inline void TypeInto(QWidget* field, const QString& text) {
+  auto* line = qobject_cast<QLineEdit*>(field);
+  if (!line) line = field->findChild<QLineEdit*>();
+  field->setFocus();
+  line->selectAll();
+  QTest::keyClick(field, Qt::Key_Backspace);
+  QTest::keyClicks(field, text);
+}
+
 inline void WriteFile(const QString& name, const QByteArray& bytes) {
   QFile file(name);
   QVERIFY(file.open(QIODevice::WriteOnly));

@@ -8,10 +8,12 @@
 #include <QTimer>
 
 #include "controls/spin_edit.h"
+#include "tests/ui_test_support.h"
 #include "ui/Unit2.h"
 
 using mirelta::SpinEdit;
 using mirelta::TForm2;
+using mirelta::test::TypeInto;
 
 class Unit2Test : public QObject {
   Q_OBJECT
@@ -31,7 +33,6 @@ class Unit2Test : public QObject {
  private:
   /// Shows the dialog modally and runs `act` inside it; returns the dialog's result.
   int runModal(const std::function<void()>& act);
-  void typeInto(SpinEdit* field, const QString& text);
 
   TForm2* dialog_ = nullptr;
   qint64 length_ = 0;
@@ -58,13 +59,6 @@ int Unit2Test::runModal(const std::function<void()>& act) {
   const int result = dialog_->exec();
   [&] { QVERIFY(acted); }();
   return result;
-}
-
-void Unit2Test::typeInto(SpinEdit* field, const QString& text) {
-  field->setFocus();
-  field->findChild<QLineEdit*>()->selectAll();
-  QTest::keyClick(field, Qt::Key_Backspace);
-  QTest::keyClicks(field, text);
 }
 
 void Unit2Test::layout() {
@@ -107,8 +101,8 @@ void Unit2Test::showingSetsTheMaximaAndKeepsTheValues() {
   int result = runModal([&] {
     QCOMPARE(dialog_->SpinEdit1->maxValue(), 20);
     QCOMPARE(dialog_->SpinEdit2->maxValue(), 20);
-    typeInto(dialog_->SpinEdit1, QStringLiteral("7"));
-    typeInto(dialog_->SpinEdit2, QStringLiteral("9"));
+    TypeInto(dialog_->SpinEdit1, QStringLiteral("7"));
+    TypeInto(dialog_->SpinEdit2, QStringLiteral("9"));
     QTest::mouseClick(dialog_->Button2, Qt::LeftButton);
   });
   QCOMPARE(result, int(QDialog::Rejected));
@@ -123,8 +117,8 @@ void Unit2Test::showingSetsTheMaximaAndKeepsTheValues() {
 void Unit2Test::okClickBringsTheFocusedFieldIntoRange() {
   length_ = 100;
   const int result = runModal([&] {
-    typeInto(dialog_->SpinEdit1, QStringLiteral("250"));
-    typeInto(dialog_->SpinEdit2, QStringLiteral("250"));
+    TypeInto(dialog_->SpinEdit1, QStringLiteral("250"));
+    TypeInto(dialog_->SpinEdit2, QStringLiteral("250"));
     QTest::mouseClick(dialog_->Button1, Qt::LeftButton);
   });
   QCOMPARE(result, int(QDialog::Accepted));
