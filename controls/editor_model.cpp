@@ -221,9 +221,7 @@ std::string_view EditorModel::Text() const {
 
 EditorModel::Position EditorModel::TextLength() const { return length_; }
 
-void EditorModel::SetText(std::string_view text) { AssignText(text, nullptr); }
-
-void EditorModel::AssignText(std::string_view text, Storage* image) {
+void EditorModel::SetText(std::string_view text) {
   // Text after a NUL is dropped, but it differs from the current text, which holds no NUL.
   scan::LineBreakCounts breaks = scan::CountLineBreaks(text);
   const std::size_t nul = breaks.nuls > 0 ? scan::FindByte(text, '\0') : scan::kNotFound;
@@ -238,34 +236,32 @@ void EditorModel::AssignText(std::string_view text, Storage* image) {
   }
 
   try {
-    if (image != nullptr && newLength <= image->size) {
-      NormaliseInPlace(image->bytes.get(), kept.size(), static_cast<std::size_t>(newLength));
-      storage_ = std::move(image->bytes);
-      storageSize_ = image->size;
+    Storage fresh;
+    if (storageSize_ < newLength || Oversized(storageSize_, newLength)) {
+      try {
+        fresh = Storage{std::unique_ptr<char[]>(new char[newLength + Slack(newLength)]),
+                        newLength + Slack(newLength)};
+      } catch (const std::bad_alloc&) {
+        if (storageSize_ < newLength) throw;  // an oversized storage still serves
+      }
+    }
+    if (fresh.bytes) {
+      NormaliseInto(kept, fresh.bytes.get(), hasLoneBreaks);
+      storage_ = std::move(fresh.bytes);
+      storageSize_ = fresh.size;
+    } else if (hasLoneBreaks && Overlaps(kept, storage_.get(), storageSize_)) {
+      const std::string copy(kept);
+      NormaliseInto(copy, storage_.get(), true);
     } else {
-      Storage fresh;
-      if (storageSize_ < newLength || Oversized(storageSize_, newLength)) {
-        try {
-          fresh = Storage{std::unique_ptr<char[]>(new char[newLength + Slack(newLength)]),
-                          newLength + Slack(newLength)};
-        } catch (const std::bad_alloc&) {
-          if (storageSize_ < newLength) throw;  // an oversized storage still serves
-        }
-      }
-      if (fresh.bytes) {
-        NormaliseInto(kept, fresh.bytes.get(), hasLoneBreaks);
-        storage_ = std::move(fresh.bytes);
-        storageSize_ = fresh.size;
-      } else if (hasLoneBreaks && Overlaps(kept, storage_.get(), storageSize_)) {
-        const std::string copy(kept);
-        NormaliseInto(copy, storage_.get(), true);
-      } else {
-        NormaliseInto(kept, storage_.get(), hasLoneBreaks);
-      }
+      NormaliseInto(kept, storage_.get(), hasLoneBreaks);
     }
   } catch (const std::bad_alloc&) {
     throw EditorError(kCapacityMessage);
   }
+  TextReplaced(newLength);
+}
+
+void EditorModel::TextReplaced(Position newLength) {
   length_ = newLength;
   anchor_ = caret_ = 0;
   undo_.clear();
@@ -562,7 +558,22 @@ void EditorModel::Redo() {
 
 // ---- Files ----
 
-void EditorModel::LoadFromFile(const std::string& name) {
+std::string_view EditorModel::FileText::Text() const {
+  return {bytes_.get(), static_cast<std::size_t>(length_)};
+}
+
+void EditorModel::LoadFromFile(const std::string& name) { Adopt(ReadFile(name, capacity_)); }
+
+void EditorModel::Adopt(FileText&& file) {
+  if (!file.cut_ && file.length_ == length_ && file.Text() == Text()) return;
+  const Position newLength = file.length_;
+  storage_ = std::move(file.bytes_);
+  storageSize_ = file.size_;
+  file = FileText{};
+  TextReplaced(newLength);
+}
+
+EditorModel::FileText EditorModel::ReadFile(const std::string& name, std::uint64_t capacity) {
   FileDescriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) throw CannotOpen(name);
   struct stat status;
@@ -574,9 +585,9 @@ void EditorModel::LoadFromFile(const std::string& name) {
     if (S_ISREG(status.st_mode) && status.st_size > 0) {
       // One read of the size the file has now.
       Position wanted = status.st_size;
-      if (static_cast<std::uint64_t>(wanted) > capacity_) {
+      if (static_cast<std::uint64_t>(wanted) > capacity) {
         // Only a NUL early enough can cut the text down to the capacity.
-        const Position nul = FindNul(file.get(), static_cast<Position>(capacity_) + 1);
+        const Position nul = FindNul(file.get(), static_cast<Position>(capacity) + 1);
         if (nul < 0) throw EditorError(kCapacityMessage);
         if (::lseek(file.get(), 0, SEEK_SET) != 0) throw EditorError(kReadMessage);
         wanted = nul + 1;
@@ -600,14 +611,42 @@ void EditorModel::LoadFromFile(const std::string& name) {
         const std::string_view chunk(image.bytes.get() + length, static_cast<std::size_t>(got));
         length += got;
         if (got == 0 || scan::FindByte(chunk, '\0') != scan::kNotFound) break;
-        if (static_cast<std::uint64_t>(length) > capacity_) throw EditorError(kCapacityMessage);
+        if (static_cast<std::uint64_t>(length) > capacity) throw EditorError(kCapacityMessage);
       }
     }
   } catch (const std::bad_alloc&) {
     throw EditorError(kCapacityMessage);
   }
   file.Close();
-  AssignText(std::string_view(image.bytes.get(), static_cast<std::size_t>(length)), &image);
+
+  // SetText's rules: cut at a NUL, every line break as CR LF, in place when the room allows.
+  const std::string_view read(image.bytes.get(), static_cast<std::size_t>(length));
+  scan::LineBreakCounts breaks = scan::CountLineBreaks(read);
+  const std::size_t nul = breaks.nuls > 0 ? scan::FindByte(read, '\0') : scan::kNotFound;
+  const std::string_view kept = read.substr(0, nul);
+  if (breaks.nuls > 0) breaks = scan::CountLineBreaks(kept);
+  const bool hasLoneBreaks = breaks.loneCr + breaks.loneLf > 0;
+  const Position newLength = static_cast<Position>(kept.size() + breaks.loneCr + breaks.loneLf);
+  if (static_cast<std::uint64_t>(newLength) > capacity) throw EditorError(kCapacityMessage);
+  FileText text;
+  text.length_ = newLength;
+  text.cut_ = nul != scan::kNotFound;
+  if (newLength <= image.size) {
+    if (hasLoneBreaks) {
+      NormaliseInPlace(image.bytes.get(), kept.size(), static_cast<std::size_t>(newLength));
+    }
+    text.bytes_ = std::move(image.bytes);
+    text.size_ = image.size;
+  } else {
+    try {
+      text.size_ = newLength + Slack(newLength);
+      text.bytes_.reset(new char[text.size_]);
+    } catch (const std::bad_alloc&) {
+      throw EditorError(kCapacityMessage);
+    }
+    NormaliseInto(kept, text.bytes_.get(), true);
+  }
+  return text;
 }
 
 void EditorModel::SaveToFile(const std::string& name) const {

@@ -75,11 +75,28 @@ class EditorModel {
   /// Row i without its line break, at most kMaxLineRead bytes; empty for i out of range.
   std::string Line(Position i, int columns) const;
 
-  /// Reads the whole file in one go and replaces the text with it as SetText does (reading
-  /// stops at a NUL, which cuts the text anyway). Throws EditorError("Cannot open file <name>")
-  /// for a missing, unreadable or folder name, EditorError("Stream read error") when reading
-  /// fails after the open, or the capacity error (checked from the file's size before its
-  /// bytes are read); the text is then unchanged.
+  /// A file's text read and brought to SetText's rules (cut at a NUL, line breaks as CR LF),
+  /// ready to become an editor's text without anything left that could fail.
+  class FileText {
+   public:
+    std::string_view Text() const;
+
+   private:
+    friend class EditorModel;
+    std::unique_ptr<char[]> bytes_;
+    Position size_ = 0;    // of the storage, which keeps room for typing
+    Position length_ = 0;  // of the text
+    bool cut_ = false;     // a NUL ended it (so it counts as a change even when equal)
+  };
+  /// Reads the whole file in one go (reading stops at a NUL, which cuts the text anyway).
+  /// Throws EditorError("Cannot open file <name>") for a missing, unreadable or folder name,
+  /// EditorError("Stream read error") when reading fails after the open, or the capacity error
+  /// when the text would exceed `capacity` (checked from the file's size before its bytes are
+  /// read, unless a NUL cuts the text short).
+  static FileText ReadFile(const std::string& name, std::uint64_t capacity);
+  /// Makes `file` the text as SetText would, taking over its storage; cannot fail.
+  void Adopt(FileText&& file);
+  /// ReadFile with this editor's capacity, then Adopt; on failure the text is unchanged.
   void LoadFromFile(const std::string& name);
   /// Writes Text() exactly. Writes a temporary file in the same folder and renames it over
   /// the target, so a failed save leaves an existing file whole; keeps the target's permission
@@ -154,8 +171,8 @@ class EditorModel {
     Position size = 0;
   };
 
-  /// SetText's rules for `text`; `image`, when given, holds `text` and may become the storage.
-  void AssignText(std::string_view text, Storage* image);
+  /// Takes a new text of `newLength` already in the storage: caret 0, no undo, notifications.
+  void TextReplaced(Position newLength);
   /// A user's edit: replaces [position, position + removeLength) by `inserted`, records it for
   /// undo, puts the caret after it and raises the notifications.
   void Edit(Position position, Position removeLength, std::string_view inserted, EditKind kind);

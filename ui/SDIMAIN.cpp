@@ -662,22 +662,16 @@ void TSDIAppForm::FileOpen1Execute() {
   const QString name = chooseFile(fileDialog(false), openName_);
   if (name.isEmpty()) return;
   // The file is read before anything changes, so a name that cannot be opened loses nothing.
-  EditorModel file;
-  file.SetCapacity(Memo1->model().Capacity());
-  bool fileHasBytes = false;
-  file.onChanged = [&fileHasBytes] { fileHasBytes = true; };
+  EditorModel::FileText file;
   {
     const BusyCursor busy;
-    file.LoadFromFile(QFile::encodeName(name).toStdString());
+    file = EditorModel::ReadFile(QFile::encodeName(name).toStdString(), Memo1->model().Capacity());
   }
   Memo1->clear();
   Memo2->clear();
   Memo3->clear();
   setActivePageIndex(0);
-  Memo1->setText(file.Text());
-  // A file that starts with a NUL gives an empty text and still counts as a change, as its
-  // load into the emptied editor would.
-  if (fileHasBytes && file.TextLength() == 0) emit Memo1->changed();
+  Memo1->model().Adopt(std::move(file));
   formatInput();
 }
 
