@@ -1,12 +1,14 @@
 // What a user waits for in the main window, started offscreen as the program starts: start-up
 // with a FASTA file to the first painted window, each page and tab picked with the mouse to the
-// painted result, To RNA, Copy To Input Window, Save, and the peak memory after every page and
-// tab was shown. FASTA files of 1, 10 and 100 MB (one header line, 60-column LF lines of random
-// ACGT); each size runs in a process of its own so that its peak memory is its own. Then, on
-// 100 MB, the commands a user waits for while working on the sequence: a keystroke accepted
-// and one refused by DNA Typing, Select All, Sel From... To..., Find String, Find ORF.
+// painted result, To RNA, Copy To Input Window, Save, Open of the saved page through the
+// dialog, and the peak memory after every page and tab was shown. FASTA files of 1, 10 and
+// 100 MB (one header line, 60-column LF lines of random ACGT); each size runs in a process of
+// its own so that its peak memory is its own. Then, on 100 MB, the commands a user waits for
+// while working on the sequence: a keystroke accepted and one refused by DNA Typing, Select
+// All, Sel From... To..., Find String, Find ORF.
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -60,6 +62,27 @@ void WriteFasta(const std::string& name, std::size_t bases) {
   }
 }
 
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+/// Runs `act` on the dialog of class T as soon as it shows modally.
+template <class T>
+void OnModal(const std::function<void(T*)>& act) {
+  auto* timer = new QTimer;
+  timer->setInterval(1);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    act(dialog);
+  });
+  timer->start();
+}
+
 /// One size: the row of the table.
 int MeasureOne(std::size_t bases) {
   const std::string name = "/tmp/mirelta-window-bench.fa";
@@ -104,34 +127,24 @@ int MeasureOne(std::size_t bases) {
   });
   auto* memo2 = window->findChild<mirelta::SequenceEditor*>("Memo2");
   const double save = Milliseconds([&] { memo2->saveToFile(QString::fromStdString(name)); });
+  // Open of the saved page through the dialog: from Enter in the dialog to the painted window.
+  Clock::time_point entered;
+  OnModal<QFileDialog>([&](QFileDialog* dialog) {
+    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    field->setText(QString::fromStdString(name));
+    entered = Clock::now();
+    QTest::keyClick(field, Qt::Key_Return);
+  });
+  window->FileOpen1Execute();
+  window->repaint();
+  const double open = Since(entered);
   std::remove(name.c_str());
 
-  std::printf("%7.0f MB %9.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %6.2f\n",
+  std::printf("%7.0f MB %9.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %6.2f\n",
               fileMb, startUp, reverse, complement, reverseComplement, translate, frame2, frame3,
-              input, toRna, copyToInput, save, peak, (peak - baseline) / fileMb);
+              input, toRna, copyToInput, save, open, peak, (peak - baseline) / fileMb);
   std::fflush(stdout);
   return 0;
-}
-
-using Clock = std::chrono::steady_clock;
-
-double Since(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-/// Runs `act` on the dialog of class T as soon as it shows modally.
-template <class T>
-void OnModal(const std::function<void(T*)>& act) {
-  auto* timer = new QTimer;
-  timer->setInterval(1);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    act(dialog);
-  });
-  timer->start();
 }
 
 /// The commands on one text of `bases` random ACGT in one line: the second table.
@@ -270,9 +283,9 @@ int main(int argc, char** argv) {
   std::printf("Main window, offscreen, times in ms to the painted window (page and tab picks with"
               " the mouse);\npeak = peak resident MB of the process after every page and tab;"
               " x file = peak above the empty program / file size.\n");
-  std::printf("%10s %9s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %6s\n", "file", "start-up",
-              "Reverse", "Compl", "Rev+Com", "Transl", "frame 2", "frame 3", "Input", "To RNA",
-              "CopyIn", "Save", "peak", "x file");
+  std::printf("%10s %9s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %6s\n", "file",
+              "start-up", "Reverse", "Compl", "Rev+Com", "Transl", "frame 2", "frame 3", "Input",
+              "To RNA", "CopyIn", "Save", "Open", "peak", "x file");
   std::fflush(stdout);
   for (const char* bases : {"1000000", "10000000", "100000000"}) {
     QProcess::execute(QString::fromLocal8Bit(argv[0]), {"--bases", bases});
