@@ -1,15 +1,19 @@
 // EditorModel::LoadFromFile and SaveToFile: the bytes read and written, change events, the
-// error messages, and a failed save that leaves the old file whole.
+// error messages, and a failed save that leaves the old file whole, also when a fault ends
+// the saving process.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -353,6 +357,106 @@ TEST_F(EditorFilesTest, SavedTextLoadsBackUnchanged) {
   other.LoadFromFile(path);
   EXPECT_TRUE(SameBytes(saved, other.Text()));
 }
+
+// ---- A save that fails or dies in a real process, the fault injected by strace ----
+
+/// Set in the environment of this test program when it runs again as the saving process: the
+/// name to save to.
+constexpr char kSaveTarget[] = "MIRELTA_SAVE_TARGET";
+
+std::string NewText() { return std::string(300000, 'A') + "\r\nCCGT"; }
+
+/// Saves NewText() to `target` and ends the process: exit code 0 when saved, 1 for "Stream
+/// write error", 2 for another error.
+[[noreturn]] void SaveAndExit(const char* target) {
+  EditorModel model;
+  model.SetText(NewText());
+  try {
+    model.SaveToFile(target);
+    std::_Exit(0);
+  } catch (const EditorError& error) {
+    std::_Exit(std::string_view(error.what()) == "Stream write error" ? 1 : 2);
+  }
+}
+
+struct FaultCase {
+  const char* name;
+  const char* inject;  // strace's fault, -e inject=...; null for none
+  bool killed;         // the saving process dies at the fault
+  int exitCode;        // otherwise, as SaveAndExit ends
+  friend void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class FaultedSave : public EditorFilesTest, public ::testing::WithParamInterface<FaultCase> {
+ protected:
+  void SetUp() override {
+    if (const char* target = std::getenv(kSaveTarget)) SaveAndExit(target);
+    EditorFilesTest::SetUp();
+    if (std::system("strace -o /dev/null true > /dev/null 2>&1") != 0) {
+      GTEST_SKIP() << "strace cannot trace a process here";
+    }
+  }
+
+  /// Runs this test again, as the process that saves to `target`, under strace with `inject`.
+  /// Returns its wait status.
+  static int SaveInAnotherProcess(const std::string& target, const char* inject) {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::vector<std::string> arguments = {"strace", "-f", "-qq", "-o", "/dev/null"};
+    if (inject != nullptr) arguments.insert(arguments.end(), {"-e", "inject="s + inject});
+    arguments.push_back(fs::read_symlink("/proc/self/exe").string());
+    arguments.push_back("--gtest_filter="s + test->test_suite_name() + "." + test->name());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&quiet, 1, 2);
+    ::setenv(kSaveTarget, target.c_str(), 1);
+    pid_t child = -1;
+    const int spawned = ::posix_spawnp(&child, "strace", &quiet, nullptr, argv.data(), environ);
+    ::unsetenv(kSaveTarget);
+    posix_spawn_file_actions_destroy(&quiet);
+    int status = -1;
+    if (spawned != 0 || ::waitpid(child, &status, 0) != child) return -1;
+    return status;
+  }
+};
+
+TEST_P(FaultedSave, LeavesTheOldFileWhole) {
+  const FaultCase& c = GetParam();
+  const std::string old = "the old text, which must stay whole\r\n";
+  const std::string path = Write("old.txt", old);
+  const int status = SaveInAnotherProcess(path, c.inject);
+  if (c.killed) {
+    // strace ends itself by the signal that ended the saving process.
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+  } else {
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    ASSERT_EQ(WEXITSTATUS(status), c.exitCode);
+  }
+  EXPECT_TRUE(SameBytes(c.inject == nullptr ? NewText() : old, Read(path)));
+  const std::vector<std::string> names = Names();
+  if (!c.killed) {
+    EXPECT_EQ(names, std::vector<std::string>{"old.txt"});
+    return;
+  }
+  // A process killed before its rename cannot remove its temporary file: it stays beside the
+  // target, hidden, with the whole new text.
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[1], "old.txt");
+  EXPECT_EQ(names[0].rfind(".old.txt.", 0), 0u) << names[0];
+  EXPECT_TRUE(SameBytes(NewText(), Read(PathOf(names[0]))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FaultedSave,
+    ::testing::Values(FaultCase{"NoFault", nullptr, false, 0},
+                      FaultCase{"KilledAtTheRename", "rename,renameat,renameat2:signal=KILL", true,
+                                0},
+                      FaultCase{"FsyncFails", "fsync:error=EIO", false, 1}),
+    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace mirelta

@@ -27,11 +27,34 @@ inline QStringList Changes(const QSignalSpy& spy) {
   return texts;
 }
 
+/// The pages shown and the editors' changes of a window, in the order they come:
+/// "TabSheet2Show", "Memo2Change".
+class EventLog : public QObject {
+ public:
+  explicit EventLog(QWidget* window) {
+    for (const char* name : {"TabSheet1", "TabSheet2", "TabSheet3"}) {
+      window->findChild<QWidget*>(name)->installEventFilter(this);
+    }
+    for (const char* name : {"Memo1", "Memo2", "Memo3"}) {
+      connect(window->findChild<SequenceEditor*>(name), &SequenceEditor::changed, this,
+              [this, name] { events << QString::fromLatin1(name) + QStringLiteral("Change"); });
+    }
+  }
+  QStringList events;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) events << watched->objectName() + QStringLiteral("Show");
+    return false;
+  }
+};
+
 class MainWindowDriver {
  public:
-  /// Creates the windows as start-up does and shows the main window.
-  void start() {
-    window_ = CreateWindows({});
+  /// Creates the windows as start-up does, with `arguments` as the command line after the
+  /// program's name, and shows the main window.
+  void start(const QStringList& arguments = {}) {
+    window_ = CreateWindows(arguments);
     window_->show();
     if (!QTest::qWaitForWindowActive(window_.get())) qWarning("the window did not become active");
   }

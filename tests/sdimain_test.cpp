@@ -30,32 +30,6 @@ using mirelta::SequenceEditor;
 using mirelta::TSDIAppForm;
 using namespace mirelta::test;
 
-namespace {
-
-/// The events of the window in the order they come: a page shown, an editor's text changed.
-class EventLog : public QObject {
- public:
-  explicit EventLog(QWidget* window) {
-    for (const char* name : {"TabSheet1", "TabSheet2", "TabSheet3"}) {
-      window->findChild<QWidget*>(name)->installEventFilter(this);
-    }
-    for (const char* name : {"Memo1", "Memo2", "Memo3"}) {
-      auto* editor = window->findChild<SequenceEditor*>(name);
-      connect(editor, &SequenceEditor::changed, this,
-              [this, name] { events << QString::fromLatin1(name) + QStringLiteral("Change"); });
-    }
-  }
-  QStringList events;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show) events << watched->objectName() + QStringLiteral("Show");
-    return false;
-  }
-};
-
-}  // namespace
-
 class SdiMainTest : public QObject, private MainWindowDriver {
   Q_OBJECT
 

@@ -569,12 +569,21 @@ SequenceEditor* TSDIAppForm::activeEditor() const {
 // ---- Creation ----
 
 void TSDIAppForm::FormCreate(const QStringList& arguments) {
+  QByteArrayList names;
+  for (const QString& argument : arguments) names << QFile::encodeName(argument);
+  FormCreate(names);
+}
+
+void TSDIAppForm::FormCreate(const QByteArrayList& arguments) {
   resize(kOuterSize);
   layOutHidden();
   FileNew1Execute();
   if (arguments.isEmpty()) return;
   try {
-    Memo1->loadFromFile(arguments.first());
+    {
+      const BusyCursor busy;
+      Memo1->model().LoadFromFile(arguments.first().toStdString());
+    }
     formatInput();
   } catch (const EditorError& error) {
     ShowErrorBox(nullptr, QString::fromLocal8Bit(error.what()));

@@ -3,6 +3,7 @@
 // menus, and the handlers of every command and event of the window.
 #pragma once
 
+#include <QByteArrayList>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -53,6 +54,9 @@ class TSDIAppForm : public QMainWindow {
   /// Sets the outer size, runs New and loads the first of `arguments` (the command line after
   /// the program's name) into the Input editor, cleaned.
   void FormCreate(const QStringList& arguments);
+  /// The same with the arguments as the system passed them: the file name is used byte for
+  /// byte, so a name that is not valid UTF-8 still opens its file.
+  void FormCreate(const QByteArrayList& arguments);
 
   // ---- Commands ----
   void FileNew1Execute();

@@ -12,7 +12,10 @@
 
 namespace mirelta {
 
-std::unique_ptr<TSDIAppForm> CreateWindows(const QStringList& arguments) {
+namespace {
+
+template <class Arguments>
+std::unique_ptr<TSDIAppForm> Create(const Arguments& arguments) {
   // Sequences of hundreds of MB: their blocks come from the heap and stay there once freed, so
   // the next result of that size reuses memory already touched instead of fresh pages, which
   // cost more than the work itself.
@@ -26,13 +29,27 @@ std::unique_ptr<TSDIAppForm> CreateWindows(const QStringList& arguments) {
   return window;
 }
 
+}  // namespace
+
+std::unique_ptr<TSDIAppForm> CreateWindows(const QStringList& arguments) {
+  return Create(arguments);
+}
+
+std::unique_ptr<TSDIAppForm> CreateWindowsFromBytes(const QByteArrayList& arguments) {
+  return Create(arguments);
+}
+
 int RunMirelta(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Mirelta"));
   QApplication::setApplicationVersion(QStringLiteral(MIRELTA_VERSION));
   QGuiApplication::setDesktopFileName(QStringLiteral("mirelta"));
 
-  const std::unique_ptr<TSDIAppForm> window = CreateWindows(QApplication::arguments().mid(1));
+  // QApplication has taken its own options out of argv. QApplication::arguments() would
+  // decode the rest as UTF-8 and lose the bytes of a file name that is not.
+  QByteArrayList arguments;
+  for (int i = 1; i < argc; ++i) arguments << QByteArray(argv[i]);
+  const std::unique_ptr<TSDIAppForm> window = CreateWindowsFromBytes(arguments);
   QApplication::setWindowIcon(window->windowIcon());
   window->show();
   return QApplication::exec();
