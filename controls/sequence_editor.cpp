@@ -1,5 +1,6 @@
 #include "controls/sequence_editor.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -14,10 +15,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "controls/busy_cursor.h"
 #include "controls/code_page.h"
 #include "controls/error_box.h"
+#include "controls/sequence_editor_accessible.h"
 
 namespace mirelta {
 namespace {
@@ -25,6 +28,8 @@ namespace {
 constexpr int kMargin = 2;                        // pixels between the frame and the text
 constexpr std::int64_t kBusySize = 8 << 20;       // texts from this size get a busy cursor
 constexpr int kFontPixelSize = 13;
+/// The most text an accessibility event carries (see notifyTextChanged).
+constexpr std::int64_t kMaxEventText = 4096;
 
 bool IsBlank(char byte) { return byte == ' '; }
 bool IsLineBreak(char byte) { return byte == '\r' || byte == '\n'; }
@@ -33,6 +38,7 @@ bool IsShown(unsigned char byte) { return byte >= 0x20 && byte != 0x7F && CharOf
 }  // namespace
 
 SequenceEditor::SequenceEditor(QWidget* parent) : QAbstractScrollArea(parent) {
+  SequenceEditorAccessible::install();
   font_ = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   font_.setPixelSize(kFontPixelSize);
   font_.setStyleHint(QFont::Monospace);
@@ -62,6 +68,7 @@ void SequenceEditor::connectModel() {
     updateScrollBar();
     restartBlink();
     viewport()->update();
+    notifyTextChanged();
     emit changed();
   };
   model_.onScrollToTop = [this] { setTopRow(0); };
@@ -69,6 +76,7 @@ void SequenceEditor::connectModel() {
   model_.onSelectionChanged = [this] {
     restartBlink();
     viewport()->update();
+    notifyCaretMoved();
   };
 }
 
@@ -92,6 +100,7 @@ void SequenceEditor::clear() {
   setTopRow(0);
   updateScrollBar();
   viewport()->update();
+  notifyTextChanged();
 }
 
 SequenceEditor::Position SequenceEditor::lineCount() const { return model_.LineCount(columns()); }
@@ -113,6 +122,128 @@ template <class Operation>
 void SequenceEditor::busy(std::int64_t size, Operation operation) const {
   BusyCursor cursor(size >= kBusySize);
   operation();
+}
+
+// ---- Assistive tools ----
+//
+// Events go out only while a tool listens (QAccessible::isActive), so that an editor nobody
+// reads pays nothing. A user's edit (typing, Enter, Backspace, Delete, cut, paste, an edit by
+// the tool) of at most kMaxEventText bytes each way is sent with its text, removed and
+// inserted, as a screen reader needs to echo typing. While the whole text is that small the
+// editor keeps a copy of it, so that any other change (DNA Typing taking a refused letter out
+// again, a command's replace) is sent exactly too. Any other change of a larger text (a
+// replace, a load, undo, redo, a larger edit) is sent as a text update without text: the old
+// text is gone by then, and an event carrying hundreds of MB would stall every keystroke; a
+// tool reads what it needs through the text interface, from the caret event that follows.
+
+template <class Edit>
+void SequenceEditor::userEdit(Edit edit) {
+  if (QAccessible::isActive() && model_.SelLength() <= kMaxEventText) {
+    // The selection, or the CR LF pair next to the caret, is what the edit may remove.
+    const Position start = model_.SelStart();
+    const Position from = std::max<Position>(0, start - 2);
+    const Position to = std::min(model_.TextLength(), start + model_.SelLength() + 2);
+    const std::string_view window = model_.Text().substr(static_cast<std::size_t>(from),
+                                                         static_cast<std::size_t>(to - from));
+    pendingEdit_ = PendingEdit{start, model_.TextLength(), from, std::string(window)};
+  }
+  try {
+    edit();
+  } catch (...) {
+    pendingEdit_.reset();
+    throw;
+  }
+  pendingEdit_.reset();
+}
+
+void SequenceEditor::replaceAsUser(Position start, Position end, std::string_view bytes) {
+  model_.SetSelection(start, end);
+  if (bytes.empty()) {
+    if (model_.SelLength() > 0) userEdit([this] { model_.DeleteBackward(); });
+  } else {
+    userEdit([&] { model_.ReplaceSelection(bytes); });
+  }
+  ensureCaretVisible();
+}
+
+void SequenceEditor::notifyTextChanged() {
+  // Only the first change of an edit is the edit itself: a change handler may change the text
+  // again, nested, before the edit returns.
+  const std::optional<PendingEdit> edit = std::exchange(pendingEdit_, std::nullopt);
+  const std::optional<std::string> before = std::exchange(smallText_, std::nullopt);
+  if (!QAccessible::isActive()) return;
+  const std::string_view text = model_.Text();
+  if (static_cast<Position>(text.size()) <= kMaxEventText) smallText_.emplace(text);
+
+  auto send = [this](Position position, std::string_view removed, std::string_view inserted) {
+    const QString removedText = DecodeBytes(removed);
+    const QString insertedText = DecodeBytes(inserted);
+    if (removedText.isEmpty() && insertedText.isEmpty()) return;
+    if (removedText.isEmpty()) {
+      QAccessibleTextInsertEvent event(this, static_cast<int>(position), insertedText);
+      QAccessible::updateAccessibility(&event);
+    } else if (insertedText.isEmpty()) {
+      QAccessibleTextRemoveEvent event(this, static_cast<int>(position), removedText);
+      QAccessible::updateAccessibility(&event);
+    } else {
+      QAccessibleTextUpdateEvent event(this, static_cast<int>(position), removedText,
+                                       insertedText);
+      QAccessible::updateAccessibility(&event);
+    }
+  };
+  bool described = false;
+  if (edit) {
+    // Every user's edit replaces [start, start + removed) and leaves the caret after what it
+    // inserted there.
+    const Position caret = model_.Caret();
+    const Position start = std::min(edit->selStart, caret);
+    const Position inserted = caret - start;
+    const Position removed = edit->lengthBefore - model_.TextLength() + inserted;
+    const Position inWindow = start - edit->windowStart;
+    if (inserted <= kMaxEventText && removed >= 0 && inWindow >= 0 &&
+        inWindow + removed <= static_cast<Position>(edit->window.size()) && start <= INT_MAX) {
+      send(start,
+           std::string_view(edit->window).substr(static_cast<std::size_t>(inWindow),
+                                                 static_cast<std::size_t>(removed)),
+           text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(inserted)));
+      described = true;
+    }
+  }
+  if (!described && before && smallText_) {
+    // A small text replaced by another: what lies between their common start and end changed.
+    const std::string_view old = *before;
+    const std::size_t prefix =
+        std::mismatch(old.begin(), old.end(), text.begin(), text.end()).first - old.begin();
+    std::size_t suffix = 0;
+    while (suffix < old.size() - prefix && suffix < text.size() - prefix &&
+           old[old.size() - 1 - suffix] == text[text.size() - 1 - suffix]) {
+      ++suffix;
+    }
+    send(static_cast<Position>(prefix), old.substr(prefix, old.size() - prefix - suffix),
+         text.substr(prefix, text.size() - prefix - suffix));
+    described = true;
+  }
+  if (!described) {
+    QAccessibleTextUpdateEvent event(this, 0, QString(), QString());
+    QAccessible::updateAccessibility(&event);
+  }
+  notifyCaretMoved();
+}
+
+void SequenceEditor::notifyCaretMoved() {
+  if (!QAccessible::isActive()) return;
+  auto offset = [](Position position) {
+    return static_cast<int>(std::min<Position>(position, INT_MAX));
+  };
+  const bool selection = model_.SelLength() > 0;
+  if (selection || selectionNotified_) {
+    const Position start = model_.SelStart();
+    QAccessibleTextSelectionEvent event(this, offset(start), offset(start + model_.SelLength()));
+    QAccessible::updateAccessibility(&event);
+  }
+  selectionNotified_ = selection;
+  QAccessibleTextCursorEvent event(this, offset(model_.Caret()));
+  QAccessible::updateAccessibility(&event);
 }
 
 void SequenceEditor::setFocusChecked() {
@@ -168,8 +299,10 @@ void SequenceEditor::scrollContentsBy(int, int) {
   viewport()->update();
 }
 
-void SequenceEditor::ensureCaretVisible() {
-  const Position row = model_.RowOf(model_.Caret(), columns());
+void SequenceEditor::ensureCaretVisible() { ensureVisible(model_.Caret()); }
+
+void SequenceEditor::ensureVisible(Position position) {
+  const Position row = model_.RowOf(position, columns());
   if (row < topRow_) {
     setTopRow(row);
   } else if (row >= topRow_ + visibleRows()) {
@@ -193,14 +326,30 @@ SequenceEditor::Position SequenceEditor::positionAt(QPoint point) const {
   return std::min(extent.start + column, extent.end);
 }
 
-QRect SequenceEditor::caretRect() const {
+SequenceEditor::Position SequenceEditor::characterAt(QPoint point) const {
+  if (point.x() < kMargin || point.y() < kMargin || !viewport()->rect().contains(point)) return -1;
   const int cols = columns();
-  const Position caret = model_.Caret();
-  const Position row = model_.RowOf(caret, cols);
-  const Position column = caret - model_.RowAt(row, cols).start;
+  const Position row = topRow_ + (point.y() - kMargin) / rowHeight_;
+  const Position column = (point.x() - kMargin) / cellWidth_;
+  if (row >= model_.RowCount(cols) || column >= cols) return -1;
+  const EditorModel::Row extent = model_.RowAt(row, cols);
+  return extent.start + column < extent.end ? extent.start + column : -1;
+}
+
+QRect SequenceEditor::cellRect(Position position) const {
+  const int cols = columns();
+  const Position row = model_.RowOf(position, cols);
+  const Position column = position - model_.RowAt(row, cols).start;
   const int x = kMargin + static_cast<int>(std::min<Position>(column, cols)) * cellWidth_;
-  const int y = kMargin + static_cast<int>(row - topRow_) * rowHeight_;
-  return QRect(x, y, 1, rowHeight_);
+  const Position y = kMargin + (row - topRow_) * rowHeight_;
+  return QRect(x, static_cast<int>(std::clamp<Position>(y, INT_MIN / 2, INT_MAX / 2)), cellWidth_,
+               rowHeight_);
+}
+
+QRect SequenceEditor::caretRect() const {
+  QRect cell = cellRect(model_.Caret());
+  cell.setWidth(1);
+  return cell;
 }
 
 // ---- Painting ----
@@ -432,14 +581,14 @@ bool SequenceEditor::handleEditKey(QKeyEvent* event) {
   } else if (event == QKeySequence::SelectAll) {
     selectAll();
   } else if (event->key() == Qt::Key_Backspace && !(event->modifiers() & Qt::ControlModifier)) {
-    model_.DeleteBackward();
+    userEdit([this] { model_.DeleteBackward(); });
     ensureCaretVisible();
   } else if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
-    model_.DeleteForward();
+    userEdit([this] { model_.DeleteForward(); });
     ensureCaretVisible();
   } else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
              !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-    model_.ReplaceSelection("\r\n");
+    userEdit([this] { model_.ReplaceSelection("\r\n"); });
   } else {
     return false;
   }
@@ -454,7 +603,7 @@ void SequenceEditor::insertTyped(const QString& typed) {
     if (!byte || !IsShown(*byte)) return;
     bytes.push_back(static_cast<char>(*byte));
   }
-  if (!bytes.empty()) model_.ReplaceSelection(bytes);
+  if (!bytes.empty()) userEdit([&] { model_.ReplaceSelection(bytes); });
 }
 
 void SequenceEditor::keyPressEvent(QKeyEvent* event) {
@@ -502,7 +651,7 @@ void SequenceEditor::cut() {
 
 void SequenceEditor::deleteSelection() {
   if (model_.SelLength() == 0) return;
-  model_.DeleteBackward();
+  userEdit([this] { model_.DeleteBackward(); });
   ensureCaretVisible();
 }
 
@@ -510,7 +659,8 @@ void SequenceEditor::paste() {
   const QString text = QGuiApplication::clipboard()->text();
   if (text.isEmpty()) return;
   const std::string bytes = EncodeText(text);
-  busy(static_cast<std::int64_t>(bytes.size()), [&] { model_.ReplaceSelection(bytes); });
+  busy(static_cast<std::int64_t>(bytes.size()),
+       [&] { userEdit([&] { model_.ReplaceSelection(bytes); }); });
   ensureCaretVisible();
 }
 

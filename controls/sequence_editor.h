@@ -7,6 +7,9 @@
 #include <QBasicTimer>
 #include <QByteArray>
 
+#include <optional>
+#include <string>
+
 #include "controls/editor_model.h"
 
 class QMenu;
@@ -88,11 +91,28 @@ class SequenceEditor : public QAbstractScrollArea {
   void scrollContentsBy(int dx, int dy) override;
 
  private:
+  friend class SequenceEditorAccessible;
+
+  /// A user's edit as it stood before the model ran it: enough to tell assistive tools what it
+  /// removed once it has run (see notifyTextChanged).
+  struct PendingEdit {
+    Position selStart;
+    Position lengthBefore;
+    Position windowStart;
+    std::string window;  // the bytes from windowStart that the edit may remove
+  };
+
   void connectModel();
   void updateScrollBar();
   int visibleRows() const;
   Position positionAt(QPoint point) const;
   QRect caretRect() const;
+  /// The cell of the character at `position`, in viewport coordinates (it may lie out of view).
+  QRect cellRect(Position position) const;
+  /// The character whose cell holds `point` (viewport coordinates), or -1.
+  Position characterAt(QPoint point) const;
+  /// Scrolls as little as needed to bring `position` into view.
+  void ensureVisible(Position position);
   void restartBlink();
   /// Moves the caret (extending the selection when `extend`), then scrolls it into view.
   void moveCaret(Position caret, bool extend, bool keepColumn = false);
@@ -102,6 +122,15 @@ class SequenceEditor : public QAbstractScrollArea {
   bool handleEditKey(QKeyEvent* event);
   bool handleMoveKey(QKeyEvent* event);
   void insertTyped(const QString& typed);
+  /// Runs `edit`, a user's edit of the model at the selection, recording it for assistive tools.
+  template <class Edit>
+  void userEdit(Edit edit);
+  /// Replaces [start, end) by `bytes` as the user's edit, then brings the caret into view.
+  void replaceAsUser(Position start, Position end, std::string_view bytes);
+  /// Tells assistive tools, while any listens, that the text changed / the caret or selection
+  /// moved.
+  void notifyTextChanged();
+  void notifyCaretMoved();
   /// Runs a model operation that may fail under a busy cursor when the text is large.
   template <class Operation>
   void busy(std::int64_t size, Operation operation) const;
@@ -117,6 +146,10 @@ class SequenceEditor : public QAbstractScrollArea {
   int wantedColumn_ = -1;
   bool caretShown_ = true;
   bool selectingWithMouse_ = false;
+  std::optional<PendingEdit> pendingEdit_;
+  /// The text while assistive tools listen and it is small enough to be sent in an event.
+  std::optional<std::string> smallText_;
+  bool selectionNotified_ = false;  // the last selection told to assistive tools was not empty
   QBasicTimer blinkTimer_;
   QBasicTimer dragScrollTimer_;
   QPoint dragPoint_;

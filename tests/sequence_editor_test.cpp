@@ -1,5 +1,6 @@
 // The sequence editor driven as a user drives it: real key and mouse events, the clipboard,
-// focus, and the properties through which windows and tools reach it.
+// focus, and the properties through which windows and tools (a screen reader too) reach it.
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetricsF>
@@ -29,6 +30,18 @@ void TypeCharacters(QWidget* widget, const QString& text) {
     const auto key = static_cast<Qt::Key>(upper <= 0xFF ? upper : int(Qt::Key_unknown));
     QTest::sendKeyEvent(QTest::Click, widget, key, QString(character), Qt::NoModifier);
   }
+}
+
+/// Everything a text interface says about one piece of text by a boundary.
+QString Piece(QAccessibleTextInterface* text, int offset, QAccessible::TextBoundaryType boundary,
+              const QString& step) {
+  int start = 0;
+  int end = 0;
+  const QString piece =
+      step == "before"  ? text->textBeforeOffset(offset, boundary, &start, &end)
+      : step == "after" ? text->textAfterOffset(offset, boundary, &start, &end)
+                        : text->textAtOffset(offset, boundary, &start, &end);
+  return QStringLiteral("%1-%2 %3").arg(start).arg(end).arg(QString(piece).replace("\r\n", "|"));
 }
 
 }  // namespace
@@ -62,8 +75,15 @@ class SequenceEditorTest : public QObject {
   void replaceShowsTheTopAndSelLengthScrollsToTheCaret();
   void paintsControlBytesAndHighBytes();
   void aRowDrawnAsOneStringKeepsToTheCells();
+  void accessibleTextFollowsKeysAndMouse();
+  void accessibleTextEditsAreUserEdits();
+  void accessibleTextByBoundary_data();
+  void accessibleTextByBoundary();
+  void accessiblePiecesOfLongLines();
 
  private:
+  QAccessibleTextInterface* textInterface() const;
+
   QPoint cellCentre(int row, int column) const;
 
   QWidget* window_ = nullptr;
@@ -90,6 +110,11 @@ void SequenceEditorTest::init() {
 void SequenceEditorTest::cleanup() {
   delete window_;
   window_ = nullptr;
+}
+
+QAccessibleTextInterface* SequenceEditorTest::textInterface() const {
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(editor_);
+  return accessible ? accessible->textInterface() : nullptr;
 }
 
 QPoint SequenceEditorTest::cellCentre(int row, int column) const {
@@ -407,6 +432,153 @@ void SequenceEditorTest::aRowDrawnAsOneStringKeepsToTheCells() {
   const QFont font = editor_->font();
   const int cell = QFontMetrics(font).horizontalAdvance(QLatin1Char('M'));
   QCOMPARE(QFontMetricsF(font).horizontalAdvance(QString(200, QLatin1Char('A'))), 200.0 * cell);
+}
+
+void SequenceEditorTest::accessibleTextFollowsKeysAndMouse() {
+  editor_->setAccessibleName(QStringLiteral("Input"));
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(editor_);
+  QVERIFY(accessible);
+  QCOMPARE(accessible->role(), QAccessible::EditableText);
+  QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Input"));
+  QVERIFY(accessible->state().editable && accessible->state().multiLine);
+  QAccessibleTextInterface* text = accessible->textInterface();
+  QVERIFY(text);
+  QVERIFY(accessible->editableTextInterface());
+
+  QTest::keyClicks(editor_, "AC");
+  QTest::keyClick(editor_, Qt::Key_Return);
+  TypeCharacters(editor_, QString::fromUtf8("Gé€"));
+  // One character per byte; 0x80 is the euro sign of the code page.
+  QCOMPARE(editor_->text(), QByteArray("AC\r\nG\xE9\x80"));
+  QCOMPARE(text->characterCount(), 7);
+  QCOMPARE(text->text(0, 7), QString::fromUtf8("AC\r\nGé€"));
+  QCOMPARE(text->text(5, 100), QString::fromUtf8("é€"));
+  QCOMPARE(text->cursorPosition(), 7);
+  QCOMPARE(text->selectionCount(), 0);
+
+  QTest::keyClick(editor_, Qt::Key_Left, Qt::ShiftModifier);
+  QTest::keyClick(editor_, Qt::Key_Left, Qt::ShiftModifier);
+  int start = -1;
+  int end = -1;
+  text->selection(0, &start, &end);
+  QCOMPARE(text->selectionCount(), 1);
+  QCOMPARE(QPair(start, end), QPair(5, 7));
+  QCOMPARE(text->cursorPosition(), 5);
+  QCOMPARE(text->text(start, end), QString::fromUtf8("é€"));
+
+  QTest::mouseClick(editor_->viewport(), Qt::LeftButton, {}, cellCentre(0, 1));
+  QCOMPARE(text->cursorPosition(), 1);
+  QCOMPARE(text->selectionCount(), 0);
+
+  // A tool moves the caret and the selection as the user would.
+  text->setSelection(0, 4, 6);
+  QCOMPARE(editor_->selStart(), 4);
+  QCOMPARE(editor_->selLength(), 2);
+  text->setCursorPosition(2);
+  QCOMPARE(editor_->selStart(), 2);
+  QCOMPARE(editor_->selLength(), 0);
+  text->setSelection(0, 0, 1000);
+  QCOMPARE(editor_->selLength(), 7);
+  text->removeSelection(0);
+  QCOMPARE(text->selectionCount(), 0);
+  QCOMPARE(text->cursorPosition(), 7);
+
+  // The cell a character is drawn in, on the screen, leads back to the character.
+  for (int offset : {0, 1, 4, 6}) {
+    const QRect cell = text->characterRect(offset);
+    QVERIFY(cell.isValid());
+    QCOMPARE(text->offsetAtPoint(cell.center()), offset);
+  }
+  const QPoint centreToCorner(1, QFontMetrics(editor_->font()).height() / 2);
+  QCOMPARE(text->characterRect(1).topLeft(),
+           editor_->viewport()->mapToGlobal(cellCentre(0, 1)) - centreToCorner);
+  QCOMPARE(text->offsetAtPoint(editor_->viewport()->mapToGlobal(cellCentre(0, 20))), -1);
+}
+
+void SequenceEditorTest::accessibleTextEditsAreUserEdits() {
+  editor_->setText(QByteArray("ACGT"));
+  QSignalSpy changed(editor_, &SequenceEditor::changed);
+  auto* edit = QAccessible::queryAccessibleInterface(editor_)->editableTextInterface();
+  edit->insertText(2, QString::fromUtf8("TT€"));
+  QCOMPARE(editor_->text(), QByteArray("ACTT\x80GT"));
+  QCOMPARE(editor_->selStart(), 5);
+  edit->replaceText(0, 2, QStringLiteral("g\nΩ"));  // a line break becomes CR LF
+  QCOMPARE(editor_->text(), QByteArray("g\r\n?TT\x80GT"));
+  edit->deleteText(1, 3);
+  QCOMPARE(editor_->text(), QByteArray("g?TT\x80GT"));
+  edit->deleteText(2, 2);  // nothing to delete
+  QCOMPARE(editor_->text(), QByteArray("g?TT\x80GT"));
+  QCOMPARE(changed.count(), 3);
+  QTest::keyClick(editor_, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(editor_->text(), QByteArray("g\r\n?TT\x80GT"));
+}
+
+void SequenceEditorTest::accessibleTextByBoundary_data() {
+  QTest::addColumn<int>("offset");
+  QTest::addColumn<int>("boundary");
+  QTest::addColumn<QString>("step");
+  QTest::addColumn<QString>("expected");  // start-end text, CR LF shown as |
+
+  // Text: "AC GT" CR LF "TTT  A", one row per line. Words and the runs between them alternate.
+  const int character = QAccessible::CharBoundary;
+  const int word = QAccessible::WordBoundary;
+  const int line = QAccessible::LineBoundary;
+  const int paragraph = QAccessible::ParagraphBoundary;
+  QTest::newRow("character") << 5 << character << "at" << "5-6 \r";
+  QTest::newRow("character before") << 1 << character << "before" << "0-1 A";
+  QTest::newRow("word at") << 1 << word << "at" << "0-2 AC";
+  QTest::newRow("word before") << 3 << word << "before" << "2-3  ";
+  QTest::newRow("word after") << 3 << word << "after" << "5-7 |";
+  QTest::newRow("word after the line break") << 5 << word << "after" << "7-10 TTT";
+  QTest::newRow("word at the end") << 13 << word << "at" << "13-13 ";
+  QTest::newRow("word before the end") << 13 << word << "before" << "12-13 A";
+  QTest::newRow("word after the last") << 12 << word << "after" << "13-13 ";
+  QTest::newRow("word before the first") << 1 << word << "before" << "0-0 ";
+  QTest::newRow("line at") << 2 << line << "at" << "0-7 AC GT|";
+  QTest::newRow("line after") << 2 << line << "after" << "7-13 TTT  A";
+  QTest::newRow("line before") << 8 << line << "before" << "0-7 AC GT|";
+  QTest::newRow("line before the first") << 2 << line << "before" << "0-0 ";
+  QTest::newRow("line at the end") << 13 << line << "at" << "7-13 TTT  A";
+  QTest::newRow("line at the caret (-2)") << -2 << line << "at" << "7-13 TTT  A";
+  QTest::newRow("paragraph at its line break") << 6 << paragraph << "at" << "0-7 AC GT|";
+  QTest::newRow("paragraph after") << 0 << paragraph << "after" << "7-13 TTT  A";
+  QTest::newRow("beyond the text") << 14 << word << "at" << "-1--1 ";
+}
+
+void SequenceEditorTest::accessibleTextByBoundary() {
+  QFETCH(int, offset);
+  QFETCH(int, boundary);
+  QFETCH(QString, step);
+  QFETCH(QString, expected);
+  editor_->setText(QByteArray("AC GT\r\nTTT  A"));
+  editor_->setSelStart(11);
+  QCOMPARE(Piece(textInterface(), offset, QAccessible::TextBoundaryType(boundary), step), expected);
+}
+
+void SequenceEditorTest::accessiblePiecesOfLongLines() {
+  // A line is a displayed row of the wrapped text, as the screen shows it.
+  const int columns = editor_->columns();
+  editor_->setText(QByteArray(3 * columns + 5, 'A') + "CC");
+  QAccessibleTextInterface* text = textInterface();
+  const QString row(columns, QLatin1Char('A'));
+  QCOMPARE(Piece(text, columns + 1, QAccessible::LineBoundary, "at"),
+           QStringLiteral("%1-%2 %3").arg(columns).arg(2 * columns).arg(row));
+  QCOMPARE(Piece(text, columns + 1, QAccessible::LineBoundary, "after"),
+           QStringLiteral("%1-%2 %3").arg(2 * columns).arg(3 * columns).arg(row));
+  QCOMPARE(Piece(text, 3 * columns, QAccessible::LineBoundary, "at"),
+           QStringLiteral("%1-%2 AAAAACC").arg(3 * columns).arg(3 * columns + 7));
+
+  // One word of 10 MB is read in bounded pieces around the offset, never whole.
+  const int length = 10'000'000;
+  editor_->setText(QByteArray(length, 'A'));
+  int start = -1;
+  int end = -1;
+  const QString piece = text->textAtOffset(length / 2, QAccessible::WordBoundary, &start, &end);
+  QVERIFY(start <= length / 2 && length / 2 < end);
+  QVERIFY(end - start <= 8192);
+  QCOMPARE(piece.size(), end - start);
+  text->textAfterOffset(length / 2, QAccessible::WordBoundary, &start, &end);
+  QVERIFY(start > length / 2 && end - start <= 8192);
 }
 
 QTEST_MAIN(SequenceEditorTest)

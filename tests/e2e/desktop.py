@@ -12,8 +12,10 @@ import tempfile
 import time
 
 import pyatspi
+from gi.repository import GLib
 
-TIMEOUT = 10
+# Seconds to wait for anything the program shows; longer for a sanitized build.
+TIMEOUT = float(os.environ.get("MIRELTA_E2E_TIMEOUT", "10"))
 
 
 def wait_for(what, probe, timeout=TIMEOUT):
@@ -33,6 +35,7 @@ class Desktop:
 
     def __init__(self):
         self.processes = []
+        self.program = None
         self.env = dict(os.environ)
         if "DBUS_SESSION_BUS_ADDRESS" not in self.env:
             raise SystemExit("run the scenario inside dbus-run-session")
@@ -47,16 +50,20 @@ class Desktop:
                        env=self.env, check=True)
         return self
 
-    def __exit__(self, *error):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
-        shutil.rmtree(self.runtime_dir, ignore_errors=True)
+    def __exit__(self, error_type, *error):
+        try:
+            if error_type is None and self.program is not None:
+                self.end_program()
+        finally:
+            for process in reversed(self.processes):
+                if process.poll() is None:
+                    process.terminate()
+                    try:
+                        process.wait(timeout=5)
+                    except subprocess.TimeoutExpired:
+                        process.kill()
+                        process.wait()
+            shutil.rmtree(self.runtime_dir, ignore_errors=True)
 
     def start_display(self):
         """Starts Xvfb on a free display number; a high, random one stays clear of others'."""
@@ -87,7 +94,22 @@ class Desktop:
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         self.program = self.spawn([binary, *arguments], env=env, stderr=None)
         self.window("^Mirelta$")
-        return wait_for("the program on the accessibility bus", self.application)
+        self.app = wait_for("the program on the accessibility bus", self.application)
+        return self.app
+
+    def end_program(self):
+        """Ends the program through File > Exit, as a person would. It must have run until then
+        and end cleanly: a crash, or a sanitizer's report (which aborts it, or sets its exit
+        code), fails the scenario."""
+        self.check_running()
+        self.window("^Mirelta$")
+        self.click(open_menu(self, self.app, "File", "Exit"))
+        try:
+            code = self.program.wait(timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("the program did not end after File > Exit") from None
+        if code != 0:
+            raise AssertionError(f"the program ended with {code} after File > Exit")
 
     def check_running(self):
         if self.program.poll() is not None:
@@ -134,6 +156,32 @@ class Desktop:
         self.xdotool("click", "1")
 
 
+def choose(desktop, app, menu, item):
+    """Chooses a command with the mouse: opens the menu of the menu bar, clicks the item."""
+    desktop.click(open_menu(desktop, app, menu, item))
+    wait_for(f"the menu to close after {item!r}", lambda: not showing_menu(app))
+
+
+def open_menu(desktop, app, menu, item):
+    """Clicks the menu of the menu bar until it shows `item`, and returns that item. A click
+    can be lost while a modal dialog that has just closed still blocks the window."""
+    title = find(app, menu, pyatspi.ROLE_MENU_ITEM)
+    for _ in range(5):
+        desktop.click(title)
+        try:
+            # Only the menu's own items: the rest of the program may hold a dialog being closed.
+            return find(title, item, pyatspi.ROLE_MENU_ITEM, showing=True, timeout=TIMEOUT / 5)
+        except AssertionError:
+            desktop.key("Escape")  # a menu that did open, but late, closes again
+    raise AssertionError(f"the {menu} menu did not show {item!r}")
+
+
+def showing_menu(app):
+    return pyatspi.findDescendant(
+        app, lambda a: a is not None and a.getRole() == pyatspi.ROLE_POPUP_MENU
+        and a.getState().contains(pyatspi.STATE_SHOWING))
+
+
 def choose_file(desktop, shortcut, title, path):
     """Opens a file dialog with its shortcut, types the name over the proposed one, Enter."""
     desktop.key(shortcut)
@@ -154,12 +202,15 @@ def save_with_dialog(desktop, path):
 
 # ---- Reading the program as a screen reader does ----
 
-def find(app, name, role=None):
-    """The first object with this accessible name (and role), waiting until it is there."""
+def find(app, name, role=None, showing=False, timeout=TIMEOUT):
+    """The first object with this accessible name (and role; on the screen when `showing`),
+    waiting until it is there."""
     return wait_for(f"{name!r} on the accessibility bus",
                     lambda: pyatspi.findDescendant(
                         app, lambda a: a is not None and a.name == name
-                        and role in (None, a.getRole())))
+                        and role in (None, a.getRole())
+                        and (not showing or a.getState().contains(pyatspi.STATE_SHOWING))),
+                    timeout)
 
 
 def text_of(accessible):
@@ -174,3 +225,65 @@ def text_becomes(accessible, expected):
     except AssertionError:
         raise AssertionError(
             f"{accessible.name}: {text_of(accessible)!r}, expected {expected!r}") from None
+
+
+def caret_becomes(accessible, expected):
+    text = accessible.queryText()
+    try:
+        wait_for(f"the caret at {expected}", lambda: text.caretOffset == expected)
+    except AssertionError:
+        raise AssertionError(f"{accessible.name}: caret at {text.caretOffset}, expected "
+                             f"{expected}") from None
+
+
+def selection_of(accessible):
+    """The selected text, empty when nothing is selected."""
+    text = accessible.queryText()
+    if text.getNSelections() == 0:
+        return ""
+    start, end = text.getSelection(0)
+    return text.getText(start, end)
+
+
+class TextChanges:
+    """The text-changed events the program sends, as a screen reader receives them. Made before
+    the program starts, so that the program knows from its start that someone listens."""
+
+    def __init__(self):
+        self.events = []
+        pyatspi.Registry.registerEventListener(self.record, "object:text-changed")
+
+    def record(self, event):
+        # No call back into the program here: the event's source may be gone already.
+        self.events.append((event.source, event.type, event.detail1, event.detail2,
+                            event.any_data))
+
+    def stop(self):
+        pyatspi.Registry.deregisterEventListener(self.record, "object:text-changed")
+
+    def replayed(self, accessible):
+        """The text that the events of `accessible` spell out, applied in order to an empty
+        text; every removal must name what stood there."""
+        while GLib.MainContext.default().iteration(False):  # delivers the events received
+            pass
+        text = ""
+        for source, kind, start, length, data in self.events:
+            if source != accessible:
+                continue
+            assert len(data) == length, f"{kind} at {start}: {data!r} is not {length} long"
+            if kind.endswith(":insert"):
+                text = text[:start] + data + text[start:]
+            else:
+                assert text[start:start + length] == data, \
+                    f"{kind} at {start} of {data!r} where {text[start:start + length]!r} stands"
+                text = text[:start] + text[start + length:]
+        return text
+
+    def spell(self, accessible, expected):
+        """Waits until the events of `accessible` spell out `expected`."""
+        try:
+            wait_for(f"the text changes to spell {expected!r}",
+                     lambda: self.replayed(accessible) == expected)
+        except AssertionError:
+            raise AssertionError(f"{accessible.name}: the text changes spell "
+                                 f"{self.replayed(accessible)!r}, expected {expected!r}") from None

@@ -1,5 +1,7 @@
-"""Turns DNA Typing on through the menu, types bases mixed with other keys into the Input
-editor and saves it: only the eight base letters stay, and the Length readout counts them.
+"""Turns DNA Typing on through the menu and types bases mixed with other keys into the Input
+editor: only the eight base letters stay. A screen reader reads the same from the editor's
+text, from the text changes it was told of one by one and from the Length readout; the saved
+file holds the same bytes.
     dbus-run-session -- python3 dna_typing.py MIRELTA
 """
 import os
@@ -8,7 +10,8 @@ import tempfile
 
 import pyatspi
 
-from desktop import Desktop, find, save_with_dialog, text_becomes
+from desktop import (Desktop, TextChanges, caret_becomes, choose, find, save_with_dialog,
+                     text_becomes)
 
 TYPED = "AC xGT u5tNn-gU.ca"
 
@@ -16,12 +19,18 @@ TYPED = "AC xGT u5tNn-gU.ca"
 def main(binary):
     expected = "".join(c for c in TYPED if c in "atgcATGC")
     with tempfile.TemporaryDirectory() as folder, Desktop() as desktop:
+        changes = TextChanges()
         app = desktop.start_program(binary)
-        desktop.click(find(app, "Options", pyatspi.ROLE_MENU_ITEM))
-        desktop.click(find(app, "DNA Typing"))
-        desktop.click(find(app, "Input", pyatspi.ROLE_FILLER))
+        choose(desktop, app, "Options", "DNA Typing")
+        editor = find(app, "Input", pyatspi.ROLE_TEXT)
+        desktop.click(editor)
         desktop.type(TYPED)
         text_becomes(find(app, "Length", pyatspi.ROLE_TEXT), str(len(expected)))
+        text_becomes(editor, expected)
+        caret_becomes(editor, len(expected))
+        # Each refused key was typed and taken out again: the changes still add up.
+        changes.spell(editor, expected)
+        changes.stop()
         saved = save_with_dialog(desktop, os.path.join(folder, "typed.txt"))
         assert saved == expected.encode(), f"saved {saved!r}, expected {expected!r}"
     return 0

@@ -1,5 +1,6 @@
 """Find String through F2 with Complement ticked: the first place of the pattern's complement is
-selected, and the Sel, From and To readouts, read as a screen reader reads them, show it.
+selected, and the Sel, From and To readouts and the Input editor's selection, read as a screen
+reader reads them, show it.
     dbus-run-session -- python3 find_string.py MIRELTA FASTA
 """
 import sys
@@ -7,7 +8,7 @@ import sys
 import pyatspi
 
 import reference
-from desktop import Desktop, find, text_becomes
+from desktop import Desktop, find, selection_of, text_becomes
 
 PATTERN = "GGGAAAGCGG"
 
@@ -31,6 +32,8 @@ def main(binary, fasta_path):
         expected = (str(len(PATTERN)), str(start), str(start + len(PATTERN) - 1))
         for name, text in zip(("Sel", "From", "To"), expected):
             text_becomes(find(app, name, pyatspi.ROLE_TEXT), text)
+        selected = selection_of(find(app, "Input", pyatspi.ROLE_TEXT))
+        assert selected == sequence[start - 1:start - 1 + len(PATTERN)], f"selected {selected!r}"
     return 0
 
 

@@ -1,5 +1,5 @@
 """Opens a missing file through Ctrl+O: the error box names it, a screen reader reads its text,
-and the Input editor keeps its sequence.
+and the Input editor keeps its sequence, as a screen reader reads it too.
     dbus-run-session -- python3 open_missing.py MIRELTA FASTA
 """
 import os
@@ -9,7 +9,7 @@ import tempfile
 import pyatspi
 
 import reference
-from desktop import Desktop, choose_file, find, save_with_dialog, text_becomes, wait_for
+from desktop import Desktop, choose_file, find, text_becomes, wait_for
 
 
 def main(binary, fasta_path):
@@ -19,6 +19,8 @@ def main(binary, fasta_path):
         missing = os.path.join(folder, "missing.fasta")
         app = desktop.start_program(binary, fasta_path)
         length = find(app, "Length", pyatspi.ROLE_TEXT)
+        editor = find(app, "Input", pyatspi.ROLE_TEXT)
+        text_becomes(editor, sequence)
         text_becomes(length, str(len(sequence)))
 
         choose_file(desktop, "ctrl+o", "^Open", missing)
@@ -32,8 +34,7 @@ def main(binary, fasta_path):
         desktop.window("^Mirelta$")  # with no window manager, nobody gives the focus back
 
         text_becomes(length, str(len(sequence)))
-        saved = save_with_dialog(desktop, os.path.join(folder, "input.txt"))
-        assert saved == sequence.encode(), f"the Input editor holds {saved!r}"
+        text_becomes(editor, sequence)
     return 0
 
 

@@ -1,4 +1,4 @@
-"""Literal reference results that the scenarios compare the program's files with."""
+"""Literal reference results that the scenarios compare the program's files and readouts with."""
 
 # The standard genetic code (NCBI table 1): the amino acid of codon i reads down the columns.
 AMINO_ACIDS = "FFLLSSSSYY**CC*WLLLLPPPPHHQQRRRRIIIMTTTTNNKKSSRRVVVVAAAADDEEGGGG"
@@ -33,3 +33,23 @@ def translate(text, frame):
         codon = text[start:start + 3].upper().replace("U", "T")
         letters.append(CODONS.get(codon, "X"))
     return "".join(letters)
+
+
+STOP_CODONS = ("TGA", "TAA", "TAG")
+ASCII_UPPER = str.maketrans("abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ")
+
+
+def find_orf(text, start):
+    """The first open reading frame from 1-based position `start` on, as (first position,
+    length) or None, and the last start codon examined (or None): every ATG is tried in turn,
+    and each codon after it in its frame until a stop codon."""
+    upper = text.translate(ASCII_UPPER)
+    last_start = None
+    for first in range(start, len(text) + 1):
+        if upper[first - 1:first + 2] != "ATG":
+            continue
+        last_start = first
+        for codon in range(first + 3, len(text) + 1, 3):
+            if upper[codon - 1:codon + 2] in STOP_CODONS:
+                return (first, codon - first + 3), last_start
+    return None, last_start

@@ -1,5 +1,6 @@
-"""Starts on a FASTA file, shows every result page and tab with mouse clicks, saves each with
-Ctrl+S through the save dialog and compares the saved bytes with the literal reference.
+"""Starts on a FASTA file and shows every result page and tab with mouse clicks: the page's
+editor and the Length readout, read as a screen reader reads them, hold the literal reference.
+Ctrl+S then saves the page in view through the save dialog, byte for byte.
     dbus-run-session -- python3 result_pages.py MIRELTA FASTA
 """
 import os
@@ -16,7 +17,7 @@ def main(binary, fasta_path):
     with open(fasta_path) as fasta:
         sequence = reference.cleaned(fasta.read())
     reversed_ = reference.reverse(sequence)
-    # What each page shows, picked by clicking its page tab and then its own tab.
+    # What each page's editor shows, picked by clicking the page tab and then its own tab.
     cases = [
         ("Input", None, sequence),
         ("Reverse/Complement", "Reverse", reversed_),
@@ -29,14 +30,20 @@ def main(binary, fasta_path):
     failures = []
     with tempfile.TemporaryDirectory() as folder, Desktop() as desktop:
         app = desktop.start_program(binary, fasta_path)
-        text_becomes(find(app, "Length", pyatspi.ROLE_TEXT), str(len(sequence)))
-        for number, (page, tab, expected) in enumerate(cases, 1):
+        length = find(app, "Length", pyatspi.ROLE_TEXT)
+        for page, tab, expected in cases:
             desktop.click(find(app, page, pyatspi.ROLE_PAGE_TAB))
             if tab:
                 desktop.click(find(app, tab, pyatspi.ROLE_PAGE_TAB))
-            saved = save_with_dialog(desktop, os.path.join(folder, f"result{number}.txt"))
-            if saved != expected.encode():
-                failures.append(f"{page} / {tab}: saved {saved!r}\n  expected {expected!r}")
+            try:
+                text_becomes(find(app, page, pyatspi.ROLE_TEXT), expected)
+                text_becomes(length, str(len(expected)))
+            except AssertionError as error:
+                failures.append(f"{page} / {tab}: {error}")
+        # Save writes the page in view, not the Input.
+        saved = save_with_dialog(desktop, os.path.join(folder, "third_frame.txt"))
+        if saved != expected.encode():
+            failures.append(f"saved {saved!r}\n  expected {expected!r}")
     for failure in failures:
         print("FAIL", failure)
     return 1 if failures else 0
