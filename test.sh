@@ -7,7 +7,6 @@ cd "$(dirname "$0")"
 
 build=build
 configure=(-DCMAKE_BUILD_TYPE=Release)
-select=()
 case "${1:-}" in
   "") ;;
   --sanitize)
@@ -16,9 +15,6 @@ case "${1:-}" in
     # Qt and fontconfig keep caches until exit that LeakSanitizer would report as leaks.
     export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    # The end-to-end scenarios drive the Release program; they have not been timed under the
-    # sanitizers yet.
-    select=(-LE e2e)
     ;;
   *) echo "usage: $0 [--sanitize]" >&2; exit 2 ;;
 esac
@@ -29,4 +25,4 @@ EnsurePackages "${BUILD_PACKAGES[@]}" "${E2E_PACKAGES[@]}"
 cmake -S . -B "$build" "${configure[@]}"
 cmake --build "$build" -j "$(nproc)"
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" "${select[@]}"
+ctest --output-on-failure -j "$(nproc)"
