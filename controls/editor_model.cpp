@@ -113,6 +113,26 @@ std::string NormalisedCopy(std::string_view source) {
   return result;
 }
 
+/// What an editor holds of `text`: the bytes before the first NUL, with every line break as
+/// CR LF (`length` counts those).
+struct Held {
+  std::string_view kept;
+  bool hasLoneBreaks;
+  Position length;
+  bool cut;  // by a NUL
+};
+
+/// Throws the capacity error when the held text would exceed `capacity`.
+Held HeldText(std::string_view text, std::uint64_t capacity) {
+  scan::LineBreakCounts breaks = scan::CountLineBreaks(text);
+  const std::size_t nul = breaks.nuls > 0 ? scan::FindByte(text, '\0') : scan::kNotFound;
+  const std::string_view kept = text.substr(0, nul);
+  if (breaks.nuls > 0) breaks = scan::CountLineBreaks(kept);
+  const Position length = static_cast<Position>(kept.size() + breaks.loneCr + breaks.loneLf);
+  if (static_cast<std::uint64_t>(length) > capacity) throw EditorError(kCapacityMessage);
+  return {kept, breaks.loneCr + breaks.loneLf > 0, length, nul != scan::kNotFound};
+}
+
 bool Overlaps(std::string_view text, const char* storage, Position size) {
   return storage != nullptr && text.data() < storage + size && storage < text.data() + text.size();
 }
@@ -222,18 +242,9 @@ std::string_view EditorModel::Text() const {
 EditorModel::Position EditorModel::TextLength() const { return length_; }
 
 void EditorModel::SetText(std::string_view text) {
+  const auto [kept, hasLoneBreaks, newLength, cut] = HeldText(text, capacity_);
   // Text after a NUL is dropped, but it differs from the current text, which holds no NUL.
-  scan::LineBreakCounts breaks = scan::CountLineBreaks(text);
-  const std::size_t nul = breaks.nuls > 0 ? scan::FindByte(text, '\0') : scan::kNotFound;
-  const std::string_view kept = text.substr(0, nul);
-  if (breaks.nuls > 0) breaks = scan::CountLineBreaks(kept);
-  const bool hasLoneBreaks = breaks.loneCr + breaks.loneLf > 0;
-  const Position newLength = static_cast<Position>(kept.size() + breaks.loneCr + breaks.loneLf);
-  if (static_cast<std::uint64_t>(newLength) > capacity_) throw EditorError(kCapacityMessage);
-  if (nul == scan::kNotFound && newLength == length_ &&
-      NormalisedEquals(kept, Text(), hasLoneBreaks)) {
-    return;
-  }
+  if (!cut && newLength == length_ && NormalisedEquals(kept, Text(), hasLoneBreaks)) return;
 
   try {
     Storage fresh;
@@ -620,17 +631,11 @@ EditorModel::FileText EditorModel::ReadFile(const std::string& name, std::uint64
   file.Close();
 
   // SetText's rules: cut at a NUL, every line break as CR LF, in place when the room allows.
-  const std::string_view read(image.bytes.get(), static_cast<std::size_t>(length));
-  scan::LineBreakCounts breaks = scan::CountLineBreaks(read);
-  const std::size_t nul = breaks.nuls > 0 ? scan::FindByte(read, '\0') : scan::kNotFound;
-  const std::string_view kept = read.substr(0, nul);
-  if (breaks.nuls > 0) breaks = scan::CountLineBreaks(kept);
-  const bool hasLoneBreaks = breaks.loneCr + breaks.loneLf > 0;
-  const Position newLength = static_cast<Position>(kept.size() + breaks.loneCr + breaks.loneLf);
-  if (static_cast<std::uint64_t>(newLength) > capacity) throw EditorError(kCapacityMessage);
+  const auto [kept, hasLoneBreaks, newLength, cut] =
+      HeldText(std::string_view(image.bytes.get(), static_cast<std::size_t>(length)), capacity);
   FileText text;
   text.length_ = newLength;
-  text.cut_ = nul != scan::kNotFound;
+  text.cut_ = cut;
   if (newLength <= image.size) {
     if (hasLoneBreaks) {
       NormaliseInPlace(image.bytes.get(), kept.size(), static_cast<std::size_t>(newLength));
