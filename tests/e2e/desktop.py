@@ -138,9 +138,10 @@ class Desktop:
         self.xdotool("windowfocus", "--sync", window)
         return window
 
-    def window_gone(self, title):
+    def window_gone(self, title, timeout=None):
         wait_for(f"the window titled {title} to close",
-                 lambda: not self.xdotool("search", "--onlyvisible", "--name", title))
+                 lambda: not self.xdotool("search", "--onlyvisible", "--name", title),
+                 timeout or TIMEOUT)
 
     def key(self, *keys):
         self.xdotool("key", "--clearmodifiers", "--delay", "30", *keys)
@@ -183,13 +184,41 @@ def showing_menu(app):
 
 
 def choose_file(desktop, shortcut, title, path):
-    """Opens a file dialog with its shortcut, types the name over the proposed one, Enter."""
+    """Opens a file dialog with its shortcut, types the name over the proposed one, Enter.
+    A dialog that has just appeared may not take keys yet: the name is typed again until the
+    focused field reads it."""
     desktop.key(shortcut)
     desktop.window(title)
-    desktop.key("ctrl+a")
-    desktop.type(path)
-    desktop.key("Return")
+    for _ in range(5):
+        desktop.key("ctrl+a")
+        desktop.type(path)
+        try:
+            wait_for(f"{path!r} in the focused field",
+                     lambda: text_of_focused(desktop.app) == path, timeout=TIMEOUT / 5)
+            break
+        except AssertionError:
+            desktop.window(title)
+    else:
+        raise AssertionError(f"the {title} dialog did not take the name {path!r}")
+    for _ in range(5):
+        desktop.key("Return")
+        try:
+            desktop.window_gone(title, timeout=TIMEOUT / 5)
+            return
+        except AssertionError:
+            # A completion list still showing takes Return for itself; the name stays.
+            if text_of_focused(desktop.app) != path:
+                break
     desktop.window_gone(title)
+
+
+def text_of_focused(app):
+    """The text of the focused text field of the program, None when no text field has the
+    focus."""
+    field = pyatspi.findDescendant(
+        app, lambda a: a is not None and a.getRole() == pyatspi.ROLE_TEXT
+        and a.getState().contains(pyatspi.STATE_FOCUSED), breadth_first=True)
+    return text_of(field) if field is not None else None
 
 
 def save_with_dialog(desktop, path):
