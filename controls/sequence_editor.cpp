@@ -107,10 +107,9 @@ SequenceEditor::Position SequenceEditor::lineCount() const { return model_.LineC
 
 std::string SequenceEditor::line(Position index) const { return model_.Line(index, columns()); }
 
-void SequenceEditor::loadFromFile(const QString& name) {
-  // The model reads the file whole; a big one gets the busy cursor.
-  const std::string path = name.toLocal8Bit().toStdString();
-  busy(kBusySize, [&] { model_.LoadFromFile(path); });
+void SequenceEditor::loadFromFile(const QByteArray& name) {
+  // The model reads the file whole, whatever its size: the busy cursor shows throughout.
+  busy(kBusySize, [&] { model_.LoadFromFile(name.toStdString()); });
 }
 
 void SequenceEditor::saveToFile(const QString& name) const {

@@ -45,7 +45,9 @@ class SequenceEditor : public QAbstractScrollArea {
   /// Displayed lines at the editor's present width.
   Position lineCount() const;
   std::string line(Position index) const;
-  void loadFromFile(const QString& name);
+  /// Reads the file named by `name`, its bytes as the system spells it (a name need not be
+  /// valid UTF-8), as the text; see EditorModel::LoadFromFile.
+  void loadFromFile(const QByteArray& name);
   void saveToFile(const QString& name) const;
   /// Focuses the editor; throws when it or a container up to its window is hidden or
   /// disabled.

@@ -580,10 +580,7 @@ void TSDIAppForm::FormCreate(const QByteArrayList& arguments) {
   FileNew1Execute();
   if (arguments.isEmpty()) return;
   try {
-    {
-      const BusyCursor busy;
-      Memo1->model().LoadFromFile(arguments.first().toStdString());
-    }
+    Memo1->loadFromFile(arguments.first());
     formatInput();
   } catch (const EditorError& error) {
     ShowErrorBox(nullptr, QString::fromLocal8Bit(error.what()));
