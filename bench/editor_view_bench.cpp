@@ -113,7 +113,7 @@ void MeasureSequenceEditor(const Shape& shape, const QString& file) {
   const double save = Milliseconds([&] { editor->saveToFile(file); });
   editor->clear();
   const double load = Milliseconds([&] {
-    editor->loadFromFile(QFile::encodeName(file));
+    editor->adopt(editor->readFile(QFile::encodeName(file)));
     editor->viewport()->repaint();
   });
   std::printf("%-16s %8.1f %9.1f %9.1f %8.2f %8.2f %8.2f %8.2f %9.1f %9.1f %9.1f %10lld\n",

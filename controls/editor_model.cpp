@@ -17,7 +17,6 @@ namespace {
 
 using Position = EditorModel::Position;
 
-const char kCapacityMessage[] = "Text exceeds memo capacity";
 const char kWriteMessage[] = "Stream write error";
 const char kReadMessage[] = "Stream read error";
 
@@ -129,7 +128,7 @@ Held HeldText(std::string_view text, std::uint64_t capacity) {
   const std::string_view kept = text.substr(0, nul);
   if (breaks.nuls > 0) breaks = scan::CountLineBreaks(kept);
   const Position length = static_cast<Position>(kept.size() + breaks.loneCr + breaks.loneLf);
-  if (static_cast<std::uint64_t>(length) > capacity) throw EditorError(kCapacityMessage);
+  if (static_cast<std::uint64_t>(length) > capacity) throw EditorError::Capacity();
   return {kept, breaks.loneCr + breaks.loneLf > 0, length, nul != scan::kNotFound};
 }
 
@@ -267,7 +266,7 @@ void EditorModel::SetText(std::string_view text) {
       NormaliseInto(kept, storage_.get(), hasLoneBreaks);
     }
   } catch (const std::bad_alloc&) {
-    throw EditorError(kCapacityMessage);
+    throw EditorError::Capacity();
   }
   TextReplaced(newLength);
 }
@@ -413,7 +412,7 @@ void EditorModel::Edit(Position position, Position removeLength, std::string_vie
   const Position newLength = length_ - removeLength + static_cast<Position>(inserted.size());
   // Only growth is refused: an edit that shortens a text above a lowered capacity goes through.
   if (static_cast<std::uint64_t>(newLength) > capacity_ && newLength > length_) {
-    throw EditorError(kCapacityMessage);
+    throw EditorError::Capacity();
   }
   EditStep* last = typingOpen_ && !undo_.empty() ? &undo_.back() : nullptr;
   bool merge = false;
@@ -453,7 +452,7 @@ void EditorModel::Edit(Position position, Position removeLength, std::string_vie
       mergedRemoved = last->removed + removed;
     }
   } catch (const std::bad_alloc&) {
-    throw EditorError(kCapacityMessage);
+    throw EditorError::Capacity();
   }
 
   const Position anchorBefore = anchor_;
@@ -483,7 +482,7 @@ void EditorModel::ReplaceSelection(std::string_view typed) {
   try {
     bytes = NormalisedCopy(typed);
   } catch (const std::bad_alloc&) {
-    throw EditorError(kCapacityMessage);
+    throw EditorError::Capacity();
   }
   const bool keystroke = SelLength() == 0 && (bytes.size() == 1 || bytes == "\r\n");
   Edit(SelStart(), SelLength(), bytes, keystroke ? EditKind::kTyping : EditKind::kOther);
@@ -522,14 +521,14 @@ void EditorModel::Undo() {
   const Position newLength = length_ - static_cast<Position>(step.inserted.size()) +
                              static_cast<Position>(step.removed.size());
   if (static_cast<std::uint64_t>(newLength) > capacity_ && newLength > length_) {
-    throw EditorError(kCapacityMessage);
+    throw EditorError::Capacity();
   }
   Storage grown;
   try {
     grown = StorageFor(newLength);
     redo_.reserve(redo_.size() + 1);
   } catch (const std::bad_alloc&) {
-    throw EditorError(kCapacityMessage);
+    throw EditorError::Capacity();
   }
   ReplaceBytes(step.position, static_cast<Position>(step.inserted.size()), step.removed,
                step.inserted, std::move(grown));
@@ -548,14 +547,14 @@ void EditorModel::Redo() {
   const Position newLength = length_ - static_cast<Position>(step.removed.size()) +
                              static_cast<Position>(step.inserted.size());
   if (static_cast<std::uint64_t>(newLength) > capacity_ && newLength > length_) {
-    throw EditorError(kCapacityMessage);
+    throw EditorError::Capacity();
   }
   Storage grown;
   try {
     grown = StorageFor(newLength);
     undo_.reserve(undo_.size() + 1);
   } catch (const std::bad_alloc&) {
-    throw EditorError(kCapacityMessage);
+    throw EditorError::Capacity();
   }
   ReplaceBytes(step.position, static_cast<Position>(step.removed.size()), step.inserted,
                step.removed, std::move(grown));
@@ -599,7 +598,7 @@ EditorModel::FileText EditorModel::ReadFile(const std::string& name, std::uint64
       if (static_cast<std::uint64_t>(wanted) > capacity) {
         // Only a NUL early enough can cut the text down to the capacity.
         const Position nul = FindNul(file.get(), static_cast<Position>(capacity) + 1);
-        if (nul < 0) throw EditorError(kCapacityMessage);
+        if (nul < 0) throw EditorError::Capacity();
         if (::lseek(file.get(), 0, SEEK_SET) != 0) throw EditorError(kReadMessage);
         wanted = nul + 1;
       }
@@ -622,11 +621,11 @@ EditorModel::FileText EditorModel::ReadFile(const std::string& name, std::uint64
         const std::string_view chunk(image.bytes.get() + length, static_cast<std::size_t>(got));
         length += got;
         if (got == 0 || scan::FindByte(chunk, '\0') != scan::kNotFound) break;
-        if (static_cast<std::uint64_t>(length) > capacity) throw EditorError(kCapacityMessage);
+        if (static_cast<std::uint64_t>(length) > capacity) throw EditorError::Capacity();
       }
     }
   } catch (const std::bad_alloc&) {
-    throw EditorError(kCapacityMessage);
+    throw EditorError::Capacity();
   }
   file.Close();
 
@@ -647,7 +646,7 @@ EditorModel::FileText EditorModel::ReadFile(const std::string& name, std::uint64
       text.size_ = newLength + Slack(newLength);
       text.bytes_.reset(new char[text.size_]);
     } catch (const std::bad_alloc&) {
-      throw EditorError(kCapacityMessage);
+      throw EditorError::Capacity();
     }
     NormaliseInto(kept, text.bytes_.get(), true);
   }

@@ -19,6 +19,8 @@ namespace mirelta {
 class EditorError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  /// A text longer than an editor holds, or whose memory cannot be had.
+  static EditorError Capacity() { return EditorError("Text exceeds memo capacity"); }
 };
 
 class EditorModel {

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "controls/editor_model.h"
+
 namespace mirelta {
 
 QString ErrorBoxTitle() {
@@ -23,6 +25,16 @@ void ShowErrorBox(QWidget* parent, const QString& message) {
                   parent ? parent : QApplication::activeWindow());
   box.setObjectName(QStringLiteral("ErrorBox"));
   box.exec();
+}
+
+bool RunReportingErrors(QWidget* parent, const std::function<void()>& operation) {
+  try {
+    operation();
+    return true;
+  } catch (const EditorError& error) {
+    ShowErrorBox(parent, QString::fromLocal8Bit(error.what()));
+    return false;
+  }
 }
 
 }  // namespace mirelta

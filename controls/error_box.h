@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace mirelta {
@@ -16,5 +18,10 @@ QString ErrorBoxText(const QString& message);
 
 /// Shows the box modally over `parent` (or the active window) until the user closes it.
 void ShowErrorBox(QWidget* parent, const QString& message);
+
+/// Runs `operation` as an event's entry point: when an editor operation in it fails
+/// (EditorError), the rest is skipped and the error box shows the message over `parent` (or
+/// the active window). Returns whether it ran to its end.
+bool RunReportingErrors(QWidget* parent, const std::function<void()>& operation);
 
 }  // namespace mirelta

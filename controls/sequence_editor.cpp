@@ -57,6 +57,8 @@ SequenceEditor::SequenceEditor(QWidget* parent) : QAbstractScrollArea(parent) {
   viewport()->setCursor(Qt::IBeamCursor);
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);
+  // The frame and the scroll bar beside the text, until a layout pass measures them.
+  chromeWidth_ = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
   connectModel();
   updateScrollBar();
 }
@@ -65,6 +67,7 @@ SequenceEditor::~SequenceEditor() = default;
 
 void SequenceEditor::connectModel() {
   model_.onChanged = [this] {
+    notifyCopyAvailable();
     updateScrollBar();
     restartBlink();
     viewport()->update();
@@ -74,6 +77,7 @@ void SequenceEditor::connectModel() {
   model_.onScrollToTop = [this] { setTopRow(0); };
   model_.onScrollToCaret = [this] { ensureCaretVisible(); };
   model_.onSelectionChanged = [this] {
+    notifyCopyAvailable();
     restartBlink();
     viewport()->update();
     notifyCaretMoved();
@@ -97,6 +101,7 @@ void SequenceEditor::setText(std::string_view text) {
 
 void SequenceEditor::clear() {
   model_.Clear();
+  notifyCopyAvailable();
   setTopRow(0);
   updateScrollBar();
   viewport()->update();
@@ -107,10 +112,25 @@ SequenceEditor::Position SequenceEditor::lineCount() const { return model_.LineC
 
 std::string SequenceEditor::line(Position index) const { return model_.Line(index, columns()); }
 
-void SequenceEditor::loadFromFile(const QByteArray& name) {
-  // The model reads the file whole, whatever its size: the busy cursor shows throughout.
-  busy(kBusySize, [&] { model_.LoadFromFile(name.toStdString()); });
+std::vector<SequenceEditor::LineSpan> SequenceEditor::displayedLines() const {
+  const int cols = columns();
+  const Position count = model_.LineCount(cols);
+  std::vector<LineSpan> lines;
+  lines.reserve(static_cast<std::size_t>(count));
+  for (Position row = 0; row < count; ++row) {
+    const EditorModel::Row extent = model_.RowAt(row, cols);
+    lines.push_back({extent.start, extent.end - extent.start});
+  }
+  return lines;
 }
+
+SequenceEditor::FileText SequenceEditor::readFile(const QByteArray& name) const {
+  // The file is read whole, whatever its size: the busy cursor shows throughout.
+  const BusyCursor cursor;
+  return EditorModel::ReadFile(name.toStdString(), model_.Capacity());
+}
+
+void SequenceEditor::adopt(FileText&& file) { model_.Adopt(std::move(file)); }
 
 void SequenceEditor::saveToFile(const QString& name) const {
   const std::string path = name.toLocal8Bit().toStdString();
@@ -245,6 +265,13 @@ void SequenceEditor::notifyCaretMoved() {
   QAccessible::updateAccessibility(&event);
 }
 
+void SequenceEditor::notifyCopyAvailable() {
+  const bool available = model_.SelLength() > 0;
+  if (available == copyAvailable_) return;
+  copyAvailable_ = available;
+  emit copyAvailable(available);
+}
+
 void SequenceEditor::setFocusChecked() {
   for (const QWidget* widget = this; widget; widget = widget->parentWidget()) {
     const bool isWindow = widget->isWindow();
@@ -259,7 +286,7 @@ void SequenceEditor::setFocusChecked() {
 // ---- Geometry ----
 
 int SequenceEditor::columns() const {
-  return std::max(1, (viewport()->width() - 2 * kMargin) / cellWidth_);
+  return std::max(1, (width() - chromeWidth_ - 2 * kMargin) / cellWidth_);
 }
 
 int SequenceEditor::visibleRows() const {
@@ -311,6 +338,7 @@ void SequenceEditor::ensureVisible(Position position) {
 
 void SequenceEditor::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
+  chromeWidth_ = width() - viewport()->width();
   updateScrollBar();
   ensureCaretVisible();
 }
@@ -606,20 +634,21 @@ void SequenceEditor::insertTyped(const QString& typed) {
 }
 
 void SequenceEditor::keyPressEvent(QKeyEvent* event) {
-  try {
+  bool taken = false;
+  // A key whose edit failed is taken too: the error box has told the user.
+  const bool ran = RunReportingErrors(window(), [&] {
     if (handleMoveKey(event) || handleEditKey(event)) {
-      event->accept();
+      taken = true;
       return;
     }
     const QString typed = event->text();
     const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
     if (!typed.isEmpty() && !command && typed.front().isPrint()) {
+      taken = true;
       insertTyped(typed);
-      event->accept();
-      return;
     }
-  } catch (const EditorError& error) {
-    ShowErrorBox(window(), QString::fromLocal8Bit(error.what()));
+  });
+  if (taken || !ran) {
     event->accept();
     return;
   }
@@ -758,13 +787,7 @@ void SequenceEditor::contextMenuEvent(QContextMenuEvent* event) {
     action->setEnabled(enabled);
   };
   auto guarded = [this](auto operation) {
-    return [this, operation] {
-      try {
-        operation();
-      } catch (const EditorError& error) {
-        ShowErrorBox(window(), QString::fromLocal8Bit(error.what()));
-      }
-    };
+    return [this, operation] { RunReportingErrors(window(), operation); };
   };
   add(tr("&Undo"), QKeySequence::Undo, model_.CanUndo(), guarded([this] { undo(); }));
   add(tr("&Redo"), QKeySequence::Redo, model_.CanRedo(), guarded([this] { redo(); }));

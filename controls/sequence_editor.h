@@ -9,6 +9,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "controls/editor_model.h"
 
@@ -31,8 +33,19 @@ class SequenceEditor : public QAbstractScrollArea {
   EditorModel& model() { return model_; }
   const EditorModel& model() const { return model_; }
 
+  /// A file's text read by readFile(), which adopt() makes the editor's text with nothing left
+  /// that could fail.
+  using FileText = EditorModel::FileText;
+  /// A displayed line: `length` bytes from `start`, without its line break.
+  struct LineSpan {
+    Position start;
+    Position length;
+  };
+
   // The editor operations. Failures throw EditorError with the message to show.
   QByteArray text() const;
+  /// The text as the editor holds it, valid until its next change.
+  std::string_view textView() const { return model_.Text(); }
   void setText(const QByteArray& text);
   void setText(std::string_view text);
   Position textLength() const { return model_.TextLength(); }
@@ -45,15 +58,20 @@ class SequenceEditor : public QAbstractScrollArea {
   /// Displayed lines at the editor's present width.
   Position lineCount() const;
   std::string line(Position index) const;
-  /// Reads the file named by `name`, its bytes as the system spells it (a name need not be
-  /// valid UTF-8), as the text; see EditorModel::LoadFromFile.
-  void loadFromFile(const QByteArray& name);
+  /// Every displayed line at the editor's present width, without a last empty one.
+  std::vector<LineSpan> displayedLines() const;
+  /// Reads the file named by `name` (its bytes as the system spells them: a name need not be
+  /// valid UTF-8) under a busy cursor, as the text would hold it; the editor is unchanged.
+  FileText readFile(const QByteArray& name) const;
+  /// Makes a file read by readFile() the text, as setText would; cannot fail.
+  void adopt(FileText&& file);
   void saveToFile(const QString& name) const;
   /// Focuses the editor; throws when it or a container up to its window is hidden or
   /// disabled.
   void setFocusChecked();
 
-  /// Cells per row at the present viewport width.
+  /// Cells per row at the editor's present width; follows the width a layout gives the editor
+  /// also while it is hidden.
   int columns() const;
   /// The first row in view.
   Position topRow() const { return topRow_; }
@@ -73,6 +91,8 @@ class SequenceEditor : public QAbstractScrollArea {
  signals:
   /// After every change of the text, once (not for clear()).
   void changed();
+  /// Whether text is selected, each time that turns over (Cut and Copy follow it).
+  void copyAvailable(bool available);
   void keyReleased(int key, Qt::KeyboardModifiers modifiers);
   void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position);
   void focusGained();
@@ -133,6 +153,8 @@ class SequenceEditor : public QAbstractScrollArea {
   /// moved.
   void notifyTextChanged();
   void notifyCaretMoved();
+  /// Emits copyAvailable when the selection became empty or not empty.
+  void notifyCopyAvailable();
   /// Runs a model operation that may fail under a busy cursor when the text is large.
   template <class Operation>
   void busy(std::int64_t size, Operation operation) const;
@@ -140,6 +162,9 @@ class SequenceEditor : public QAbstractScrollArea {
   EditorModel model_;
   QFont font_;
   int cellWidth_ = 8;
+  /// The editor's width beside its viewport: the frame and the scroll bar.
+  int chromeWidth_ = 0;
+  bool copyAvailable_ = false;
   int rowHeight_ = 16;
   Position topRow_ = 0;
   /// Rows per scroll bar step, above 1 only when the rows outnumber the scroll bar's range.

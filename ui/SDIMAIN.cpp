@@ -580,7 +580,7 @@ void TSDIAppForm::FormCreate(const QByteArrayList& arguments) {
   FileNew1Execute();
   if (arguments.isEmpty()) return;
   try {
-    Memo1->loadFromFile(arguments.first());
+    Memo1->adopt(Memo1->readFile(arguments.first()));
     formatInput();
   } catch (const EditorError& error) {
     ShowErrorBox(nullptr, QString::fromLocal8Bit(error.what()));
