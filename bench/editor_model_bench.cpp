@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/editor_model.h"
+#include "editor/editor_model.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-#include "controls/editor_model.h"
+#include "editor/editor_model.h"
 
 namespace mirelta {
 

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "controls/editor_model.h"
+#include "editor/editor_model.h"
 #include "tests/test_support.h"
 
 namespace mirelta {

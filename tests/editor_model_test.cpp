@@ -1,7 +1,7 @@
 // EditorModel: replacing the text (normalisation, the equal-text no-op, the NUL cut, change
 // events and their nesting, capacity), the selection rules, displayed lines, and the user's
 // edits with undo and redo.
-#include "controls/editor_model.h"
+#include "editor/editor_model.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "controls/editor_model.h"
+#include "editor/editor_model.h"
 
 namespace mirelta::test {
 

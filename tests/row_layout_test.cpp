@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "controls/editor_model.h"
-#include "controls/partitioning.h"
+#include "editor/editor_model.h"
+#include "editor/partitioning.h"
 #include "tests/editor_reference.h"
 #include "tests/test_support.h"
 

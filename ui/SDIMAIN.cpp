@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "controls/busy_cursor.h"
-#include "controls/editor_model.h"
+#include "editor/editor_model.h"
 #include "controls/error_box.h"
 #include "controls/sequence_editor.h"
 #include "controls/spin_edit.h"

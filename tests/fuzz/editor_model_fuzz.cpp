@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "controls/editor_model.h"
+#include "editor/editor_model.h"
 #include "tests/editor_reference.h"
 
 namespace {

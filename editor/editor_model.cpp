@@ -1,4 +1,4 @@
-#include "controls/editor_model.h"
+#include "editor/editor_model.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <new>
 
-#include "controls/byte_scan.h"
+#include "editor/byte_scan.h"
 
 namespace mirelta {
 

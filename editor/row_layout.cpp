@@ -1,8 +1,8 @@
-#include "controls/row_layout.h"
+#include "editor/row_layout.h"
 
 #include <algorithm>
 
-#include "controls/byte_scan.h"
+#include "editor/byte_scan.h"
 
 namespace mirelta {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "controls/row_layout.h"
+#include "editor/row_layout.h"
 
 namespace mirelta {
 

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "controls/partitioning.h"
+#include "editor/partitioning.h"
 
 namespace mirelta {
 

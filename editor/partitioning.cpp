@@ -1,4 +1,4 @@
-#include "controls/partitioning.h"
+#include "editor/partitioning.h"
 
 #include <algorithm>
 
