@@ -28,8 +28,10 @@ namespace {
 constexpr int kMargin = 2;                        // pixels between the frame and the text
 constexpr std::int64_t kBusySize = 8 << 20;       // texts from this size get a busy cursor
 constexpr int kFontPixelSize = 13;
-/// The most text an accessibility event carries (see notifyTextChanged).
-constexpr std::int64_t kMaxEventText = 4096;
+/// The most text an accessibility event carries each way: for the user's edits, undo and redo,
+/// and for a program's replace of the whole text (see textChanged).
+constexpr std::int64_t kMaxEditEventText = std::int64_t{16} << 20;
+constexpr std::int64_t kMaxReplaceEventText = 4096;
 
 bool IsBlank(char byte) { return byte == ' '; }
 bool IsLineBreak(char byte) { return byte == '\r' || byte == '\n'; }
@@ -66,16 +68,11 @@ SequenceEditor::SequenceEditor(QWidget* parent) : QAbstractScrollArea(parent) {
 SequenceEditor::~SequenceEditor() = default;
 
 void SequenceEditor::connectModel() {
-  model_.onChanged = [this] {
-    notifyCopyAvailable();
-    updateScrollBar();
-    restartBlink();
-    viewport()->update();
-    notifyTextChanged();
+  model_.onChanging = [this](const TextChange& change) { textChanging(change); };
+  model_.onChanged = [this](const TextChange& change) {
+    textChanged(change);
     emit changed();
   };
-  model_.onScrollToTop = [this] { setTopRow(0); };
-  model_.onScrollToCaret = [this] { ensureCaretVisible(); };
   model_.onSelectionChanged = [this] {
     notifyCopyAvailable();
     restartBlink();
@@ -100,17 +97,21 @@ void SequenceEditor::setText(std::string_view text) {
 }
 
 void SequenceEditor::clear() {
+  // Reported to the view's listeners like a replace, but not as a change of the text.
+  const TextChange change{0, model_.TextLength(), 0, true};
+  textChanging(change);
   model_.Clear();
-  notifyCopyAvailable();
-  setTopRow(0);
-  updateScrollBar();
-  viewport()->update();
-  notifyTextChanged();
+  textChanged(change);
 }
 
 SequenceEditor::Position SequenceEditor::lineCount() const { return model_.LineCount(columns()); }
 
 std::string SequenceEditor::line(Position index) const { return model_.Line(index, columns()); }
+
+void SequenceEditor::setSelLength(Position length) {
+  model_.SetSelLength(length);
+  ensureCaretVisible();
+}
 
 std::vector<SequenceEditor::LineSpan> SequenceEditor::displayedLines() const {
   const int cols = columns();
@@ -127,7 +128,7 @@ std::vector<SequenceEditor::LineSpan> SequenceEditor::displayedLines() const {
 SequenceEditor::FileText SequenceEditor::readFile(const QByteArray& name) const {
   // The file is read whole, whatever its size: the busy cursor shows throughout.
   const BusyCursor cursor;
-  return EditorModel::ReadFile(name.toStdString(), model_.Capacity());
+  return ReadTextFile(name.toStdString(), model_.Capacity());
 }
 
 void SequenceEditor::adopt(FileText&& file) { model_.Adopt(std::move(file)); }
@@ -143,107 +144,77 @@ void SequenceEditor::busy(std::int64_t size, Operation operation) const {
   operation();
 }
 
+// ---- Changes of the text ----
+
+void SequenceEditor::textChanging(const TextChange& change) {
+  eventRemoved_.reset();
+  if (QAccessible::isActive() && change.removed <= maxEventText(change)) {
+    eventRemoved_ = DecodeBytes(
+        model_.Text().substr(static_cast<std::size_t>(change.position),
+                             static_cast<std::size_t>(change.removed)));
+  }
+}
+
+void SequenceEditor::textChanged(const TextChange& change) {
+  notifyCopyAvailable();
+  updateScrollBar();
+  // A program's replace shows the top of the text; the user's edit, undo and redo the caret.
+  if (change.wholeText) {
+    setTopRow(0);
+  } else {
+    ensureCaretVisible();
+  }
+  restartBlink();
+  viewport()->update();
+  notifyTextChanged(change);
+}
+
 // ---- Assistive tools ----
 //
 // Events go out only while a tool listens (QAccessible::isActive), so that an editor nobody
-// reads pays nothing. A user's edit (typing, Enter, Backspace, Delete, cut, paste, an edit by
-// the tool) of at most kMaxEventText bytes each way is sent with its text, removed and
-// inserted, as a screen reader needs to echo typing. While the whole text is that small the
-// editor keeps a copy of it, so that any other change (DNA Typing taking a refused letter out
-// again, a command's replace) is sent exactly too. Any other change of a larger text (a
-// replace, a load, undo, redo, a larger edit) is sent as a text update without text: the old
-// text is gone by then, and an event carrying hundreds of MB would stall every keystroke; a
-// tool reads what it needs through the text interface, from the caret event that follows.
+// reads pays nothing. A change is sent with the text it removed and inserted, as a screen
+// reader needs to echo typing: up to kMaxEditEventText bytes each way for the user's edits,
+// undo and redo, up to kMaxReplaceEventText for a program's replace, whose change runs from
+// the first to the last byte that differ (DNA Typing taking a refused letter out again is one
+// byte). A larger change is sent as a text update without text, since an event carrying
+// hundreds of MB would stall the window; a tool reads what it needs through the text
+// interface, from the caret event that follows.
 
-template <class Edit>
-void SequenceEditor::userEdit(Edit edit) {
-  if (QAccessible::isActive() && model_.SelLength() <= kMaxEventText) {
-    // The selection, or the CR LF pair next to the caret, is what the edit may remove.
-    const Position start = model_.SelStart();
-    const Position from = std::max<Position>(0, start - 2);
-    const Position to = std::min(model_.TextLength(), start + model_.SelLength() + 2);
-    const std::string_view window = model_.Text().substr(static_cast<std::size_t>(from),
-                                                         static_cast<std::size_t>(to - from));
-    pendingEdit_ = PendingEdit{start, model_.TextLength(), from, std::string(window)};
-  }
-  try {
-    edit();
-  } catch (...) {
-    pendingEdit_.reset();
-    throw;
-  }
-  pendingEdit_.reset();
+std::int64_t SequenceEditor::maxEventText(const TextChange& change) {
+  return change.wholeText ? kMaxReplaceEventText : kMaxEditEventText;
 }
 
 void SequenceEditor::replaceAsUser(Position start, Position end, std::string_view bytes) {
   model_.SetSelection(start, end);
   if (bytes.empty()) {
-    if (model_.SelLength() > 0) userEdit([this] { model_.DeleteBackward(); });
+    if (model_.SelLength() > 0) model_.DeleteBackward();
   } else {
-    userEdit([&] { model_.ReplaceSelection(bytes); });
+    model_.ReplaceSelection(bytes);
   }
   ensureCaretVisible();
 }
 
-void SequenceEditor::notifyTextChanged() {
-  // Only the first change of an edit is the edit itself: a change handler may change the text
-  // again, nested, before the edit returns.
-  const std::optional<PendingEdit> edit = std::exchange(pendingEdit_, std::nullopt);
-  const std::optional<std::string> before = std::exchange(smallText_, std::nullopt);
+void SequenceEditor::notifyTextChanged(const TextChange& change) {
+  const std::optional<QString> removed = std::exchange(eventRemoved_, std::nullopt);
   if (!QAccessible::isActive()) return;
-  const std::string_view text = model_.Text();
-  if (static_cast<Position>(text.size()) <= kMaxEventText) smallText_.emplace(text);
-
-  auto send = [this](Position position, std::string_view removed, std::string_view inserted) {
-    const QString removedText = DecodeBytes(removed);
-    const QString insertedText = DecodeBytes(inserted);
-    if (removedText.isEmpty() && insertedText.isEmpty()) return;
-    if (removedText.isEmpty()) {
-      QAccessibleTextInsertEvent event(this, static_cast<int>(position), insertedText);
-      QAccessible::updateAccessibility(&event);
-    } else if (insertedText.isEmpty()) {
-      QAccessibleTextRemoveEvent event(this, static_cast<int>(position), removedText);
-      QAccessible::updateAccessibility(&event);
-    } else {
-      QAccessibleTextUpdateEvent event(this, static_cast<int>(position), removedText,
-                                       insertedText);
-      QAccessible::updateAccessibility(&event);
-    }
-  };
-  bool described = false;
-  if (edit) {
-    // Every user's edit replaces [start, start + removed) and leaves the caret after what it
-    // inserted there.
-    const Position caret = model_.Caret();
-    const Position start = std::min(edit->selStart, caret);
-    const Position inserted = caret - start;
-    const Position removed = edit->lengthBefore - model_.TextLength() + inserted;
-    const Position inWindow = start - edit->windowStart;
-    if (inserted <= kMaxEventText && removed >= 0 && inWindow >= 0 &&
-        inWindow + removed <= static_cast<Position>(edit->window.size()) && start <= INT_MAX) {
-      send(start,
-           std::string_view(edit->window).substr(static_cast<std::size_t>(inWindow),
-                                                 static_cast<std::size_t>(removed)),
-           text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(inserted)));
-      described = true;
-    }
-  }
-  if (!described && before && smallText_) {
-    // A small text replaced by another: what lies between their common start and end changed.
-    const std::string_view old = *before;
-    const std::size_t prefix =
-        std::mismatch(old.begin(), old.end(), text.begin(), text.end()).first - old.begin();
-    std::size_t suffix = 0;
-    while (suffix < old.size() - prefix && suffix < text.size() - prefix &&
-           old[old.size() - 1 - suffix] == text[text.size() - 1 - suffix]) {
-      ++suffix;
-    }
-    send(static_cast<Position>(prefix), old.substr(prefix, old.size() - prefix - suffix),
-         text.substr(prefix, text.size() - prefix - suffix));
-    described = true;
-  }
-  if (!described) {
+  const bool exact = removed && change.inserted <= maxEventText(change) &&
+                     change.position <= INT_MAX;
+  const QString inserted =
+      exact ? DecodeBytes(model_.Text().substr(static_cast<std::size_t>(change.position),
+                                               static_cast<std::size_t>(change.inserted)))
+            : QString();
+  const int position = static_cast<int>(exact ? change.position : 0);
+  if (!exact) {
     QAccessibleTextUpdateEvent event(this, 0, QString(), QString());
+    QAccessible::updateAccessibility(&event);
+  } else if (removed->isEmpty() && !inserted.isEmpty()) {
+    QAccessibleTextInsertEvent event(this, position, inserted);
+    QAccessible::updateAccessibility(&event);
+  } else if (inserted.isEmpty() && !removed->isEmpty()) {
+    QAccessibleTextRemoveEvent event(this, position, *removed);
+    QAccessible::updateAccessibility(&event);
+  } else if (!removed->isEmpty()) {
+    QAccessibleTextUpdateEvent event(this, position, *removed, inserted);
     QAccessible::updateAccessibility(&event);
   }
   notifyCaretMoved();
@@ -608,14 +579,14 @@ bool SequenceEditor::handleEditKey(QKeyEvent* event) {
   } else if (event == QKeySequence::SelectAll) {
     selectAll();
   } else if (event->key() == Qt::Key_Backspace && !(event->modifiers() & Qt::ControlModifier)) {
-    userEdit([this] { model_.DeleteBackward(); });
+    model_.DeleteBackward();
     ensureCaretVisible();
   } else if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
-    userEdit([this] { model_.DeleteForward(); });
+    model_.DeleteForward();
     ensureCaretVisible();
   } else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
              !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-    userEdit([this] { model_.ReplaceSelection("\r\n"); });
+    model_.ReplaceSelection("\r\n");
   } else {
     return false;
   }
@@ -630,7 +601,7 @@ void SequenceEditor::insertTyped(const QString& typed) {
     if (!byte || !IsShown(*byte)) return;
     bytes.push_back(static_cast<char>(*byte));
   }
-  if (!bytes.empty()) userEdit([&] { model_.ReplaceSelection(bytes); });
+  if (!bytes.empty()) model_.ReplaceSelection(bytes);
 }
 
 void SequenceEditor::keyPressEvent(QKeyEvent* event) {
@@ -679,7 +650,7 @@ void SequenceEditor::cut() {
 
 void SequenceEditor::deleteSelection() {
   if (model_.SelLength() == 0) return;
-  userEdit([this] { model_.DeleteBackward(); });
+  model_.DeleteBackward();
   ensureCaretVisible();
 }
 
@@ -687,8 +658,7 @@ void SequenceEditor::paste() {
   const QString text = QGuiApplication::clipboard()->text();
   if (text.isEmpty()) return;
   const std::string bytes = EncodeText(text);
-  busy(static_cast<std::int64_t>(bytes.size()),
-       [&] { userEdit([&] { model_.ReplaceSelection(bytes); }); });
+  busy(static_cast<std::int64_t>(bytes.size()), [&] { model_.ReplaceSelection(bytes); });
   ensureCaretVisible();
 }
 

@@ -35,7 +35,7 @@ class SequenceEditor : public QAbstractScrollArea {
 
   /// A file's text read by readFile(), which adopt() makes the editor's text with nothing left
   /// that could fail.
-  using FileText = EditorModel::FileText;
+  using FileText = mirelta::FileText;
   /// A displayed line: `length` bytes from `start`, without its line break.
   struct LineSpan {
     Position start;
@@ -52,7 +52,8 @@ class SequenceEditor : public QAbstractScrollArea {
   Position selStart() const { return model_.SelStart(); }
   void setSelStart(Position position) { model_.SetSelStart(position); }
   Position selLength() const { return model_.SelLength(); }
-  void setSelLength(Position length) { model_.SetSelLength(length); }
+  /// Then scrolls the caret into view.
+  void setSelLength(Position length);
   void selectAll() { model_.SelectAll(); }
   void clear();
   /// Displayed lines at the editor's present width.
@@ -115,15 +116,6 @@ class SequenceEditor : public QAbstractScrollArea {
  private:
   friend class SequenceEditorAccessible;
 
-  /// A user's edit as it stood before the model ran it: enough to tell assistive tools what it
-  /// removed once it has run (see notifyTextChanged).
-  struct PendingEdit {
-    Position selStart;
-    Position lengthBefore;
-    Position windowStart;
-    std::string window;  // the bytes from windowStart that the edit may remove
-  };
-
   void connectModel();
   void updateScrollBar();
   int visibleRows() const;
@@ -144,14 +136,16 @@ class SequenceEditor : public QAbstractScrollArea {
   bool handleEditKey(QKeyEvent* event);
   bool handleMoveKey(QKeyEvent* event);
   void insertTyped(const QString& typed);
-  /// Runs `edit`, a user's edit of the model at the selection, recording it for assistive tools.
-  template <class Edit>
-  void userEdit(Edit edit);
   /// Replaces [start, end) by `bytes` as the user's edit, then brings the caret into view.
   void replaceAsUser(Position start, Position end, std::string_view bytes);
+  /// What the view does before and after each change of the text.
+  void textChanging(const TextChange& change);
+  void textChanged(const TextChange& change);
+  /// The most text an accessibility event of `change` carries each way.
+  static std::int64_t maxEventText(const TextChange& change);
   /// Tells assistive tools, while any listens, that the text changed / the caret or selection
   /// moved.
-  void notifyTextChanged();
+  void notifyTextChanged(const TextChange& change);
   void notifyCaretMoved();
   /// Emits copyAvailable when the selection became empty or not empty.
   void notifyCopyAvailable();
@@ -173,9 +167,8 @@ class SequenceEditor : public QAbstractScrollArea {
   int wantedColumn_ = -1;
   bool caretShown_ = true;
   bool selectingWithMouse_ = false;
-  std::optional<PendingEdit> pendingEdit_;
-  /// The text while assistive tools listen and it is small enough to be sent in an event.
-  std::optional<std::string> smallText_;
+  /// What the change under way removes, while assistive tools listen and it fits an event.
+  std::optional<QString> eventRemoved_;
   bool selectionNotified_ = false;  // the last selection told to assistive tools was not empty
   QBasicTimer blinkTimer_;
   QBasicTimer dragScrollTimer_;

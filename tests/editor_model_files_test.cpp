@@ -37,7 +37,7 @@ class EditorFilesTest : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "editor_model_test.XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     folder_ = pattern;
-    model_.onChanged = [this] { ++changes_; };
+    model_.onChanged = [this](const TextChange&) { ++changes_; };
   }
   void TearDown() override { fs::remove_all(folder_); }
 

@@ -22,13 +22,18 @@ using Position = EditorModel::Position;
 using test::Escaped;
 using test::SameBytes;
 
+/// A change record as "whole 0 -8 +4" (a program's replace) or "edit 2 -0 +1".
+std::string Described(const TextChange& change) {
+  return (change.wholeText ? "whole " : "edit ") + std::to_string(change.position) + " -" +
+         std::to_string(change.removed) + " +" + std::to_string(change.inserted);
+}
+
 /// Records the notifications a model raises, in order.
 class Notifications {
  public:
   explicit Notifications(EditorModel& model) {
-    model.onChanged = [this] { log_.push_back("changed"); };
-    model.onScrollToTop = [this] { log_.push_back("top"); };
-    model.onScrollToCaret = [this] { log_.push_back("caret"); };
+    model.onChanging = [this](const TextChange& c) { log_.push_back("changing " + Described(c)); };
+    model.onChanged = [this](const TextChange& c) { log_.push_back("changed " + Described(c)); };
     model.onSelectionChanged = [this] { log_.push_back("selection"); };
   }
   const std::vector<std::string>& Log() const { return log_; }
@@ -98,14 +103,69 @@ INSTANTIATE_TEST_SUITE_P(
         NormaliseCase{"CrBeforeNulIsLone", "AC\r\0\nGT"s, "AC\r\n"},
         NormaliseCase{"NulFirst", "\0ACGT"s, ""}, NormaliseCase{"Empty", "", ""}));
 
-TEST_F(EditorModelTest, DifferentTextPutsCaretAtStartAndRaisesTopThenChangedOnce) {
+TEST_F(EditorModelTest, DifferentTextPutsCaretAtStartAndIsReportedOnce) {
   Start("ACGTACGT");
   Select(2, 3);
   model_.SetText("TTTT");
   EXPECT_EQ(model_.Text(), "TTTT");
   EXPECT_EQ(model_.SelStart(), 0);
   EXPECT_EQ(model_.SelLength(), 0);
-  EXPECT_EQ(events_.Log(), (Log{"top", "changed"}));
+  // From the first byte that differs (A/T at 0) to the last (the shared final T stays).
+  EXPECT_EQ(events_.Log(), (Log{"changing whole 0 -7 +3", "changed whole 0 -7 +3"}));
+}
+
+struct ChangeCase {
+  const char* name;
+  std::string held;
+  std::string written;
+  std::string reported;
+  friend void PrintTo(const ChangeCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class ReplaceReports : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(ReplaceReports, FromTheFirstToTheLastByteThatDiffer) {
+  // What onChanging announces is what the old text holds there, while it still holds it.
+  const ChangeCase& c = GetParam();
+  EditorModel model;
+  model.SetText(c.held);
+  std::string before;
+  std::string reported;
+  model.onChanging = [&](const TextChange& change) {
+    before = model.Text();
+    reported = Described(change);
+  };
+  model.SetText(c.written);
+  EXPECT_EQ(reported, c.reported);
+  EXPECT_EQ(before, c.held);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplaceReports,
+    ::testing::Values(
+        ChangeCase{"OneByteTakenOut", "ACxGT", "ACGT", "whole 2 -1 +0"},
+        ChangeCase{"OneByteAdded", "ACGT", "ACGGT", "whole 3 -0 +1"},
+        ChangeCase{"Prefix", "ACGT", "ACGTTT", "whole 4 -0 +2"},
+        ChangeCase{"Suffix", ">h\r\nACGT", "ACGT", "whole 0 -4 +0"},
+        ChangeCase{"AllNew", "AAAA", "CCC", "whole 0 -4 +3"},
+        ChangeCase{"RepeatsTakeTheFirstDifference", "AAAA", "AAA", "whole 3 -1 +0"},
+        ChangeCase{"FromEmpty", "", "ACGT", "whole 0 -0 +4"},
+        ChangeCase{"ToEmptyAfterNul", "ACGT", "\0ACGT"s, "whole 0 -4 +0"},
+        ChangeCase{"LoneBreaksReplaceTheWholeText", "AC\r\nGT", "AC\nGA", "whole 0 -6 +6"},
+        ChangeCase{"LongerThanACompareBlock", std::string(9000, 'A') + "C" + std::string(9000, 'G'),
+                   std::string(9000, 'A') + "T" + std::string(9000, 'G'), "whole 9000 -1 +1"}));
+
+TEST_F(EditorModelTest, EditsUndoAndRedoReportWhatTheyReplace) {
+  Start("ACGT");
+  model_.SetSelection(1, 3);
+  model_.ReplaceSelection("TTT");
+  model_.DeleteBackward();
+  model_.Undo();
+  model_.Redo();
+  EXPECT_EQ(events_.Log(),
+            (Log{"selection", "changing edit 1 -2 +3", "changed edit 1 -2 +3",
+                 "changing edit 3 -1 +0", "changed edit 3 -1 +0", "changing edit 3 -0 +1",
+                 "changed edit 3 -0 +1", "changing edit 3 -1 +0", "changed edit 3 -1 +0"}));
 }
 
 TEST_F(EditorModelTest, EqualTextChangesNothingAtAll) {
@@ -144,12 +204,12 @@ TEST_F(EditorModelTest, NulIsCutAfterTheComparison) {
   EXPECT_EQ(model_.Text(), "ACGT");
   EXPECT_EQ(model_.SelStart(), 0);
   EXPECT_EQ(model_.SelLength(), 0);
-  EXPECT_EQ(events_.Log(), (Log{"top", "changed"}));
+  EXPECT_EQ(events_.Log(), (Log{"changing whole 4 -0 +0", "changed whole 4 -0 +0"}));
 
   Start("");
   model_.SetText("\0ABC"s);
   EXPECT_EQ(model_.Text(), "");
-  EXPECT_EQ(events_.Log(), (Log{"top", "changed"}));
+  EXPECT_EQ(events_.Log(), (Log{"changing whole 0 -0 +0", "changed whole 0 -0 +0"}));
 }
 
 TEST_F(EditorModelTest, ChangeHandlerMaySetTextAgainFromInside) {
@@ -158,7 +218,7 @@ TEST_F(EditorModelTest, ChangeHandlerMaySetTextAgainFromInside) {
   std::vector<std::string> seen;
   int depth = 0;
   int deepest = 0;
-  model_.onChanged = [&] {
+  model_.onChanged = [&](const TextChange&) {
     ++depth;
     deepest = std::max(deepest, depth);
     std::string text(model_.Text());
@@ -183,7 +243,7 @@ TEST_F(EditorModelTest, ChangeHandlerMaySetTextAgainFromInside) {
 
 TEST_F(EditorModelTest, HandlerMayReplaceItselfWhileRunning) {
   int calls = 0;
-  model_.onChanged = [&] {
+  model_.onChanged = [&](const TextChange&) {
     ++calls;
     model_.onChanged = nullptr;
     model_.SetText("second");
@@ -335,11 +395,10 @@ TEST_F(EditorModelTest, SelectionOperationsRaiseNoChange) {
   model_.SetSelStart(2);
   model_.SetSelStart(2);  // no move
   model_.SetSelLength(3);
-  model_.SetSelLength(3);  // no move, still scrolls
+  model_.SetSelLength(3);  // no move
   model_.SelectAll();
   model_.SetSelection(1, 1);
-  EXPECT_EQ(events_.Log(),
-            (Log{"selection", "selection", "caret", "caret", "selection", "selection"}));
+  EXPECT_EQ(events_.Log(), (Log{"selection", "selection", "selection", "selection"}));
 }
 
 // ---- Displayed lines ----
@@ -418,12 +477,12 @@ TEST_F(EditorModelTest, TypingNormalisesBreaksAndRaisesOneChangeAfterTheEdit) {
   model_.SetSelStart(2);
   events_.Forget();
   std::string seen;
-  model_.onChanged = [&] { seen = std::string(model_.Text()); };
+  model_.onChanged = [&](const TextChange&) { seen = std::string(model_.Text()); };
   model_.ReplaceSelection("x\ny");
   EXPECT_EQ(model_.Text(), "ACx\r\nyGT");
   EXPECT_EQ(seen, "ACx\r\nyGT");
   EXPECT_EQ(model_.SelStart(), 6);
-  EXPECT_EQ(events_.Log(), (Log{"caret"}));
+  EXPECT_EQ(events_.Log(), (Log{"changing edit 2 -0 +4"}));
 }
 
 TEST_F(EditorModelTest, TypedTextIsCutAtNul) {
@@ -466,7 +525,7 @@ TEST_P(Deletes, RemoveTheRightUnit) {
   model.SetText(c.text);
   model.SetSelection(c.anchor, c.caret);
   int changes = 0;
-  model.onChanged = [&] { ++changes; };
+  model.onChanged = [&](const TextChange&) { ++changes; };
   if (c.backward) {
     model.DeleteBackward();
   } else {
@@ -537,7 +596,7 @@ TEST_F(EditorModelTest, TypingMergesIntoOneUndoStep) {
   EXPECT_EQ(model_.Text(), "ACGT");
   EXPECT_EQ(model_.Caret(), 4);
   EXPECT_FALSE(model_.CanUndo());
-  EXPECT_EQ(events_.Log(), (Log{"caret", "changed"}));
+  EXPECT_EQ(events_.Log(), (Log{"changing edit 4 -5 +0", "changed edit 4 -5 +0"}));
   model_.Redo();
   EXPECT_EQ(model_.Text(), "ACGTTT\r\nG");
   EXPECT_EQ(model_.Caret(), 9);

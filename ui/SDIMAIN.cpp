@@ -668,16 +668,12 @@ void TSDIAppForm::FileOpen1Execute() {
   const QString name = chooseFile(fileDialog(false), openName_);
   if (name.isEmpty()) return;
   // The file is read before anything changes, so a name that cannot be opened loses nothing.
-  EditorModel::FileText file;
-  {
-    const BusyCursor busy;
-    file = EditorModel::ReadFile(QFile::encodeName(name).toStdString(), Memo1->model().Capacity());
-  }
+  SequenceEditor::FileText file = Memo1->readFile(QFile::encodeName(name));
   Memo1->clear();
   Memo2->clear();
   Memo3->clear();
   setActivePageIndex(0);
-  Memo1->model().Adopt(std::move(file));
+  Memo1->adopt(std::move(file));
   formatInput();
 }
 

@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzedDataProvider input(data, size);
   EditorModel model;
   int changes = 0;
-  model.onChanged = [&] { ++changes; };
+  model.onChanged = [&](const TextChange&) { ++changes; };
   auto reference = std::make_unique<ReferenceEditor>(std::string());
   std::uint64_t capacity = EditorModel::kDefaultCapacity;
 

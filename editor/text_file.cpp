@@ -1,0 +1,263 @@
+#include "editor/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+#include "editor/byte_scan.h"
+#include "editor/editor_error.h"
+#include "editor/held_text.h"
+
+namespace mirelta {
+
+namespace {
+
+using Position = std::int64_t;
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int descriptor) : descriptor_(descriptor) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+  }
+  int get() const { return descriptor_; }
+  /// Closes now and tells whether that succeeded (a delayed write error shows here).
+  bool Close() {
+    const int descriptor = descriptor_;
+    descriptor_ = -1;
+    return ::close(descriptor) == 0;
+  }
+
+ private:
+  int descriptor_;
+};
+
+/// Reads up to `count` bytes; fewer only at the end of the file. -1 on an error.
+Position ReadFully(int file, char* to, Position count) {
+  Position done = 0;
+  while (done < count) {
+    const ssize_t got = ::read(file, to + done, static_cast<std::size_t>(count - done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return -1;
+    if (got == 0) break;
+    done += got;
+  }
+  return done;
+}
+
+bool WriteFully(int file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(file, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+/// The folder part of a path with its final slash ("" for a bare name).
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+/// The file that writing to `name` reaches: symbolic links followed, the last one too even
+/// when its target does not exist yet. Empty for a loop of links.
+std::string FollowLinks(const std::string& name) {
+  std::string path = name;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat status;
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
+    std::string target(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 256, '\0');
+    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return path;
+    target.resize(static_cast<std::size_t>(length));
+    path = target.front() == '/' ? target : FolderOf(path) + target;
+  }
+  return {};
+}
+
+/// Writes `text` over the file at `path` in place. Throws the save errors.
+void WriteInPlace(const std::string& path, std::string_view text, const std::string& name) {
+  FileDescriptor file(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+  if (file.get() < 0) throw EditorError::CannotCreate(name);
+  if (!WriteFully(file.get(), text) || !file.Close()) throw EditorError::WriteFailed();
+}
+
+/// Looks for a NUL within the first `limit` bytes of the file, reading from its start.
+/// Returns its offset or -1.
+Position FindNul(int file, Position limit) {
+  std::unique_ptr<char[]> chunk(new char[1 << 20]);
+  Position offset = 0;
+  while (offset < limit) {
+    const Position wanted = std::min<Position>(1 << 20, limit - offset);
+    const Position got = ReadFully(file, chunk.get(), wanted);
+    if (got < 0) throw EditorError::ReadFailed();
+    const std::size_t nul =
+        scan::FindByte(std::string_view(chunk.get(), static_cast<std::size_t>(got)), '\0');
+    if (nul != scan::kNotFound) return offset + static_cast<Position>(nul);
+    if (got < wanted) break;
+    offset += got;
+  }
+  return -1;
+}
+
+/// The bytes read from a file, in storage with room for typing after them.
+struct FileImage {
+  TextStorage storage;
+  Position length = 0;
+
+  std::string_view Bytes() const {
+    return {storage.bytes.get(), static_cast<std::size_t>(length)};
+  }
+};
+
+/// Reads a regular file of `size` bytes (its size now) in one read. Throws std::bad_alloc.
+FileImage ReadSized(int file, Position size, std::uint64_t capacity) {
+  Position wanted = size;
+  if (static_cast<std::uint64_t>(wanted) > capacity) {
+    // Only a NUL early enough can cut the text down to the capacity.
+    const Position nul = FindNul(file, static_cast<Position>(capacity) + 1);
+    if (nul < 0) throw EditorError::Capacity();
+    if (::lseek(file, 0, SEEK_SET) != 0) throw EditorError::ReadFailed();
+    wanted = nul + 1;
+  }
+  FileImage image{TextStorage::For(wanted), 0};
+  image.length = ReadFully(file, image.storage.bytes.get(), wanted);
+  if (image.length < 0) throw EditorError::ReadFailed();
+  return image;
+}
+
+/// Reads a pipe, a device or a file whose size the system does not tell until its end, or
+/// until a NUL, after which nothing counts. Throws std::bad_alloc.
+FileImage ReadUntilEnd(int file, std::uint64_t capacity) {
+  FileImage image;
+  while (true) {
+    if (image.length == image.storage.size) {
+      TextStorage larger = TextStorage::For(std::max<Position>(image.storage.size * 2, 1 << 16));
+      if (image.length > 0) {
+        std::memcpy(larger.bytes.get(), image.storage.bytes.get(),
+                    static_cast<std::size_t>(image.length));
+      }
+      image.storage = std::move(larger);
+    }
+    char* end = image.storage.bytes.get() + image.length;
+    const Position got = ReadFully(file, end, image.storage.size - image.length);
+    if (got < 0) throw EditorError::ReadFailed();
+    image.length += got;
+    if (got == 0 || scan::FindByte(std::string_view(end, static_cast<std::size_t>(got)), '\0') !=
+                        scan::kNotFound) {
+      return image;
+    }
+    if (static_cast<std::uint64_t>(image.length) > capacity) throw EditorError::Capacity();
+  }
+}
+
+}  // namespace
+
+std::string_view FileText::Text() const {
+  return {storage_.bytes.get(), static_cast<std::size_t>(length_)};
+}
+
+FileText ReadTextFile(const std::string& name, std::uint64_t capacity) {
+  FileDescriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) throw EditorError::CannotOpen(name);
+  struct stat status;
+  if (::fstat(file.get(), &status) != 0 || S_ISDIR(status.st_mode)) {
+    throw EditorError::CannotOpen(name);
+  }
+  FileImage image;
+  try {
+    image = S_ISREG(status.st_mode) && status.st_size > 0
+                ? ReadSized(file.get(), status.st_size, capacity)
+                : ReadUntilEnd(file.get(), capacity);
+  } catch (const std::bad_alloc&) {
+    throw EditorError::Capacity();
+  }
+  file.Close();
+
+  // An editor's rules: cut at a NUL, every line break as CR LF, in place when the room allows.
+  const HeldText held = HeldText::Of(image.Bytes(), capacity);
+  FileText text;
+  text.length_ = held.length;
+  text.cut_ = held.cut;
+  if (held.length <= image.storage.size) {
+    if (held.hasLoneBreaks) {
+      NormaliseInPlace(image.storage.bytes.get(), held.kept.size(),
+                       static_cast<std::size_t>(held.length));
+    }
+    text.storage_ = std::move(image.storage);
+  } else {
+    try {
+      text.storage_ = TextStorage::For(held.length);
+    } catch (const std::bad_alloc&) {
+      throw EditorError::Capacity();
+    }
+    held.WriteTo(text.storage_.bytes.get());
+  }
+  return text;
+}
+
+void SaveTextFile(std::string_view text, const std::string& name) {
+  const std::string target = FollowLinks(name);
+  if (target.empty() || target.back() == '/') throw EditorError::CannotCreate(name);
+  struct stat status;
+  const bool exists = ::stat(target.c_str(), &status) == 0;
+  if (exists && S_ISDIR(status.st_mode)) throw EditorError::CannotCreate(name);
+
+  if (exists && !S_ISREG(status.st_mode)) {
+    // A device, pipe or socket is written in place; replacing it would remove the node.
+    WriteInPlace(target, text, name);
+    return;
+  }
+  if (exists && ::access(target.c_str(), W_OK) != 0) throw EditorError::CannotCreate(name);
+
+  // The new text goes to a temporary file beside the target, which replaces the target only
+  // once it is written whole: a failed save leaves the old file as it was.
+  const std::string folder = FolderOf(target);
+  std::string temporary = folder + "." + target.substr(folder.size(), 200) + ".XXXXXX";
+  FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+  if (file.get() < 0) {
+    // A folder that takes no new file may still hold a writable target: write it in place,
+    // as a save without the temporary file would.
+    if (exists && (errno == EACCES || errno == EPERM)) return WriteInPlace(target, text, name);
+    throw EditorError::CannotCreate(name);
+  }
+  bool renamed = false;
+  struct RemoveUnlessRenamed {
+    const std::string& path;
+    const bool& renamed;
+    ~RemoveUnlessRenamed() {
+      if (!renamed) ::unlink(path.c_str());
+    }
+  } cleanup{temporary, renamed};
+
+  if (exists) {
+    // Keeps the owner where the saver may (root). A file the saver then owns does not take
+    // over set-user or set-group bits meant for another owner.
+    const bool sameOwner = ::fchown(file.get(), status.st_uid, status.st_gid) == 0;
+    ::fchmod(file.get(), status.st_mode & (sameOwner ? 07777 : 0777));
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(file.get(), 0666 & ~mask);
+  }
+  if (!WriteFully(file.get(), text) || ::fsync(file.get()) != 0 || !file.Close()) {
+    throw EditorError::WriteFailed();
+  }
+  if (::rename(temporary.c_str(), target.c_str()) != 0) throw EditorError::CannotCreate(name);
+  renamed = true;
+  // Makes the rename itself durable; a folder that cannot be synced still holds the file.
+  FileDescriptor folderFile(
+      ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folderFile.get() >= 0) ::fsync(folderFile.get());
+}
+
+}  // namespace mirelta

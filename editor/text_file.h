@@ -1,0 +1,42 @@
+// Text files as an editor reads and writes them: a file read whole into storage the editor can
+// take over, brought to the rules of what an editor holds; a save that leaves the old file whole
+// when it fails.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "editor/text_storage.h"
+
+namespace mirelta {
+
+/// A file's text, cut at a NUL and with its line breaks as CR LF, in storage an editor takes
+/// over without anything left that could fail.
+class FileText {
+ public:
+  std::string_view Text() const;
+
+ private:
+  friend FileText ReadTextFile(const std::string& name, std::uint64_t capacity);
+  friend class EditorModel;
+  TextStorage storage_;
+  std::int64_t length_ = 0;
+  bool cut_ = false;  // a NUL ended it (so it counts as a change even when equal)
+};
+
+/// Reads the whole file in one go (reading stops at a NUL, which cuts the text anyway).
+/// Throws EditorError::CannotOpen for a missing, unreadable or folder name, ReadFailed when
+/// reading fails after the open, or Capacity when the text would exceed `capacity` (checked
+/// from the file's size before its bytes are read, unless a NUL cuts the text short).
+FileText ReadTextFile(const std::string& name, std::uint64_t capacity);
+
+/// Writes `text` exactly. Writes a temporary file in the same folder and renames it over the
+/// target, so a failed save leaves an existing file whole; keeps the target's permission bits,
+/// writes through a symbolic link to its target, and writes a device, pipe or other special
+/// file in place (so is an existing file in a folder where no file may be created). Throws
+/// EditorError::CannotCreate when the file cannot be created or an existing one is not
+/// writable, WriteFailed when writing or flushing fails.
+void SaveTextFile(std::string_view text, const std::string& name);
+
+}  // namespace mirelta

@@ -1,0 +1,29 @@
+// The block of memory that holds an editor's text, with room after it for typing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace mirelta {
+
+struct TextStorage {
+  using Position = std::int64_t;
+
+  std::unique_ptr<char[]> bytes;
+  Position size = 0;
+
+  /// Room left after a text for typing before the storage has to grow.
+  static Position Slack(Position length) { return length / 16 + (64 << 10); }
+  /// Storage for a text of `length` bytes and its slack; throws std::bad_alloc.
+  static TextStorage For(Position length) {
+    const Position size = length + Slack(length);
+    return {std::unique_ptr<char[]>(new char[size]), size};
+  }
+  /// Whether this storage is so much larger than a text of `length` that it is given back
+  /// when the text is replaced.
+  bool Oversized(Position length) const {
+    return size > length + length / 4 + (Position{16} << 20);
+  }
+};
+
+}  // namespace mirelta
