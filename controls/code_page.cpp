@@ -54,4 +54,8 @@ std::string EncodeText(const QString& text, char replacement) {
   return bytes;
 }
 
+bool IsShownByte(unsigned char byte) {
+  return byte >= 0x20 && byte != 0x7F && CharOfByte(byte).isPrint();
+}
+
 }  // namespace mirelta

@@ -18,6 +18,9 @@ std::optional<unsigned char> ByteOfChar(QChar character);
 
 QString DecodeBytes(std::string_view bytes);
 
+/// Whether a byte is drawn as its character: not a control character, and one the font prints.
+bool IsShownByte(unsigned char byte);
+
 /// Each character as its byte; a character outside the code page becomes `replacement`.
 std::string EncodeText(const QString& text, char replacement = '?');
 

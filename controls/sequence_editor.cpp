@@ -2,16 +2,9 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QClipboard>
-#include <QContextMenuEvent>
 #include <QFontDatabase>
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QMenu>
-#include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyle>
 
 #include <algorithm>
 #include <climits>
@@ -19,7 +12,6 @@
 
 #include "controls/busy_cursor.h"
 #include "controls/code_page.h"
-#include "controls/error_box.h"
 #include "controls/sequence_editor_accessible.h"
 
 namespace mirelta {
@@ -33,9 +25,7 @@ constexpr int kFontPixelSize = 13;
 constexpr std::int64_t kMaxEditEventText = std::int64_t{16} << 20;
 constexpr std::int64_t kMaxReplaceEventText = 4096;
 
-bool IsBlank(char byte) { return byte == ' '; }
 bool IsLineBreak(char byte) { return byte == '\r' || byte == '\n'; }
-bool IsShown(unsigned char byte) { return byte >= 0x20 && byte != 0x7F && CharOfByte(byte).isPrint(); }
 
 }  // namespace
 
@@ -138,8 +128,7 @@ void SequenceEditor::saveToFile(const QString& name) const {
   busy(model_.TextLength(), [&] { model_.SaveToFile(path); });
 }
 
-template <class Operation>
-void SequenceEditor::busy(std::int64_t size, Operation operation) const {
+void SequenceEditor::busy(std::int64_t size, const std::function<void()>& operation) const {
   BusyCursor cursor(size >= kBusySize);
   operation();
 }
@@ -400,7 +389,7 @@ void SequenceEditor::paintEvent(QPaintEvent*) {
       for (std::size_t i = 0; i < cells.size(); ++i) {
         const int x = kMargin + static_cast<int>(first + static_cast<Position>(i)) * cellWidth_;
         const auto byte = static_cast<unsigned char>(cells[i]);
-        if (IsShown(byte)) {
+        if (IsShownByte(byte)) {
           painter.drawText(x, y + ascent, QString(CharOfByte(byte)));
         } else {
           painter.setPen(placeholder);
@@ -448,329 +437,6 @@ void SequenceEditor::timerEvent(QTimerEvent* event) {
   } else {
     QAbstractScrollArea::timerEvent(event);
   }
-}
-
-// ---- Keyboard ----
-
-void SequenceEditor::moveCaret(Position caret, bool extend, bool keepColumn) {
-  if (!keepColumn) wantedColumn_ = -1;
-  model_.SetSelection(extend ? model_.Anchor() : caret, caret);
-  ensureCaretVisible();
-  restartBlink();
-}
-
-SequenceEditor::Position SequenceEditor::rowStepped(Position caret, Position rows) {
-  const int cols = columns();
-  const Position row = model_.RowOf(caret, cols);
-  if (wantedColumn_ < 0) {
-    wantedColumn_ = static_cast<int>(std::min<Position>(caret - model_.RowAt(row, cols).start, INT_MAX));
-  }
-  const Position target = row + rows;
-  if (target < 0) return 0;
-  if (target >= model_.RowCount(cols)) return model_.TextLength();
-  const EditorModel::Row extent = model_.RowAt(target, cols);
-  return std::min(extent.start + wantedColumn_, extent.end);
-}
-
-SequenceEditor::Position SequenceEditor::wordLeft(Position caret) const {
-  const std::string_view text = model_.Text();
-  auto at = [&](Position p) { return text[static_cast<std::size_t>(p)]; };
-  Position p = caret;
-  while (p > 0 && (IsBlank(at(p - 1)) || IsLineBreak(at(p - 1)))) --p;
-  while (p > 0 && !IsBlank(at(p - 1)) && !IsLineBreak(at(p - 1))) --p;
-  return p;
-}
-
-SequenceEditor::Position SequenceEditor::wordRight(Position caret) const {
-  const std::string_view text = model_.Text();
-  const Position end = model_.TextLength();
-  auto at = [&](Position p) { return text[static_cast<std::size_t>(p)]; };
-  Position p = caret;
-  if (p < end && IsLineBreak(at(p))) {
-    while (p < end && IsLineBreak(at(p))) ++p;
-    return p;
-  }
-  while (p < end && !IsBlank(at(p)) && !IsLineBreak(at(p))) ++p;
-  while (p < end && IsBlank(at(p))) ++p;
-  return p;
-}
-
-bool SequenceEditor::handleMoveKey(QKeyEvent* event) {
-  const bool extend = event->modifiers() & Qt::ShiftModifier;
-  const bool control = event->modifiers() & Qt::ControlModifier;
-  const int cols = columns();
-  const Position caret = model_.Caret();
-  const Position end = model_.TextLength();
-  const std::string_view text = model_.Text();
-  const bool selection = model_.SelLength() > 0;
-  switch (event->key()) {
-    case Qt::Key_Left: {
-      if (selection && !extend && !control) {
-        moveCaret(model_.SelStart(), false);
-      } else if (control) {
-        moveCaret(wordLeft(caret), extend);
-      } else {
-        // A CR LF pair is one step.
-        Position p = caret - 1;
-        if (p > 0 && text[p] == '\n' && text[p - 1] == '\r') --p;
-        moveCaret(std::max<Position>(p, 0), extend);
-      }
-      return true;
-    }
-    case Qt::Key_Right: {
-      if (selection && !extend && !control) {
-        moveCaret(model_.SelStart() + model_.SelLength(), false);
-      } else if (control) {
-        moveCaret(wordRight(caret), extend);
-      } else {
-        Position p = caret + 1;
-        if (p < end && text[p] == '\n' && text[p - 1] == '\r') ++p;
-        moveCaret(std::min(p, end), extend);
-      }
-      return true;
-    }
-    case Qt::Key_Up:
-      moveCaret(rowStepped(caret, -1), extend, true);
-      return true;
-    case Qt::Key_Down:
-      moveCaret(rowStepped(caret, 1), extend, true);
-      return true;
-    case Qt::Key_PageUp:
-      setTopRow(topRow_ - visibleRows());
-      moveCaret(rowStepped(caret, -visibleRows()), extend, true);
-      return true;
-    case Qt::Key_PageDown:
-      setTopRow(topRow_ + visibleRows());
-      moveCaret(rowStepped(caret, visibleRows()), extend, true);
-      return true;
-    case Qt::Key_Home:
-      moveCaret(control ? 0 : model_.RowAt(model_.RowOf(caret, cols), cols).start, extend);
-      return true;
-    case Qt::Key_End: {
-      if (control) {
-        moveCaret(end, extend);
-      } else {
-        const EditorModel::Row extent = model_.RowAt(model_.RowOf(caret, cols), cols);
-        // The end of a wrapped row is the start of the next one: stop before its last blank.
-        Position p = extent.end;
-        const bool wrapped = p < end && !IsLineBreak(text[p]);
-        if (wrapped && p > extent.start) --p;
-        moveCaret(p, extend);
-      }
-      return true;
-    }
-    default:
-      return false;
-  }
-}
-
-bool SequenceEditor::handleEditKey(QKeyEvent* event) {
-  if (event == QKeySequence::Undo) {
-    undo();
-  } else if (event == QKeySequence::Redo ||
-             (event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier)) {
-    redo();
-  } else if (event == QKeySequence::Copy) {
-    copy();
-  } else if (event == QKeySequence::Cut) {
-    cut();
-  } else if (event == QKeySequence::Paste) {
-    paste();
-  } else if (event == QKeySequence::SelectAll) {
-    selectAll();
-  } else if (event->key() == Qt::Key_Backspace && !(event->modifiers() & Qt::ControlModifier)) {
-    model_.DeleteBackward();
-    ensureCaretVisible();
-  } else if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
-    model_.DeleteForward();
-    ensureCaretVisible();
-  } else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-             !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-    model_.ReplaceSelection("\r\n");
-  } else {
-    return false;
-  }
-  return true;
-}
-
-void SequenceEditor::insertTyped(const QString& typed) {
-  std::string bytes;
-  for (QChar character : typed) {
-    const std::optional<unsigned char> byte = ByteOfChar(character);
-    // Only characters of the code page that print are typed; anything else is refused.
-    if (!byte || !IsShown(*byte)) return;
-    bytes.push_back(static_cast<char>(*byte));
-  }
-  if (!bytes.empty()) model_.ReplaceSelection(bytes);
-}
-
-void SequenceEditor::keyPressEvent(QKeyEvent* event) {
-  bool taken = false;
-  // A key whose edit failed is taken too: the error box has told the user.
-  const bool ran = RunReportingErrors(window(), [&] {
-    if (handleMoveKey(event) || handleEditKey(event)) {
-      taken = true;
-      return;
-    }
-    const QString typed = event->text();
-    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-    if (!typed.isEmpty() && !command && typed.front().isPrint()) {
-      taken = true;
-      insertTyped(typed);
-    }
-  });
-  if (taken || !ran) {
-    event->accept();
-    return;
-  }
-  QAbstractScrollArea::keyPressEvent(event);
-}
-
-void SequenceEditor::keyReleaseEvent(QKeyEvent* event) {
-  QAbstractScrollArea::keyReleaseEvent(event);
-  if (!event->isAutoRepeat()) emit keyReleased(event->key(), event->modifiers());
-}
-
-// ---- Edit commands ----
-
-void SequenceEditor::copy() const {
-  if (model_.SelLength() == 0) return;
-  const std::string_view selected = model_.Text().substr(
-      static_cast<std::size_t>(model_.SelStart()), static_cast<std::size_t>(model_.SelLength()));
-  QString text = DecodeBytes(selected);
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  QGuiApplication::clipboard()->setText(text);
-}
-
-void SequenceEditor::cut() {
-  if (model_.SelLength() == 0) return;
-  copy();
-  deleteSelection();
-}
-
-void SequenceEditor::deleteSelection() {
-  if (model_.SelLength() == 0) return;
-  model_.DeleteBackward();
-  ensureCaretVisible();
-}
-
-void SequenceEditor::paste() {
-  const QString text = QGuiApplication::clipboard()->text();
-  if (text.isEmpty()) return;
-  const std::string bytes = EncodeText(text);
-  busy(static_cast<std::int64_t>(bytes.size()), [&] { model_.ReplaceSelection(bytes); });
-  ensureCaretVisible();
-}
-
-void SequenceEditor::undo() {
-  if (!model_.CanUndo()) return;
-  model_.Undo();
-  ensureCaretVisible();
-}
-
-void SequenceEditor::redo() {
-  if (!model_.CanRedo()) return;
-  model_.Redo();
-  ensureCaretVisible();
-}
-
-// ---- Mouse ----
-
-void SequenceEditor::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) {
-    QAbstractScrollArea::mousePressEvent(event);
-    return;
-  }
-  const Position position = positionAt(event->position().toPoint());
-  const bool extend = event->modifiers() & Qt::ShiftModifier;
-  wantedColumn_ = -1;
-  model_.SetSelection(extend ? model_.Anchor() : position, position);
-  selectingWithMouse_ = true;
-  restartBlink();
-}
-
-void SequenceEditor::mouseMoveEvent(QMouseEvent* event) {
-  if (!selectingWithMouse_ || !(event->buttons() & Qt::LeftButton)) return;
-  dragPoint_ = event->position().toPoint();
-  const bool outside = dragPoint_.y() < 0 || dragPoint_.y() > viewport()->height();
-  if (outside && !dragScrollTimer_.isActive()) dragScrollTimer_.start(50, this);
-  if (!outside) dragScrollTimer_.stop();
-  const QPoint inside(dragPoint_.x(), std::clamp(dragPoint_.y(), 0, viewport()->height() - 1));
-  model_.SetSelection(model_.Anchor(), positionAt(inside));
-  ensureCaretVisible();
-}
-
-void SequenceEditor::mouseReleaseEvent(QMouseEvent* event) {
-  QAbstractScrollArea::mouseReleaseEvent(event);
-  if (event->button() == Qt::LeftButton) {
-    selectingWithMouse_ = false;
-    dragScrollTimer_.stop();
-  }
-  emit mouseReleased(event->button(), event->modifiers(), event->position().toPoint());
-}
-
-void SequenceEditor::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) {
-    QAbstractScrollArea::mouseDoubleClickEvent(event);
-    return;
-  }
-  // Selects the word (a run without blanks and line breaks) under the mouse.
-  const std::string_view text = model_.Text();
-  const Position end = model_.TextLength();
-  const Position position = positionAt(event->position().toPoint());
-  auto inWord = [&](Position p) {
-    const char byte = text[static_cast<std::size_t>(p)];
-    return !IsBlank(byte) && !IsLineBreak(byte);
-  };
-  Position first = position, last = position;
-  while (first > 0 && inWord(first - 1)) --first;
-  while (last < end && inWord(last)) ++last;
-  model_.SetSelection(first, last);
-  selectingWithMouse_ = true;
-}
-
-// ---- Focus and menu ----
-
-void SequenceEditor::focusInEvent(QFocusEvent* event) {
-  QAbstractScrollArea::focusInEvent(event);
-  restartBlink();
-  viewport()->update();
-  // Becoming the active control counts; the window or a popup handing focus back does not.
-  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
-    emit focusGained();
-  }
-}
-
-void SequenceEditor::focusOutEvent(QFocusEvent* event) {
-  QAbstractScrollArea::focusOutEvent(event);
-  blinkTimer_.stop();
-  viewport()->update();
-}
-
-void SequenceEditor::contextMenuEvent(QContextMenuEvent* event) {
-  QMenu menu(this);
-  const bool selection = model_.SelLength() > 0;
-  auto add = [&](const QString& caption, QKeySequence::StandardKey key, bool enabled,
-                 auto handler) {
-    QAction* action = menu.addAction(caption, this, handler);
-    action->setShortcut(key);
-    action->setEnabled(enabled);
-  };
-  auto guarded = [this](auto operation) {
-    return [this, operation] { RunReportingErrors(window(), operation); };
-  };
-  add(tr("&Undo"), QKeySequence::Undo, model_.CanUndo(), guarded([this] { undo(); }));
-  add(tr("&Redo"), QKeySequence::Redo, model_.CanRedo(), guarded([this] { redo(); }));
-  menu.addSeparator();
-  add(tr("Cu&t"), QKeySequence::Cut, selection, guarded([this] { cut(); }));
-  add(tr("&Copy"), QKeySequence::Copy, selection, [this] { copy(); });
-  add(tr("&Paste"), QKeySequence::Paste, !QGuiApplication::clipboard()->text().isEmpty(),
-      guarded([this] { paste(); }));
-  add(tr("Delete"), QKeySequence::Delete, selection, guarded([this] { deleteSelection(); }));
-  menu.addSeparator();
-  add(tr("Select All"), QKeySequence::SelectAll, model_.TextLength() > 0,
-      [this] { selectAll(); });
-  menu.exec(event->globalPos());
 }
 
 }  // namespace mirelta

@@ -7,6 +7,7 @@
 #include <QBasicTimer>
 #include <QByteArray>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -150,8 +151,7 @@ class SequenceEditor : public QAbstractScrollArea {
   /// Emits copyAvailable when the selection became empty or not empty.
   void notifyCopyAvailable();
   /// Runs a model operation that may fail under a busy cursor when the text is large.
-  template <class Operation>
-  void busy(std::int64_t size, Operation operation) const;
+  void busy(std::int64_t size, const std::function<void()>& operation) const;
 
   EditorModel model_;
   QFont font_;
