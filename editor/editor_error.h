@@ -1,6 +1,7 @@
 // The failures of editor operations, each with the one message the user sees.
 #pragma once
 
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -22,5 +23,16 @@ class EditorError : public std::runtime_error {
   static EditorError ReadFailed() { return EditorError("Stream read error"); }
   static EditorError WriteFailed() { return EditorError("Stream write error"); }
 };
+
+/// Runs `allocate` and returns what it returns; memory it cannot have fails as the capacity
+/// error, as an editor reports any text it cannot hold.
+template <class Allocate>
+auto CapacityChecked(Allocate&& allocate) -> decltype(allocate()) {
+  try {
+    return allocate();
+  } catch (const std::bad_alloc&) {
+    throw EditorError::Capacity();
+  }
+}
 
 }  // namespace mirelta

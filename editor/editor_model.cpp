@@ -90,21 +90,19 @@ void EditorModel::SetText(std::string_view text) {
 
   // Everything that can fail comes first, so that a failure changes nothing.
   TextStorage fresh;
+  if (storage_.size < held.length) {
+    fresh = StorageFor(held.length);
+  } else if (storage_.Oversized(held.length)) {
+    try {
+      fresh = TextStorage::For(held.length);
+    } catch (const std::bad_alloc&) {
+      // The oversized storage still serves.
+    }
+  }
+  // Line breaks made CR LF in place would overwrite what is still to be read.
   std::string overlapping;
-  try {
-    if (storage_.size < held.length || storage_.Oversized(held.length)) {
-      try {
-        fresh = TextStorage::For(held.length);
-      } catch (const std::bad_alloc&) {
-        if (storage_.size < held.length) throw;  // an oversized storage still serves
-      }
-    }
-    // Line breaks made CR LF in place would overwrite what is still to be read.
-    if (!fresh.bytes && held.hasLoneBreaks && Overlaps(held.kept, storage_)) {
-      overlapping.assign(held.kept);
-    }
-  } catch (const std::bad_alloc&) {
-    throw EditorError::Capacity();
+  if (!fresh.bytes && held.hasLoneBreaks && Overlaps(held.kept, storage_)) {
+    CapacityChecked([&] { overlapping.assign(held.kept); });
   }
 
   Raise(onChanging, change);
@@ -243,11 +241,7 @@ std::string EditorModel::Line(Position i, int columns) const {
 
 TextStorage EditorModel::StorageFor(Position newLength) const {
   if (newLength <= storage_.size) return {};
-  try {
-    return TextStorage::For(newLength);
-  } catch (const std::bad_alloc&) {
-    throw EditorError::Capacity();
-  }
+  return CapacityChecked([&] { return TextStorage::For(newLength); });
 }
 
 void EditorModel::Splice(Position position, std::string_view removed, std::string_view inserted,
@@ -274,13 +268,10 @@ void EditorModel::Edit(Position position, Position removeLength, std::string_vie
   }
   // Everything that can fail comes first, so that a failure changes nothing.
   TextStorage grown = StorageFor(newLength);
-  UndoHistory::Pending pending;
-  try {
-    pending = history_.Prepare(position, Sub(Text(), position, removeLength), inserted, anchor_,
-                               caret_, kind);
-  } catch (const std::bad_alloc&) {
-    throw EditorError::Capacity();
-  }
+  UndoHistory::Pending pending = CapacityChecked([&] {
+    return history_.Prepare(position, Sub(Text(), position, removeLength), inserted, anchor_,
+                            caret_, kind);
+  });
 
   const TextChange change{position, removeLength, static_cast<Position>(inserted.size()), false};
   Raise(onChanging, change);
@@ -291,12 +282,8 @@ void EditorModel::Edit(Position position, Position removeLength, std::string_vie
 }
 
 void EditorModel::Travel(UndoHistory::Direction direction) {
-  std::optional<UndoHistory::Travel> travel;
-  try {
-    travel = history_.Prepare(direction);
-  } catch (const std::bad_alloc&) {
-    throw EditorError::Capacity();
-  }
+  const std::optional<UndoHistory::Travel> travel =
+      CapacityChecked([&] { return history_.Prepare(direction); });
   if (!travel) return;
   const TextChange change{travel->position, static_cast<Position>(travel->removed.size()),
                           static_cast<Position>(travel->inserted.size()), false};
@@ -318,12 +305,7 @@ void EditorModel::ReplaceSelection(std::string_view typed) {
   const std::size_t nul = scan::FindByte(typed, '\0');
   if (nul != scan::kNotFound) typed = typed.substr(0, nul);
   if (typed.empty() && SelLength() == 0) return;
-  std::string bytes;
-  try {
-    bytes = NormalisedCopy(typed);
-  } catch (const std::bad_alloc&) {
-    throw EditorError::Capacity();
-  }
+  const std::string bytes = CapacityChecked([&] { return NormalisedCopy(typed); });
   const bool keystroke = SelLength() == 0 && (bytes.size() == 1 || bytes == "\r\n");
   Edit(SelStart(), SelLength(), bytes, keystroke ? EditKind::kTyping : EditKind::kOther);
 }

@@ -173,14 +173,11 @@ FileText ReadTextFile(const std::string& name, std::uint64_t capacity) {
   if (::fstat(file.get(), &status) != 0 || S_ISDIR(status.st_mode)) {
     throw EditorError::CannotOpen(name);
   }
-  FileImage image;
-  try {
-    image = S_ISREG(status.st_mode) && status.st_size > 0
-                ? ReadSized(file.get(), status.st_size, capacity)
-                : ReadUntilEnd(file.get(), capacity);
-  } catch (const std::bad_alloc&) {
-    throw EditorError::Capacity();
-  }
+  FileImage image = CapacityChecked([&] {
+    return S_ISREG(status.st_mode) && status.st_size > 0
+               ? ReadSized(file.get(), status.st_size, capacity)
+               : ReadUntilEnd(file.get(), capacity);
+  });
   file.Close();
 
   // An editor's rules: cut at a NUL, every line break as CR LF, in place when the room allows.
@@ -195,11 +192,7 @@ FileText ReadTextFile(const std::string& name, std::uint64_t capacity) {
     }
     text.storage_ = std::move(image.storage);
   } else {
-    try {
-      text.storage_ = TextStorage::For(held.length);
-    } catch (const std::bad_alloc&) {
-      throw EditorError::Capacity();
-    }
+    text.storage_ = CapacityChecked([&] { return TextStorage::For(held.length); });
     held.WriteTo(text.storage_.bytes.get());
   }
   return text;

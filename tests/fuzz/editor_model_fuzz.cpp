@@ -67,7 +67,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzedDataProvider input(data, size);
   EditorModel model;
   int changes = 0;
-  model.onChanged = [&](const TextChange&) { ++changes; };
+  // Every change record must say what turned the text before it into the text after it.
+  std::string before;
+  model.onChanging = [&](const mirelta::TextChange&) { before = model.Text(); };
+  model.onChanged = [&](const mirelta::TextChange& change) {
+    ++changes;
+    const std::string_view after = model.Text();
+    Expect(change.position >= 0 && change.removed >= 0 && change.inserted >= 0 &&
+               change.position + change.removed <= static_cast<Position>(before.size()) &&
+               change.position + change.inserted <= static_cast<Position>(after.size()),
+           "change record out of the texts");
+    const auto at = static_cast<std::size_t>(change.position);
+    const std::string spliced = before.substr(0, at) +
+                                std::string(after.substr(at, static_cast<std::size_t>(change.inserted))) +
+                                before.substr(at + static_cast<std::size_t>(change.removed));
+    Expect(spliced == after, "change record does not turn the old text into the new");
+  };
   auto reference = std::make_unique<ReferenceEditor>(std::string());
   std::uint64_t capacity = EditorModel::kDefaultCapacity;
 
