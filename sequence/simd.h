@@ -1,17 +1,16 @@
-// Internal helpers of the sequence operations: byte vectors, run-time dispatch and results
-// written in place.
+// Internal helpers of the sequence kernels: byte vectors and results written in place.
 //
-// Kernels are written once as templates over the vector type and compiled twice: with
-// 16-byte vectors for any x86-64 (SSE2) and with 32-byte vectors in a function marked
-// target("avx2"), chosen at run time. GCC's vector extensions lower to the widest
-// instructions that the calling function's target allows.
+// The kernels are written once as templates over the vector type with GCC's vector extensions,
+// which lower to the widest instructions that the calling function allows. dispatch.cpp takes
+// each with 16-byte vectors for any x86-64 (SSE2) and with 32-byte vectors inside functions
+// compiled for AVX2. Every helper here is always inlined, so that it takes on the instruction
+// set of the kernel that calls it.
 #pragma once
 
 #include <emmintrin.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -49,14 +48,21 @@ template <class Vec>
   return BitMask(low) | BitMask(high) << 16;
 }
 
-/// Whether to run the AVX2 kernels. MIRELTA_SIMD=baseline in the environment keeps to the
-/// kernels for any x86-64, so that tests and benchmarks can run those on this machine too.
-inline bool HasAvx2() {
-  static const bool has = [] {
-    const char* choice = std::getenv("MIRELTA_SIMD");
-    return __builtin_cpu_supports("avx2") && !(choice && std::strcmp(choice, "baseline") == 0);
-  }();
-  return has;
+// The lanes in opposite order. SSE2 has no byte shuffle: swap the bytes of every 16-bit lane,
+// the halves of every 32-bit lane, then reverse the four 32-bit lanes (one pshufd).
+[[gnu::always_inline]] inline Vec16 Reversed(Vec16 v) {
+  using Words = unsigned short __attribute__((vector_size(16)));
+  using Dwords = unsigned int __attribute__((vector_size(16)));
+  Words words = reinterpret_cast<Words>(v);
+  Dwords dwords = reinterpret_cast<Dwords>((words << 8) | (words >> 8));
+  dwords = (dwords << 16) | (dwords >> 16);
+  return reinterpret_cast<Vec16>(__builtin_shufflevector(dwords, dwords, 3, 2, 1, 0));
+}
+
+// With AVX2 a byte shuffle and a swap of the two halves.
+[[gnu::always_inline]] inline Vec32 Reversed(Vec32 v) {
+  return __builtin_shufflevector(v, v, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18,
+                                 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
 }
 
 /// A string of `size` bytes that fill(out) writes in place. The string is zero-filled first:

@@ -1,0 +1,76 @@
+// Every choice between the AVX2 and the SSE2 kernels of the sequence operations.
+//
+// Each kernel is a template over the vector type. The SSE2 table takes its 16-byte instance as
+// it is; the AVX2 table takes its 32-byte instance inlined into a function compiled for AVX2.
+// Only those functions are compiled for AVX2, never a whole source: an inline function that
+// SSE2 code shares (std::string, memcpy) could otherwise come out of this file with AVX2
+// instructions and be the copy that the linker keeps.
+#include "sequence/dispatch.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include "sequence/byte_kernels.h"
+#include "sequence/cleanup_kernel.h"
+#include "sequence/search_kernels.h"
+#include "sequence/simd.h"
+#include "sequence/translation_kernel.h"
+
+namespace mirelta {
+namespace {
+
+/// A kernel as it is, compiled for any x86-64.
+template <auto kernel>
+struct Baseline {
+  static constexpr auto Run = kernel;
+};
+
+/// A kernel inlined into a function compiled for AVX2 (every kernel is always inlined).
+template <auto kernel>
+struct Avx2;
+
+template <class Result, class... Args, Result (*kernel)(Args...)>
+struct Avx2<kernel> {
+  [[gnu::target("avx2")]] static Result Run(Args... args) { return kernel(args...); }
+};
+
+/// The kernels on vectors of type Vec, each taken through Entry.
+template <class Vec, template <auto> class Entry>
+constexpr Kernels MakeKernels() {
+  using namespace kernels;
+  return {
+      .reverseBytes = Entry<&ReverseBytes<Vec>>::Run,
+      .complementBytes = Entry<&MapBytes<Vec, Complement>>::Run,
+      .toRnaBytes = Entry<&MapBytes<Vec, ToRna>>::Run,
+      .toDnaBytes = Entry<&MapBytes<Vec, ToDna>>::Run,
+      .toUpperBytes = Entry<&MapBytes<Vec, ToUpper>>::Run,
+      .toLowerBytes = Entry<&MapBytes<Vec, ToLower>>::Run,
+      .translateCodons = Entry<&TranslateCodons<Vec>>::Run,
+      .cleanPiece = Entry<&CleanPiece<Vec>>::Run,
+      .scanPattern = Entry<&ScanPattern<Vec>>::Run,
+      .scanOrf = Entry<&ScanOrf<Vec>>::Run,
+  };
+}
+
+constexpr Kernels kBaselineKernels = MakeKernels<simd::Vec16, Baseline>();
+constexpr Kernels kAvx2Kernels = MakeKernels<simd::Vec32, Avx2>();
+
+}  // namespace
+
+SimdLevel LevelInForce() {
+  const char* choice = std::getenv("MIRELTA_SIMD");
+  const bool baseline = choice && std::string_view(choice) == "baseline";
+  __builtin_cpu_init();  // in case the first call comes before the constructors have run
+  return __builtin_cpu_supports("avx2") && !baseline ? SimdLevel::kAvx2 : SimdLevel::kBaseline;
+}
+
+const Kernels& KernelsFor(SimdLevel level) {
+  return level == SimdLevel::kAvx2 ? kAvx2Kernels : kBaselineKernels;
+}
+
+const Kernels& ActiveKernels() {
+  static const Kernels& kernels = KernelsFor(LevelInForce());
+  return kernels;
+}
+
+}  // namespace mirelta

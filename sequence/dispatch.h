@@ -1,0 +1,57 @@
+// The choice between the AVX2 and the SSE2 kernels of the sequence operations. dispatch.cpp
+// makes it, once for the process, by one rule; the operations call their kernels through
+// ActiveKernels() and choose nothing themselves.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "sequence/sequence.h"
+
+namespace mirelta {
+
+class PatternMatcher;
+
+/// Writes `count` bytes to `out`, which does not overlap `in`, one for each byte of `in`.
+using ByteKernel = void (*)(const char* in, std::size_t count, char* out);
+
+/// Room that cleanPiece may write past the end of what it returns.
+inline constexpr std::size_t kCleanSlack = 32;
+
+/// The vector kernels of the sequence operations for one instruction set.
+struct Kernels {
+  ByteKernel reverseBytes;     // the bytes in opposite order
+  ByteKernel complementBytes;  // A<->T, C<->G in either case
+  ByteKernel toRnaBytes;       // T t -> U u
+  ByteKernel toDnaBytes;       // U u -> T t
+  ByteKernel toUpperBytes;     // a-z -> A-Z
+  ByteKernel toLowerBytes;     // A-Z -> a-z
+  /// Writes the amino acids of `count` complete codons from `bytes` on to `out`.
+  void (*translateCodons)(const char* bytes, std::size_t count, char* out);
+  /// Writes the cleaned form of a piece of text (trimmed lines joined, blanks removed) to
+  /// `out` and returns the end of what it wrote.
+  char* (*cleanPiece)(std::string_view piece, char* out);
+  /// The first 0-based start in [first, last] where the pattern matches, or none.
+  std::optional<std::size_t> (*scanPattern)(const unsigned char* text, std::size_t first,
+                                            std::size_t last, const PatternMatcher& matcher);
+  /// FindOrf over the `size` bytes of `text` from 0-based position `first` on.
+  OrfResult (*scanOrf)(const unsigned char* text, std::size_t size, std::size_t first);
+};
+
+enum class SimdLevel {
+  kBaseline,  // SSE2, which every x86-64 processor has
+  kAvx2,
+};
+
+/// AVX2 where the processor has it, unless the environment holds MIRELTA_SIMD=baseline, which
+/// keeps to SSE2 so that tests and benchmarks can run those kernels on this machine too.
+SimdLevel LevelInForce();
+
+/// The kernels of a level; the AVX2 ones run only where the processor has AVX2.
+const Kernels& KernelsFor(SimdLevel level);
+
+/// KernelsFor(LevelInForce()), chosen at the first call.
+const Kernels& ActiveKernels();
+
+}  // namespace mirelta

@@ -1,0 +1,121 @@
+// The kernels of the text search and the open-reading-frame search.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "sequence/orf_scan.h"
+#include "sequence/pattern_matcher.h"
+#include "sequence/sequence.h"
+#include "sequence/simd.h"
+
+namespace mirelta::kernels {
+
+/// The first 0-based start in [first, last] where the pattern matches, or none.
+template <class Vec>
+[[gnu::always_inline]] inline std::optional<std::size_t> ScanPattern(
+    const unsigned char* text, std::size_t first, std::size_t last, const PatternMatcher& matcher) {
+  constexpr std::size_t kWidth = sizeof(Vec);
+  const auto& probes = matcher.probes();
+  std::array<Vec, 4> folds{}, foldeds{};
+  for (std::size_t i = 0; i < probes.size(); ++i) {
+    folds[i] = simd::Splat<Vec>(probes[i].byte.fold);
+    foldeds[i] = simd::Splat<Vec>(probes[i].byte.folded);
+  }
+  // Unused probe slots repeat the first probe, so every block tests exactly four.
+  std::array<std::size_t, 4> offsets{};
+  for (std::size_t i = 0; i < 4; ++i) {
+    std::size_t probe = i < probes.size() ? i : 0;
+    offsets[i] = probes[probe].offset;
+    folds[i] = folds[probe];
+    foldeds[i] = foldeds[probe];
+  }
+  std::size_t start = first;
+  for (; start + kWidth - 1 <= last; start += kWidth) {
+    const char* block = reinterpret_cast<const char*>(text + start);
+    Vec hits = ((simd::Load<Vec>(block + offsets[0]) | folds[0]) == foldeds[0]) &
+               ((simd::Load<Vec>(block + offsets[1]) | folds[1]) == foldeds[1]) &
+               ((simd::Load<Vec>(block + offsets[2]) | folds[2]) == foldeds[2]) &
+               ((simd::Load<Vec>(block + offsets[3]) | folds[3]) == foldeds[3]);
+    for (std::uint32_t candidates = simd::BitMask(hits); candidates != 0;
+         candidates &= candidates - 1) {
+      std::size_t candidate = start + __builtin_ctz(candidates);
+      if (matcher.MatchesAt(text + candidate)) return candidate;
+    }
+  }
+  for (; start <= last; ++start) {
+    if (matcher.MatchesAt(text + start)) return start;
+  }
+  return std::nullopt;
+}
+
+inline constexpr unsigned char kCaseBit = 0x20;
+
+inline bool IsCodon(const unsigned char* p, char first, char second, char third) {
+  return (p[0] & ~kCaseBit) == first && (p[1] & ~kCaseBit) == second &&
+         (p[2] & ~kCaseBit) == third;
+}
+
+/// Masks for the `count` positions from `p` on, reading only the `available` bytes from `p`
+/// on (a codon that does not fit is no codon).
+inline CodonMasks CodonMasksScalar(const unsigned char* p, std::size_t count,
+                                   std::size_t available) {
+  CodonMasks masks;
+  for (std::size_t i = 0; i < count && i + 3 <= available; ++i) {
+    const unsigned char* codon = p + i;
+    if (IsCodon(codon, 'A', 'T', 'G')) masks.starts |= std::uint64_t{1} << i;
+    if (IsCodon(codon, 'T', 'G', 'A') || IsCodon(codon, 'T', 'A', 'A') ||
+        IsCodon(codon, 'T', 'A', 'G'))
+      masks.stops |= std::uint64_t{1} << i;
+  }
+  return masks;
+}
+
+/// Masks for 64 positions from `p` on; 66 bytes must be readable. Upper-casing by clearing
+/// bit 5 maps exactly a-z onto A-Z among the letters compared here. Stop codons are looked for
+/// only when they can matter: a frame waits for one, or the block holds a start codon.
+template <class Vec>
+[[gnu::always_inline]] inline CodonMasks CodonMasksVector(const unsigned char* p,
+                                                          bool waitingForStop) {
+  constexpr std::size_t kWidth = sizeof(Vec);
+  const Vec upper = simd::Splat<Vec>(static_cast<unsigned char>(~kCaseBit));
+  auto load = [&](std::size_t offset) {
+    return simd::Load<Vec>(reinterpret_cast<const char*>(p + offset)) & upper;
+  };
+  CodonMasks masks;
+  for (std::size_t i = 0; i < 64; i += kWidth) {
+    Vec start = (load(i) == 'A') & (load(i + 1) == 'T') & (load(i + 2) == 'G');
+    masks.starts |= std::uint64_t{simd::BitMask(start)} << i;
+  }
+  if (!waitingForStop && !masks.starts) return masks;
+  for (std::size_t i = 0; i < 64; i += kWidth) {
+    Vec second = load(i + 1), third = load(i + 2);
+    Vec secondA = second == 'A', thirdA = third == 'A';
+    Vec stop =
+        (load(i) == 'T') & (((second == 'G') & thirdA) | (secondA & (thirdA | (third == 'G'))));
+    masks.stops |= std::uint64_t{simd::BitMask(stop)} << i;
+  }
+  return masks;
+}
+
+/// The ORF search over the `size` bytes of `text` from 0-based position `first` on: vector
+/// blocks of 64 positions while 66 bytes remain, then the rest byte by byte.
+template <class Vec>
+[[gnu::always_inline]] inline OrfResult ScanOrf(const unsigned char* text, std::size_t size,
+                                                std::size_t first) {
+  OrfScan scan;
+  std::size_t base = first;
+  for (; base + 66 <= size; base += 64) {
+    if (scan.Take(base, CodonMasksVector<Vec>(text + base, scan.WaitingForStop()))) {
+      return scan.Result();
+    }
+  }
+  for (; base < size; base += 64) {
+    if (scan.Take(base, CodonMasksScalar(text + base, 64, size - base))) break;
+  }
+  return scan.Result();
+}
+
+}  // namespace mirelta::kernels
