@@ -1,81 +1,44 @@
 #include "editor/row_layout.h"
 
 #include <algorithm>
+#include <span>
 
 #include "editor/byte_scan.h"
+#include "editor/line_wrapper.h"
 
 namespace mirelta {
 
 namespace {
 
 using Position = RowLayout::Position;
-using Run = RowLayout::Run;
 
-constexpr char kBlank = ' ';
+/// The `length` bytes of `text` from `from` on.
+std::string_view Slice(std::string_view text, Position from, Position length) {
+  return text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(length));
+}
 
-Position CountBlanks(std::string_view bytes) {
-  return static_cast<Position>(scan::CountByte(bytes, kBlank));
+Position CountOf(std::string_view bytes, char byte) {
+  return static_cast<Position>(scan::CountByte(bytes, byte));
+}
+
+Position CountBlanks(std::string_view bytes) { return CountOf(bytes, LineWrapper::kBlank); }
+
+/// Calls visit(offset) with the offset after each line feed of `bytes`, in order.
+template <class Visit>
+void ForEachLineStart(std::string_view bytes, Visit&& visit) {
+  scan::ForEachByte(bytes, '\n',
+                    [&](std::size_t lineFeed) { visit(static_cast<Position>(lineFeed) + 1); });
 }
 
 Position ArithmeticRows(Position length, Position columns) {
   return length == 0 ? 1 : (length + columns - 1) / columns;
 }
 
-/// Walks the rows of one line from a row start, taking a word cut into several rows in one step.
-class LineWrapper {
- public:
-  LineWrapper(std::string_view line, Position columns) : line_(line), columns_(columns) {}
-
-  struct Rows {
-    Position count;  // rows from the given start; all but the last exactly `columns` long
-    Position next;   // where the row after them starts (the line's length after its last row)
-  };
-
-  /// The rows from the row start `start` (< the line's length).
-  Rows From(Position start) {
-    const Position length = Length();
-    if (length - start <= columns_) return {1, length};
-    const Position blank = NextBlank(start);
-    if (blank - start > columns_) {
-      // No blank up to and including the byte after the row: a word cut after W bytes, and so
-      // the rows after it until the blank comes within reach.
-      const Position count = (blank - start - 1) / columns_;
-      return {count, start + count * columns_};
-    }
-    Position cut = start + columns_;
-    if (line_[static_cast<std::size_t>(cut)] == kBlank) {
-      while (cut < length && line_[static_cast<std::size_t>(cut)] == kBlank) ++cut;
-      return {1, cut};
-    }
-    // A blank before `cut` exists: the first one at or after start lies before it.
-    while (line_[static_cast<std::size_t>(cut - 1)] != kBlank) --cut;
-    return {1, cut};
-  }
-
- private:
-  Position Length() const { return static_cast<Position>(line_.size()); }
-
-  /// The first blank at or after `from` (the line's length if none), from one forward search.
-  Position NextBlank(Position from) {
-    if (from > nextBlank_ || from < searchedFrom_) {
-      std::size_t found = scan::FindByte(line_, kBlank, static_cast<std::size_t>(from));
-      nextBlank_ = found == scan::kNotFound ? Length() : static_cast<Position>(found);
-      searchedFrom_ = from;
-    }
-    return nextBlank_;
-  }
-
-  std::string_view line_;
-  Position columns_;
-  Position nextBlank_ = -1;  // -1: not searched yet
-  Position searchedFrom_ = 0;
-};
-
 Position WrappedRows(std::string_view line, Position columns) {
-  if (static_cast<Position>(line.size()) <= columns) return 1;
+  if (std::ssize(line) <= columns) return 1;
   LineWrapper wrapper(line, columns);
   Position rows = 0;
-  for (Position start = 0; start < static_cast<Position>(line.size());) {
+  for (Position start = 0; start < std::ssize(line);) {
     LineWrapper::Rows step = wrapper.From(start);
     rows += step.count;
     start = step.next;
@@ -86,7 +49,7 @@ Position WrappedRows(std::string_view line, Position columns) {
 /// Row `row` of a line wrapped from the row start `from` (a row start of that line, or 0).
 RowLayout::Row WrappedRow(std::string_view line, Position columns, Position row,
                           RowLayout::RowStart from) {
-  const Position length = static_cast<Position>(line.size());
+  const Position length = std::ssize(line);
   if (length <= columns) return {0, length};
   LineWrapper wrapper(line, columns);
   Position first = from.row;
@@ -107,7 +70,7 @@ RowLayout::Row WrappedRow(std::string_view line, Position columns, Position row,
 /// `offset`). Returns the row and its start.
 RowLayout::RowStart WrappedRowOf(std::string_view line, Position columns, Position offset,
                                  RowLayout::RowStart from) {
-  const Position length = static_cast<Position>(line.size());
+  const Position length = std::ssize(line);
   if (length <= columns) return {0, 0};
   LineWrapper wrapper(line, columns);
   Position first = from.row;
@@ -122,165 +85,22 @@ RowLayout::RowStart WrappedRowOf(std::string_view line, Position columns, Positi
   }
 }
 
-// ---- Runs of a long line ----
-
-std::size_t RunOfRow(const std::vector<Run>& runs, Position row) {
-  auto after = std::upper_bound(runs.begin(), runs.end(), row, [](Position value, const Run& run) {
-    return value < run.firstRow;
-  });
-  return static_cast<std::size_t>(after - runs.begin()) - 1;
-}
-
-std::size_t RunOfOffset(const std::vector<Run>& runs, Position offset) {
-  auto after = std::upper_bound(runs.begin(), runs.end(), offset,
-                                [](Position value, const Run& run) { return value < run.start; });
-  return static_cast<std::size_t>(after - runs.begin()) - 1;
-}
-
-Position RunRows(const std::vector<Run>& runs, std::size_t index, Position lineRows) {
-  const Position end = index + 1 < runs.size() ? runs[index + 1].firstRow : lineRows;
-  return end - runs[index].firstRow;
-}
-
-RowLayout::Row RunRow(const std::vector<Run>& runs, Position lineRows, Position length,
-                      Position columns, Position row) {
-  const std::size_t index = RunOfRow(runs, row);
-  const Run& run = runs[index];
-  const Position rowStart = run.start + (row - run.firstRow) * columns;
-  if (row + 1 < run.firstRow + RunRows(runs, index, lineRows))
-    return {rowStart, rowStart + columns};
-  return {rowStart, index + 1 < runs.size() ? runs[index + 1].start : length};
-}
-
-Position RunRowOf(const std::vector<Run>& runs, Position lineRows, Position columns,
-                  Position offset) {
-  const std::size_t index = RunOfOffset(runs, offset);
-  const Run& run = runs[index];
-  return run.firstRow +
-         std::min((offset - run.start) / columns, RunRows(runs, index, lineRows) - 1);
-}
-
-/// An edit inside a line whose runs are being brought up to date.
-struct LineEdit {
-  Position offset;    // where old and new line first differ
-  Position removed;   // bytes of the old line replaced there
-  Position inserted;  // bytes of the new line put in their place
-  bool tailKept;      // the rest of the line is the old line's rest (else nothing is known)
-};
-
-/// Makes room for `count` more runs, growing by an eighth rather than doubling: the runs of a
-/// long line of words can take tens of megabytes.
-void ReserveRuns(std::vector<Run>& runs, std::size_t count) {
-  if (runs.size() + count > runs.capacity())
-    runs.reserve(runs.size() + count + runs.size() / 8 + 64);
-}
-
-/// Brings `runs` (the wrap of the old line, `oldRows` rows) up to date with `line`, re-wrapping
-/// from the row before the edit until a row start falls back into step with an old one; with
-/// no edit, wraps the whole line. Returns the line's number of rows.
-Position Rewrap(std::string_view line, Position columns, std::vector<Run>& runs, Position oldRows,
-                const LineEdit* edit) {
-  const Position length = static_cast<Position>(line.size());
-  const bool incremental = edit != nullptr && !runs.empty();
-  Position row = 0;
-  Position start = 0;
-  std::size_t kept = 0;  // runs before this index keep their rows before `row`
-  if (incremental) {
-    // A row's wrap reads at most up to W bytes past its start or to the end of its hanging
-    // blanks; neither reaches past the row after it, so only the row before the edit's row
-    // and those after it can change.
-    row = std::max<Position>(0, RunRowOf(runs, oldRows, columns, edit->offset) - 1);
-    start = RunRow(runs, oldRows, length, columns, row).start;
-    kept = static_cast<std::size_t>(
-        std::lower_bound(runs.begin(), runs.end(), row,
-                         [](const Run& run, Position value) { return run.firstRow < value; }) -
-        runs.begin());
-  } else {
-    runs.clear();
-    // Rows are seldom much shorter than W; pages reserved and not written cost nothing.
-    runs.reserve(static_cast<std::size_t>(length / columns + length / (4 * columns) + 16));
-  }
-
-  // A whole wrap writes the runs directly; an edit's new runs are gathered first.
-  std::vector<Run> gathered;
-  std::vector<Run>& fresh = incremental ? gathered : runs;
-  const Run* previous = incremental && kept > 0 ? &runs[kept - 1] : nullptr;
-  auto append = [&](Position rowStart, Position rowIndex) {
-    const Run* last = fresh.empty() ? previous : &fresh.back();
-    if (last != nullptr && last->start + (rowIndex - last->firstRow) * columns == rowStart) return;
-    if (fresh.size() == fresh.capacity() && fresh.size() >= 1024) {
-      // An edit that never falls back into step (a line of equal words, shifted by a word)
-      // re-wraps the rest of the line: room for all of it at once, not doubling copies.
-      fresh.reserve(fresh.size() + static_cast<std::size_t>((length - rowStart) / columns * 5 / 4) +
-                    1024);
-    }
-    fresh.push_back({rowStart, rowIndex});
-  };
-
-  const Position shift = incremental ? edit->inserted - edit->removed : 0;
-  const Position tailFrom = incremental ? edit->offset + edit->inserted : 0;
-  const bool mayResync = incremental && edit->tailKept;
-  std::size_t tailRun = 0;
-  Position tailRow = -1;   // the old row that the new row `row` at `start` matches
-  std::size_t oldRun = 0;  // the old run holding start - shift; only moves forward
-  bool oldRunFound = false;
-  LineWrapper wrapper(line, columns);
-  while (true) {
-    if (mayResync && start >= tailFrom) {
-      const Position old = start - shift;
-      if (!oldRunFound) {
-        oldRun = RunOfOffset(runs, old);
-        oldRunFound = true;
-      }
-      while (oldRun + 1 < runs.size() && runs[oldRun + 1].start <= old) ++oldRun;
-      const std::size_t index = oldRun;
-      const Position distance = old - runs[index].start;
-      if (distance % columns == 0 && distance / columns < RunRows(runs, index, oldRows)) {
-        tailRun = index;
-        tailRow = runs[index].firstRow + distance / columns;
-        break;
-      }
-    }
-    LineWrapper::Rows step = wrapper.From(start);
-    append(start, row);
-    row += step.count;
-    start = step.next;
-    if (start >= length) break;
-  }
-  if (!incremental) return row;
-
-  if (tailRow < 0) {
-    runs.resize(kept);
-    ReserveRuns(runs, gathered.size());
-    runs.insert(runs.end(), gathered.begin(), gathered.end());
-    return row;
-  }
-  // From the matching row on, the old rows stay, moved by the edit. The runs between are
-  // replaced in place, so the tail moves at most once.
-  const Position rowShift = row - tailRow;
-  std::size_t tailBegin = tailRun;
-  if (runs[tailRun].firstRow < tailRow) {
-    gathered.push_back({start, row});
-    ++tailBegin;
-  }
-  const std::size_t replaced = tailBegin - kept;
-  if (gathered.size() > replaced) {
-    ReserveRuns(runs, gathered.size() - replaced);
-    runs.insert(runs.begin() + static_cast<std::ptrdiff_t>(tailBegin), gathered.size() - replaced,
-                Run{});
-  } else {
-    runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(kept + gathered.size()),
-               runs.begin() + static_cast<std::ptrdiff_t>(tailBegin));
-  }
-  std::copy(gathered.begin(), gathered.end(), runs.begin() + static_cast<std::ptrdiff_t>(kept));
-  for (std::size_t i = kept + gathered.size(); i < runs.size(); ++i) {
-    runs[i].start += shift;
-    runs[i].firstRow += rowShift;
-  }
-  return oldRows + rowShift;
-}
-
 }  // namespace
+
+/// An edit that removes or makes line breaks, with what its steps need of the old first and
+/// last lines, taken before their starts and entries change.
+struct RowLayout::LinesEdit {
+  Position firstLine;
+  Position removedLines;    // old lines firstLine + 1 ... firstLine + removedLines go
+  Position newBreaks;       // new lines firstLine + 1 ... firstLine + newBreaks come
+  Position position;        // where the edit starts in the text
+  Position insertedEnd;     // where the inserted bytes end in the new text
+  Position headLength;      // bytes of the old first line before `position`
+  Position oldFirstLength;  // the old first line's length
+  bool headBlankFree;       // the old first line is long and has no blanks, so neither has its head
+  bool tailBlankFree;       // the same of the old last line and its rest after the edit
+  WrapRuns headRuns;        // the old first line's runs (none if it had none)
+};
 
 // ---- RowLayout ----
 
@@ -305,15 +125,20 @@ Position RowLayout::ContentLength(Position line) const {
 }
 
 std::string_view RowLayout::Content(std::string_view text, Position line) const {
-  return text.substr(static_cast<std::size_t>(lines_.Start(line)),
-                     static_cast<std::size_t>(ContentLength(line)));
+  return Slice(text, lines_.Start(line), ContentLength(line));
 }
 
-Position RowLayout::FindLongLine(Position line) const {
-  auto found =
-      std::lower_bound(longLines_.begin(), longLines_.end(), line,
-                       [](const LongLine& entry, Position value) { return entry.line < value; });
-  return found != longLines_.end() && found->line == line ? found - longLines_.begin() : -1;
+RowLayout::LongLines::iterator RowLayout::LongLineFrom(Position line) {
+  return std::ranges::lower_bound(longLines_, line, {}, &LongLine::line);
+}
+
+RowLayout::LongLine* RowLayout::FindLongLine(Position line) {
+  const auto entry = LongLineFrom(line);
+  return entry != longLines_.end() && entry->line == line ? &*entry : nullptr;
+}
+
+Position RowLayout::FreshLineRows(LongLine* entry, std::string_view content) {
+  return entry != nullptr ? WrapLongLine(*entry, content) : ShortLineRows(content);
 }
 
 Position RowLayout::ShortLineRows(std::string_view content) const {
@@ -322,17 +147,17 @@ Position RowLayout::ShortLineRows(std::string_view content) const {
 
 Position RowLayout::WrapLongLine(LongLine& entry, std::string_view content) const {
   if (entry.blanks == 0) {
-    std::vector<Run>().swap(entry.runs);
-    return ArithmeticRows(static_cast<Position>(content.size()), columns_);
+    entry.runs.Release();
+    return ArithmeticRows(std::ssize(content), columns_);
   }
-  return Rewrap(content, columns_, entry.runs, 0, nullptr);
+  return entry.runs.Wrap(content, columns_);
 }
 
 void RowLayout::EnsureLines(std::string_view text) {
   if (linesValid_) return;
   columns_ = 0;
   longLines_.clear();
-  lines_.Restart(static_cast<Position>(scan::CountByte(text, '\n')) + 1);
+  lines_.Restart(CountOf(text, '\n') + 1);
   lines_.Append(0);
   Position line = 0;
   Position lineStart = 0;
@@ -342,13 +167,12 @@ void RowLayout::EnsureLines(std::string_view text) {
     ++line;
     lineStart = next;
   };
-  scan::ForEachByte(text, '\n', [&](std::size_t lineFeed) {
-    const Position next = static_cast<Position>(lineFeed) + 1;
+  ForEachLineStart(text, [&](Position next) {
     addLine(next, next - 2);
     lines_.Append(next);
   });
-  addLine(static_cast<Position>(text.size()), static_cast<Position>(text.size()));
-  lines_.Append(static_cast<Position>(text.size()));
+  addLine(std::ssize(text), std::ssize(text));
+  lines_.Append(std::ssize(text));
   longLines_.reserve(longLines.size());
   for (Position longLine : longLines) {
     longLines_.push_back({longLine, CountBlanks(Content(text, longLine)), {}});
@@ -391,15 +215,14 @@ RowLayout::Row RowLayout::RowAt(std::string_view text, Position row, Position co
   const Position index = row - rows_.Start(line);
   const Position lineStart = lines_.Start(line);
   const std::string_view content = Content(text, line);
-  const Position length = static_cast<Position>(content.size());
+  const Position length = std::ssize(content);
   Row local{0, length};
-  if (const Position entry = FindLongLine(line); entry >= 0) {
-    const LongLine& longLine = longLines_[static_cast<std::size_t>(entry)];
-    if (longLine.blanks == 0) {
+  if (const LongLine* longLine = FindLongLine(line)) {
+    if (longLine->blanks == 0) {
       local = {index * columns, std::min(length, (index + 1) * columns)};
     } else {
-      const Position lineRows = rows_.Start(line + 1) - rows_.Start(line);
-      local = RunRow(longLine.runs, lineRows, length, columns, index);
+      const WrapRuns::Row wrapped = longLine->runs.RowAt(index, LineRows(line), length, columns);
+      local = {wrapped.start, wrapped.end};
     }
   } else if (length > columns) {
     // Rows asked one after another (painting, reading every line) go on from the last one.
@@ -412,17 +235,16 @@ RowLayout::Row RowLayout::RowAt(std::string_view text, Position row, Position co
 
 Position RowLayout::RowOf(std::string_view text, Position position, Position columns) {
   EnsureRows(text, columns);
-  position = std::clamp<Position>(position, 0, static_cast<Position>(text.size()));
+  position = std::clamp<Position>(position, 0, std::ssize(text));
   const Position line = lines_.Find(position);
   const std::string_view content = Content(text, line);
-  const Position length = static_cast<Position>(content.size());
+  const Position length = std::ssize(content);
   const Position offset = std::min(position - lines_.Start(line), length);
   Position index = 0;
-  if (const Position entry = FindLongLine(line); entry >= 0) {
-    const LongLine& longLine = longLines_[static_cast<std::size_t>(entry)];
-    const Position lineRows = rows_.Start(line + 1) - rows_.Start(line);
-    index = longLine.blanks == 0 ? std::min(offset / columns, lineRows - 1)
-                                 : RunRowOf(longLine.runs, lineRows, columns, offset);
+  if (const LongLine* longLine = FindLongLine(line)) {
+    const Position lineRows = LineRows(line);
+    index = longLine->blanks == 0 ? std::min(offset / columns, lineRows - 1)
+                                  : longLine->runs.RowOf(offset, lineRows, columns);
   } else if (length > columns) {
     const bool goOn = cursor_.line == line && cursor_.start.start <= offset;
     const RowStart found =
@@ -439,10 +261,9 @@ void RowLayout::Replace(std::string_view text, Position position, std::string_vi
   cursor_ = {};
   try {
     const Position firstLine = lines_.Find(position);
-    const Position lastLine = lines_.Find(position + static_cast<Position>(removed.size()));
-    const std::string_view inserted =
-        text.substr(static_cast<std::size_t>(position), static_cast<std::size_t>(insertedLength));
-    const Position newBreaks = static_cast<Position>(scan::CountByte(inserted, '\n'));
+    const Position lastLine = lines_.Find(position + std::ssize(removed));
+    const std::string_view inserted = Slice(text, position, insertedLength);
+    const Position newBreaks = CountOf(inserted, '\n');
     if (firstLine == lastLine && newBreaks == 0) {
       ReplaceWithinLine(text, firstLine, position, removed, inserted);
     } else {
@@ -454,149 +275,148 @@ void RowLayout::Replace(std::string_view text, Position position, std::string_vi
   }
 }
 
+// ---- An edit within one line ----
+
 void RowLayout::ReplaceWithinLine(std::string_view text, Position line, Position position,
                                   std::string_view removed, std::string_view inserted) {
   const Position lineStart = lines_.Start(line);
-  const Position shift =
-      static_cast<Position>(inserted.size()) - static_cast<Position>(removed.size());
-  const Position newLength = ContentLength(line) + shift;
+  const Position shift = std::ssize(inserted) - std::ssize(removed);
+  const std::string_view content = Slice(text, lineStart, ContentLength(line) + shift);
   lines_.Shift(line, shift);
-  const std::string_view content =
-      text.substr(static_cast<std::size_t>(lineStart), static_cast<std::size_t>(newLength));
-
-  Position entry = FindLongLine(line);
-  const bool hadRuns =
-      entry >= 0 && columns_ != 0 && !longLines_[static_cast<std::size_t>(entry)].runs.empty();
-  if (newLength > kLongLine) {
-    if (entry >= 0) {
-      longLines_[static_cast<std::size_t>(entry)].blanks +=
-          CountBlanks(inserted) - CountBlanks(removed);
-    } else {
-      auto at = std::lower_bound(longLines_.begin(), longLines_.end(), line,
-                                 [](const LongLine& e, Position value) { return e.line < value; });
-      entry = at - longLines_.begin();
-      longLines_.insert(at, LongLine{line, CountBlanks(content), {}});
-    }
-  } else if (entry >= 0) {
-    longLines_.erase(longLines_.begin() + entry);
-    entry = -1;
-  }
+  LongLine* entry = UpdateLongLine(line, content, removed, inserted);
   if (columns_ == 0) return;
-
-  const Position oldRows = rows_.Start(line + 1) - rows_.Start(line);
-  Position newRows;
-  if (entry < 0) {
-    newRows = ShortLineRows(content);
-  } else {
-    LongLine& longLine = longLines_[static_cast<std::size_t>(entry)];
-    if (longLine.blanks > 0 && hadRuns) {
-      const LineEdit edit{position - lineStart, static_cast<Position>(removed.size()),
-                          static_cast<Position>(inserted.size()), true};
-      newRows = Rewrap(content, columns_, longLine.runs, oldRows, &edit);
-    } else {
-      newRows = WrapLongLine(longLine, content);
-    }
-  }
-  rows_.Shift(line, newRows - oldRows);
+  const Position oldRows = LineRows(line);
+  const WrapRuns::Edit edit{position - lineStart, std::ssize(removed), std::ssize(inserted), true};
+  rows_.Shift(line, EditedLineRows(entry, content, oldRows, edit) - oldRows);
 }
+
+RowLayout::LongLine* RowLayout::UpdateLongLine(Position line, std::string_view content,
+                                               std::string_view removed,
+                                               std::string_view inserted) {
+  const auto entry = LongLineFrom(line);
+  const bool found = entry != longLines_.end() && entry->line == line;
+  if (std::ssize(content) <= kLongLine) {
+    if (found) longLines_.erase(entry);
+    return nullptr;
+  }
+  if (!found) return &*longLines_.insert(entry, LongLine{line, CountBlanks(content), {}});
+  entry->blanks += CountBlanks(inserted) - CountBlanks(removed);
+  return &*entry;
+}
+
+Position RowLayout::EditedLineRows(LongLine* entry, std::string_view content, Position oldRows,
+                                   const WrapRuns::Edit& edit) {
+  if (entry != nullptr && entry->blanks > 0 && !entry->runs.Empty())
+    return entry->runs.Rewrap(content, columns_, oldRows, edit);
+  return FreshLineRows(entry, content);
+}
+
+// ---- An edit across lines ----
 
 void RowLayout::ReplaceAcrossLines(std::string_view text, Position firstLine, Position lastLine,
                                    Position position, std::string_view removed,
                                    std::string_view inserted, Position newBreaks) {
-  const Position insertedLength = static_cast<Position>(inserted.size());
-  const Position shift = insertedLength - static_cast<Position>(removed.size());
-  const Position headStart = lines_.Start(firstLine);
-  const Position headLength = position - headStart;
-  const Position oldFirstLength = ContentLength(firstLine);
+  LinesEdit edit = BeginLinesEdit(firstLine, lastLine, position, std::ssize(inserted), newBreaks);
+  ReplaceLineStarts(edit, inserted, std::ssize(inserted) - std::ssize(removed));
+  const LongLines::iterator firstNew = ReplaceLongLines(text, edit);
+  if (columns_ == 0) return;
+  SpliceRows(edit, WrapNewLines(text, edit, firstNew));
+}
 
-  // What the old first and last lines tell about the head and tail that stay.
-  const Position firstEntry = FindLongLine(firstLine);
-  const Position lastEntry = FindLongLine(lastLine);
-  const bool headBlankFree =
-      firstEntry >= 0 && longLines_[static_cast<std::size_t>(firstEntry)].blanks == 0;
-  const bool tailBlankFree =
-      lastEntry >= 0 && longLines_[static_cast<std::size_t>(lastEntry)].blanks == 0;
-  std::vector<Run> headRuns;
-  Position headOldRows = 0;
-  if (columns_ != 0 && firstEntry >= 0) {
-    headRuns = std::move(longLines_[static_cast<std::size_t>(firstEntry)].runs);
-    headOldRows = rows_.Start(firstLine + 1) - rows_.Start(firstLine);
-  }
-  const Position oldRows = columns_ != 0 ? rows_.Start(lastLine + 1) - rows_.Start(firstLine) : 0;
-  const Position firstRow = columns_ != 0 ? rows_.Start(firstLine) : 0;
+RowLayout::LinesEdit RowLayout::BeginLinesEdit(Position firstLine, Position lastLine,
+                                               Position position, Position insertedLength,
+                                               Position newBreaks) {
+  LongLine* first = FindLongLine(firstLine);
+  const LongLine* last = FindLongLine(lastLine);
+  LinesEdit edit{.firstLine = firstLine,
+                 .removedLines = lastLine - firstLine,
+                 .newBreaks = newBreaks,
+                 .position = position,
+                 .insertedEnd = position + insertedLength,
+                 .headLength = position - lines_.Start(firstLine),
+                 .oldFirstLength = ContentLength(firstLine),
+                 .headBlankFree = first != nullptr && first->blanks == 0,
+                 .tailBlankFree = last != nullptr && last->blanks == 0,
+                 .headRuns = {}};
+  if (columns_ != 0 && first != nullptr) edit.headRuns = std::move(first->runs);
+  return edit;
+}
 
-  // Line starts: the old breaks inside the removed bytes go, those of the inserted bytes come.
-  std::vector<Position> newStarts;
-  newStarts.reserve(static_cast<std::size_t>(newBreaks));
-  scan::ForEachByte(inserted, '\n', [&](std::size_t lineFeed) {
-    newStarts.push_back(position + static_cast<Position>(lineFeed) + 1);
-  });
-  const Position removedLines = lastLine - firstLine;
-  lines_.Erase(firstLine + 1, removedLines);
-  lines_.Insert(firstLine + 1, newStarts);
-  lines_.Shift(firstLine + newBreaks, shift);
+void RowLayout::ReplaceLineStarts(const LinesEdit& edit, std::string_view inserted,
+                                  Position shift) {
+  // The old breaks inside the removed bytes go, those of the inserted bytes come.
+  std::vector<Position> starts;
+  starts.reserve(static_cast<std::size_t>(edit.newBreaks));
+  ForEachLineStart(inserted, [&](Position next) { starts.push_back(edit.position + next); });
+  lines_.Erase(edit.firstLine + 1, edit.removedLines);
+  lines_.Insert(edit.firstLine + 1, starts);
+  lines_.Shift(edit.firstLine + edit.newBreaks, shift);
+}
 
-  // Long lines: the replaced lines' entries go, later ones are renumbered, new ones come.
-  auto replacedBegin =
-      std::lower_bound(longLines_.begin(), longLines_.end(), firstLine,
-                       [](const LongLine& e, Position value) { return e.line < value; });
-  auto replacedEnd =
-      std::upper_bound(replacedBegin, longLines_.end(), lastLine,
-                       [](Position value, const LongLine& e) { return value < e.line; });
+RowLayout::LongLines::iterator RowLayout::ReplaceLongLines(std::string_view text,
+                                                           const LinesEdit& edit) {
+  // The replaced lines' entries go, later ones are renumbered, the new lines' come.
+  const auto replacedBegin = LongLineFrom(edit.firstLine);
+  const auto replacedEnd = LongLineFrom(edit.firstLine + edit.removedLines + 1);
   for (auto later = replacedEnd; later != longLines_.end(); ++later) {
-    later->line += newBreaks - removedLines;
+    later->line += edit.newBreaks - edit.removedLines;
   }
-  auto insertAt = longLines_.erase(replacedBegin, replacedEnd);
-  std::vector<LongLine> newLong;
-  for (Position index = 0; index <= newBreaks; ++index) {
-    const Position line = firstLine + index;
+  const auto at = longLines_.erase(replacedBegin, replacedEnd);
+  LongLines fresh = NewLongLines(text, edit);
+  return longLines_.insert(at, std::make_move_iterator(fresh.begin()),
+                           std::make_move_iterator(fresh.end()));
+}
+
+RowLayout::LongLines RowLayout::NewLongLines(std::string_view text, const LinesEdit& edit) const {
+  LongLines entries;
+  for (Position index = 0; index <= edit.newBreaks; ++index) {
+    const Position line = edit.firstLine + index;
     const Position start = lines_.Start(line);
     const Position length = ContentLength(line);
     if (length <= kLongLine) continue;
+    // Blanks are counted only where the bytes may hold some.
     Position countFrom = start;
     Position countTo = start + length;
-    if (index == 0 && headBlankFree) countFrom = std::max(countFrom, position);
-    if (index == newBreaks && tailBlankFree) countTo = std::min(countTo, position + insertedLength);
+    if (index == 0 && edit.headBlankFree) countFrom = std::max(countFrom, edit.position);
+    if (index == edit.newBreaks && edit.tailBlankFree)
+      countTo = std::min(countTo, edit.insertedEnd);
     const Position blanks =
-        countTo > countFrom
-            ? CountBlanks(text.substr(static_cast<std::size_t>(countFrom),
-                                      static_cast<std::size_t>(countTo - countFrom)))
-            : 0;
-    newLong.push_back({line, blanks, {}});
+        countTo > countFrom ? CountBlanks(Slice(text, countFrom, countTo - countFrom)) : 0;
+    entries.push_back({line, blanks, {}});
   }
-  const std::ptrdiff_t firstNew = insertAt - longLines_.begin();
-  longLines_.insert(insertAt, std::make_move_iterator(newLong.begin()),
-                    std::make_move_iterator(newLong.end()));
-  if (columns_ == 0) return;
+  return entries;
+}
 
-  // Rows of the new lines; the first one keeps the old first line's rows before the edit.
+std::vector<Position> RowLayout::WrapNewLines(std::string_view text, LinesEdit& edit,
+                                              LongLines::iterator nextLong) {
   std::vector<Position> rowStarts;
-  rowStarts.reserve(static_cast<std::size_t>(newBreaks));
-  Position row = firstRow;
-  std::size_t nextLong = static_cast<std::size_t>(firstNew);
-  for (Position index = 0; index <= newBreaks; ++index) {
-    const Position line = firstLine + index;
+  rowStarts.reserve(static_cast<std::size_t>(edit.newBreaks) + 2);
+  // rows_ still holds the old lines' rows.
+  rowStarts.push_back(rows_.Start(edit.firstLine));
+  for (Position line = edit.firstLine; line <= edit.firstLine + edit.newBreaks; ++line) {
     const std::string_view content = Content(text, line);
+    LongLine* entry = nullptr;
+    if (nextLong != longLines_.end() && nextLong->line == line) entry = &*nextLong++;
     Position rows;
-    if (nextLong < longLines_.size() && longLines_[nextLong].line == line) {
-      LongLine& entry = longLines_[nextLong++];
-      if (index == 0 && entry.blanks > 0 && !headRuns.empty()) {
-        entry.runs = std::move(headRuns);
-        const LineEdit edit{headLength, oldFirstLength - headLength,
-                            static_cast<Position>(content.size()) - headLength, false};
-        rows = Rewrap(content, columns_, entry.runs, headOldRows, &edit);
-      } else {
-        rows = WrapLongLine(entry, content);
-      }
+    if (line == edit.firstLine && entry != nullptr) {
+      // The first line keeps the old first line's rows before the edit; its rest is all new.
+      entry->runs = std::move(edit.headRuns);
+      const WrapRuns::Edit headEdit{edit.headLength, edit.oldFirstLength - edit.headLength,
+                                    std::ssize(content) - edit.headLength, false};
+      rows = EditedLineRows(entry, content, LineRows(edit.firstLine), headEdit);
     } else {
-      rows = ShortLineRows(content);
+      rows = FreshLineRows(entry, content);
     }
-    row += rows;
-    if (index < newBreaks) rowStarts.push_back(row);
+    rowStarts.push_back(rowStarts.back() + rows);
   }
-  rows_.Erase(firstLine + 1, removedLines);
-  rows_.Insert(firstLine + 1, rowStarts);
-  rows_.Shift(firstLine + newBreaks, (row - firstRow) - oldRows);
+  return rowStarts;
+}
+
+void RowLayout::SpliceRows(const LinesEdit& edit, const std::vector<Position>& rowStarts) {
+  const Position oldEnd = rows_.Start(edit.firstLine + edit.removedLines + 1);
+  rows_.Erase(edit.firstLine + 1, edit.removedLines);
+  rows_.Insert(edit.firstLine + 1, std::span(rowStarts).subspan(1, rowStarts.size() - 2));
+  rows_.Shift(edit.firstLine + edit.newBreaks, rowStarts.back() - oldEnd);
 }
 
 }  // namespace mirelta

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "editor/partitioning.h"
+#include "editor/wrap_runs.h"
 
 namespace mirelta {
 
@@ -41,10 +42,7 @@ class RowLayout {
 
   /// Rows firstRow, firstRow + 1, ... of a long line start at start, start + W, ...; the run
   /// ends where the next one begins, and so does its last row.
-  struct Run {
-    Position start;     // offset in the line
-    Position firstRow;  // row index in the line
-  };
+  using Run = WrapRuns::Run;
 
   /// The text was replaced as a whole: everything is rebuilt on the next look-up.
   void Invalidate();
@@ -67,8 +65,10 @@ class RowLayout {
   struct LongLine {
     Position line;
     Position blanks;
-    std::vector<Run> runs;  // the wrap at columns_ when it has blanks and rows are built
+    WrapRuns runs;  // the wrap at columns_ when it has blanks and rows are built
   };
+  using LongLines = std::vector<LongLine>;
+  struct LinesEdit;
 
   void EnsureLines(std::string_view text);
   void EnsureRows(std::string_view text, Position columns);
@@ -78,20 +78,48 @@ class RowLayout {
                           Position position, std::string_view removed, std::string_view inserted,
                           Position newBreaks);
 
+  // Steps of ReplaceWithinLine.
+  /// Brings `line`'s long-line entry up to date with its new content; returns it (null if the
+  /// line is not long now).
+  LongLine* UpdateLongLine(Position line, std::string_view content, std::string_view removed,
+                           std::string_view inserted);
+  /// Rows of a line after an edit in it: a long line that kept its runs re-wraps them from the
+  /// edit on; any other line is wrapped afresh.
+  Position EditedLineRows(LongLine* entry, std::string_view content, Position oldRows,
+                          const WrapRuns::Edit& edit);
+
+  // Steps of ReplaceAcrossLines, in order.
+  LinesEdit BeginLinesEdit(Position firstLine, Position lastLine, Position position,
+                           Position insertedLength, Position newBreaks);
+  void ReplaceLineStarts(const LinesEdit& edit, std::string_view inserted, Position shift);
+  /// Returns the first entry of the new lines (or the one after them).
+  LongLines::iterator ReplaceLongLines(std::string_view text, const LinesEdit& edit);
+  LongLines NewLongLines(std::string_view text, const LinesEdit& edit) const;
+  /// The first row of each new line and, last, the row after them.
+  std::vector<Position> WrapNewLines(std::string_view text, LinesEdit& edit,
+                                     LongLines::iterator nextLong);
+  void SpliceRows(const LinesEdit& edit, const std::vector<Position>& rowStarts);
+
   Position ContentLength(Position line) const;
   std::string_view Content(std::string_view text, Position line) const;
-  /// Index in longLines_ of `line`'s entry, or -1.
-  Position FindLongLine(Position line) const;
+  /// Number of rows of `line` (rows_ must be valid).
+  Position LineRows(Position line) const { return rows_.Start(line + 1) - rows_.Start(line); }
+  /// The first entry in longLines_ of `line` or a later line.
+  LongLines::iterator LongLineFrom(Position line);
+  /// `line`'s entry in longLines_, or null.
+  LongLine* FindLongLine(Position line);
+  /// Number of rows of a line wrapped afresh (`entry`: its LongLine entry, or null).
+  Position FreshLineRows(LongLine* entry, std::string_view content);
   /// Number of rows of a line that has no LongLine entry.
   Position ShortLineRows(std::string_view content) const;
   /// Wraps a long line afresh and returns its number of rows.
   Position WrapLongLine(LongLine& entry, std::string_view content) const;
 
   bool linesValid_ = false;
-  Partitioning lines_;               // starts of the text lines; the end is the text length
-  std::vector<LongLine> longLines_;  // every line longer than kLongLine, by line index
-  Position columns_ = 0;             // the column count rows_ and the runs are for; 0: none
-  Partitioning rows_;                // first row of each line; the end is the row count
+  Partitioning lines_;    // starts of the text lines; the end is the text length
+  LongLines longLines_;   // every line longer than kLongLine, by line index
+  Position columns_ = 0;  // the column count rows_ and the runs are for; 0: none
+  Partitioning rows_;     // first row of each line; the end is the row count
   struct {
     Position line = -1;
     RowStart start;

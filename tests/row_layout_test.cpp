@@ -244,6 +244,35 @@ TEST(RowLayout, BlankTypedIntoAndRemovedFromALongLine) {
   EXPECT_EQ(model.RowCount(70), (100007 + 69) / 70);
 }
 
+// Lines kept from long lines without blanks have none, so an edit across lines counts blanks
+// only in the inserted bytes there; those must count, before a new break and after it.
+TEST(RowLayout, BlanksTypedAcrossBreaksOfLongLinesWithoutBlanks) {
+  struct Case {
+    const char* name;
+    Position from, to;  // the selection typed over; the first line break is at 20000
+    std::string_view typed;
+  };
+  const Case cases[] = {
+      {"join two lines", 19990, 20012, "A C"},
+      {"break a line, blanks after", 10000, 10000, "\r\nA C"},
+      {"break a line, blanks before", 10000, 10000, "A C\r\n"},
+      {"join and break", 19990, 20012, "G T\r\nA C"},
+  };
+  TextGenerator random(11);
+  const std::string text = random.FromAlphabet("ACGT", 20000) + "\r\n" +
+                           random.FromAlphabet("ACGT", 20000) + "\r\n" +
+                           random.FromAlphabet("ACGT", 20000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditorModel model;
+    model.SetText(text);
+    ASSERT_TRUE(SameRows(model, 70, random));
+    model.SetSelection(c.from, c.to);
+    model.ReplaceSelection(c.typed);
+    EXPECT_TRUE(SameRows(model, 70, random, c.from));
+  }
+}
+
 // ---- Partitioning ----
 
 TEST(Partitioning, MatchesAPlainVectorThroughRandomChanges) {
