@@ -116,15 +116,16 @@ int MeasureOne(std::size_t bases) {
   const double input = pick(pages->tabBar(), 0);
   const double peak = StatusMegabytes("VmHWM");
 
-  const double toRna = Milliseconds([&] {
-    window->oRNA1Click();
-    window->repaint();
-  });
+  // The commands as the menus carry them out: their actions triggered.
+  auto command = [&](const char* name) {
+    return Milliseconds([&] {
+      window->findChild<QAction*>(name)->trigger();
+      window->repaint();
+    });
+  };
+  const double toRna = command("oRNA1");
   pick(pages->tabBar(), 1);
-  const double copyToInput = Milliseconds([&] {
-    window->CopyToInputWindow1Click();
-    window->repaint();
-  });
+  const double copyToInput = command("CopyToInputWindow1");
   auto* memo2 = window->findChild<mirelta::SequenceEditor*>("Memo2");
   const double save = Milliseconds([&] { memo2->saveToFile(QString::fromStdString(name)); });
   // Open of the saved page through the dialog: from Enter in the dialog to the painted window.
@@ -135,7 +136,7 @@ int MeasureOne(std::size_t bases) {
     entered = Clock::now();
     QTest::keyClick(field, Qt::Key_Return);
   });
-  window->FileOpen1Execute();
+  window->findChild<QAction*>("FileOpen1")->trigger();
   window->repaint();
   const double open = Since(entered);
   std::remove(name.c_str());
@@ -233,7 +234,7 @@ int MeasureCommands(std::size_t bases) {
   input->setSelStart(0);
   const double findAbsent = findString(QStringLiteral("AAAAAAAAAA"));
   const bool absentKept = input->selStart() == 0 && input->selLength() == 0;
-  const auto nearMatch = static_cast<std::int64_t>(input->model().Text().find("CCCCCCCCCC"));
+  const auto nearMatch = static_cast<std::int64_t>(input->textView().find("CCCCCCCCCC"));
   const double findNearEnd = findString(QStringLiteral("CCCCCCCCCC"));
   const bool nearFound = nearMatch + 520 > length && input->selStart() == nearMatch;
 
@@ -241,7 +242,6 @@ int MeasureCommands(std::size_t bases) {
   // none, so every start codon is examined.
   auto findOrf = [&] {
     return Milliseconds([&] {
-      window->Find1Click();
       window->findChild<QAction*>("FindORF1")->trigger();
       window->repaint();
     });

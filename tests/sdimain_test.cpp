@@ -1,6 +1,7 @@
 // The main window driven as a user drives it: its layout and texts, menus and their enabling
 // through the real keys, the file commands through the real dialogs, the result pages and the
 // order of their events, the Input Sequence commands, Copy To Input Window and the clipboard.
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileSystemModel>
@@ -467,7 +468,8 @@ void SdiMainTest::newEmptiesTheEditorsAndShowsTheInputPage() {
   memo(3)->setText(QByteArray("MK"));
   EventLog log(window_);
   press(QKeySequence("Ctrl+N"));
-  QCOMPARE(log.events, QStringList{"TabSheet1Show"});
+  // The focus was on the page left (its tab row): the Input editor takes it.
+  QCOMPARE(log.events, (QStringList{"TabSheet1Show", "Memo1Enter"}));
   QCOMPARE(window_->activePageIndex(), 0);
   for (int i = 1; i <= 3; ++i) QCOMPARE(memo(i)->textLength(), 0);
   QCOMPARE(child<QTabBar>("TabControl1")->currentIndex(), 2);
@@ -510,19 +512,25 @@ void SdiMainTest::openDialogListsEveryFile() {
   WriteFile(path("sequence"), "ACGT");
   WriteFile(path("other.txt"), "ACGT");
   QStringList filters;
-  bool listsNameWithoutDot = false;
+  QStringList enabled;  // the files the dialog's views list as ones to choose
   OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
     filters = dialog->nameFilters();
-    auto* model = dialog->findChild<QFileSystemModel*>();
     dialog->setDirectory(files_.path());
-    listsNameWithoutDot = QTest::qWaitFor([&] { return model->index(path("sequence")).isValid(); }, 5000);
-    const QModelIndex index = model->index(path("sequence"));
-    listsNameWithoutDot = listsNameWithoutDot && (model->flags(index) & Qt::ItemIsEnabled);
+    // The views show the dialog's folder model through its proxy.
+    QAbstractProxyModel* shown = dialog->proxyModel();
+    auto* folder = shown ? qobject_cast<QFileSystemModel*>(shown->sourceModel()) : nullptr;
+    for (const char* name : {"sequence", "other.txt"}) {
+      if (!folder || !QTest::qWaitFor([&] { return folder->index(path(name)).isValid(); }, 5000)) {
+        break;
+      }
+      const QModelIndex index = shown->mapFromSource(folder->index(path(name)));
+      if (shown->flags(index) & Qt::ItemIsEnabled) enabled << name;
+    }
     dialog->reject();
   });
   press(QKeySequence("Ctrl+O"));
   QCOMPARE(filters, QStringList{"All Files (*.*)"});
-  QVERIFY(listsNameWithoutDot);
+  QCOMPARE(enabled, (QStringList{"sequence", "other.txt"}));
 }
 
 void SdiMainTest::openOfANameThatCannotBeOpenedKeepsEverything_data() {
