@@ -77,6 +77,8 @@ class SdiMainTest : public QObject, private MainWindowDriver {
   void translateFrames_data();
   void translateFrames();
   void keyboardPicksPagesAndTabs();
+  void aPickedPageTakesTheFocusLeftWithTheOldOne_data();
+  void aPickedPageTakesTheFocusLeftWithTheOldOne();
   void editingTheInputDoesNotRecompute();
 
   void conversions_data();
@@ -798,6 +800,97 @@ void SdiMainTest::keyboardPicksPagesAndTabs() {
   QCOMPARE(memo(2)->text(), QByteArray("TGCAAA"));
 }
 
+void SdiMainTest::aPickedPageTakesTheFocusLeftWithTheOldOne_data() {
+  QTest::addColumn<int>("startPage");
+  QTest::addColumn<QString>("startFocus");  // clicked before the pick: an editor or a tab row
+  QTest::addColumn<QString>("pick");        // keys, or "click N" on the page tab N
+  QTest::addColumn<QStringList>("events");
+  QTest::addColumn<QString>("focus");       // "pages" for the page tab row
+  QTest::addColumn<QString>("shown");     // the readouts
+  // Ctrl+Tab and Ctrl+Shift+Tab typed inside a page: the focus goes to the first control of
+  // the new page, not to the editor that had it there before.
+  QTest::newRow("Ctrl+Tab in the Input editor")
+      << 0 << "Memo1" << "Ctrl+Tab" << QStringList{"TabSheet2Show", "Memo2Change"}
+      << "TabControl1" << "6|4|1|4";
+  QTest::newRow("Ctrl+Shift+Tab in the Input editor")
+      << 0 << "Memo1" << "Ctrl+Shift+Tab" << QStringList{"TabSheet3Show", "Memo3Change"}
+      << "TabControl2" << "2|2|1|2";
+  QTest::newRow("Ctrl+Tab in the Translate editor")
+      << 2 << "Memo3" << "Ctrl+Tab" << QStringList{"TabSheet1Show", "Memo1Enter"} << "Memo1"
+      << "6|0|1|";
+  QTest::newRow("Ctrl+Shift+Tab on the Reverse/Complement tabs")
+      << 1 << "TabControl1" << "Ctrl+Shift+Tab" << QStringList{"TabSheet1Show", "Memo1Enter"}
+      << "Memo1" << "6|0|1|";
+  // The focus on the page tab row stays there, as the one a click on a page tab gives.
+  QTest::newRow("Right on the page tabs")
+      << 0 << "pages" << "Right" << QStringList{"TabSheet2Show", "Memo2Change"} << "pages"
+      << "6|4|1|4";
+  QTest::newRow("Left on the page tabs to the Input page")
+      << 1 << "pages" << "Left" << QStringList{"TabSheet1Show"} << "pages" << "6|0|1|";
+  QTest::newRow("click on a page tab") << 0 << "Memo1" << "click 1"
+                                       << QStringList{"TabSheet2Show", "Memo2Change"} << "pages"
+                                       << "6|4|1|4";
+  QTest::newRow("click on the Input tab")
+      << 2 << "Memo3" << "click 0" << QStringList{"TabSheet1Show"} << "pages" << "6|0|1|";
+}
+
+void SdiMainTest::aPickedPageTakesTheFocusLeftWithTheOldOne() {
+  QFETCH(int, startPage);
+  QFETCH(QString, startFocus);
+  QFETCH(QString, pick);
+  QFETCH(QStringList, events);
+  QFETCH(QString, focus);
+  QFETCH(QString, shown);
+  auto clickInto = [](QWidget* control) {
+    if (auto* editor = qobject_cast<SequenceEditor*>(control)) control = editor->viewport();
+    if (auto* bar = qobject_cast<QTabBar*>(control)) {
+      clickTab(bar, bar->currentIndex());
+    } else {
+      QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(5, 5));
+    }
+  };
+  // Each result editor has had the focus, and shows a selection.
+  memo(1)->setText(QByteArray("ACGTTT"));
+  clickPage(1);
+  clickInto(memo(2));
+  memo(2)->setSelStart(0);
+  memo(2)->setSelLength(4);
+  clickPage(2);
+  clickInto(memo(3));
+  memo(3)->selectAll();
+  clickPage(startPage);
+  activate();
+  clickInto(startFocus == "pages" ? pages()->tabBar() : child<QWidget>(qPrintable(startFocus)));
+  // A new Input text, so that the recompute changes the result editors.
+  memo(1)->setText(QByteArray("AACCGG"));
+  QWidget* focused = startFocus == "pages" ? pages()->tabBar() : child<QWidget>(qPrintable(startFocus));
+  QCOMPARE(QApplication::focusWidget(), focused);
+
+  EventLog log(window_);
+  // Keys as the keyboard sends them: each press and release to the control focused then.
+  if (pick.startsWith("click ")) {
+    clickPage(pick.mid(6).toInt());
+  } else {
+    QTest::keySequence(window_->windowHandle(), QKeySequence(pick));
+  }
+  QCOMPARE(log.events, events);
+  // A release that reached an editor would have written the readouts again from it.
+  QCOMPARE(MainWindowDriver::readouts(), shown);
+  QWidget* expected = focus == "pages" ? pages()->tabBar() : child<QWidget>(qPrintable(focus));
+  QCOMPARE(QApplication::focusWidget(), expected);
+
+  // The arrow keys then act on the focused control: a tab row picks its next tab.
+  if (auto* bar = qobject_cast<QTabBar*>(expected)) {
+    const int next = bar->currentIndex() + 1;
+    QTest::keyClick(window_->windowHandle(), Qt::Key_Right);
+    QCOMPARE(bar->currentIndex(), next);
+  } else {
+    QTest::keyClick(window_->windowHandle(), Qt::Key_Right);
+    QCOMPARE(memo(1)->selStart(), 1);
+    QCOMPARE(MainWindowDriver::readouts(), QStringLiteral("6|0|2|"));
+  }
+}
+
 void SdiMainTest::editingTheInputDoesNotRecompute() {
   memo(1)->setText(QByteArray("AAAC"));
   clickPage(1);
@@ -938,12 +1031,19 @@ void SdiMainTest::clipboardActionsFollowFocusSelectionAndClipboard() {
   QGuiApplication::clipboard()->clear();
   QTRY_VERIFY(!paste->isEnabled());
 
-  // A selection made by code counts once the program falls idle.
+  // A selection made by code counts at once.
   memo(1)->setSelStart(0);
-  RunIdle();
   QVERIFY(!copy->isEnabled());
   memo(1)->selectAll();
-  RunIdle();
+  QVERIFY(copy->isEnabled());
+  // So does one in a readout, and the focus moving to a field without one.
+  auto* from = child<QLineEdit>("Edit4");
+  from->setFocus();
+  QVERIFY(!copy->isEnabled());
+  from->selectAll();
+  QVERIFY(copy->isEnabled());
+  QVERIFY(cut->isEnabled());
+  memo(1)->setFocus();
   QVERIFY(copy->isEnabled());
 
   // No text field with the focus: nothing to cut, copy or paste into.
@@ -978,7 +1078,6 @@ void SdiMainTest::cutCopyPasteInAnEditor() {
   QTest::keyClick(memo(1), Qt::Key_C, Qt::ControlModifier);
   QCOMPARE(clipboard->text(), QStringLiteral("unchanged"));
   memo(1)->selectAll();
-  RunIdle();
   QVERIFY(action("EditCopy1")->isEnabled());
   QTest::mouseClick(child<QToolButton>("ToolButton5"), Qt::LeftButton);
   QCOMPARE(clipboard->text(), QStringLiteral("AAGGCC"));
