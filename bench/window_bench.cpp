@@ -15,7 +15,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
@@ -26,6 +25,7 @@
 
 #include "controls/sequence_editor.h"
 #include "controls/spin_edit.h"
+#include "tests/ui_test_support.h"
 #include "ui/SDIMAIN.h"
 #include "ui/Unit2.h"
 #include "ui/findform.h"
@@ -66,21 +66,6 @@ using Clock = std::chrono::steady_clock;
 
 double Since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-/// Runs `act` on the dialog of class T as soon as it shows modally.
-template <class T>
-void OnModal(const std::function<void(T*)>& act) {
-  auto* timer = new QTimer;
-  timer->setInterval(1);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    act(dialog);
-  });
-  timer->start();
 }
 
 /// One size: the row of the table.
@@ -130,8 +115,8 @@ int MeasureOne(std::size_t bases) {
   const double save = Milliseconds([&] { memo2->saveToFile(QString::fromStdString(name)); });
   // Open of the saved page through the dialog: from Enter in the dialog to the painted window.
   Clock::time_point entered;
-  OnModal<QFileDialog>([&](QFileDialog* dialog) {
-    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  mirelta::test::OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
+    QLineEdit* field = mirelta::test::FileNameField(dialog);
     field->setText(QString::fromStdString(name));
     entered = Clock::now();
     QTest::keyClick(field, Qt::Key_Return);
@@ -208,7 +193,7 @@ int MeasureCommands(std::size_t bases) {
   // Sel From... To...: from Ok to the painted last 1000 bases.
   const std::int64_t length = input->textLength();
   Clock::time_point okClicked;
-  OnModal<mirelta::TForm2>([&](mirelta::TForm2* dialog) {
+  mirelta::test::OnNextModal<mirelta::TForm2>([&](mirelta::TForm2* dialog) {
     dialog->SpinEdit1->findChild<QLineEdit*>()->setText(QString::number(length - 999));
     dialog->SpinEdit2->findChild<QLineEdit*>()->setText(QString::number(length));
     okClicked = Clock::now();
@@ -222,7 +207,7 @@ int MeasureCommands(std::size_t bases) {
   // Find String: from Enter in the pattern field to the painted selection.
   auto findString = [&](const QString& pattern) {
     Clock::time_point entered;
-    OnModal<mirelta::TForm1>([&](mirelta::TForm1* dialog) {
+    mirelta::test::OnNextModal<mirelta::TForm1>([&](mirelta::TForm1* dialog) {
       dialog->Edit1->setText(pattern);
       entered = Clock::now();
       QTest::keyClick(dialog->Edit1, Qt::Key_Return);

@@ -398,16 +398,23 @@ void TSDIAppForm::createStatusBar() {
 }
 
 void TSDIAppForm::connectEditors() {
-  // A change may run the typing filter, which replaces the text: an operation that can fail.
-  connect(Memo1, &SequenceEditor::changed, this, entry(&TSDIAppForm::Memo1Change));
-  connect(Memo2, &SequenceEditor::changed, this, entry(&TSDIAppForm::Memo2Change));
-  connect(Memo3, &SequenceEditor::changed, this, entry(&TSDIAppForm::Memo3Change));
-  connect(Memo1, &SequenceEditor::keyReleased, this, &TSDIAppForm::Memo1KeyUp);
-  connect(Memo2, &SequenceEditor::keyReleased, this, &TSDIAppForm::Memo2KeyUp);
-  connect(Memo3, &SequenceEditor::keyReleased, this, &TSDIAppForm::Memo3KeyUp);
-  connect(Memo1, &SequenceEditor::mouseReleased, this, &TSDIAppForm::Memo1MouseUp);
-  connect(Memo2, &SequenceEditor::mouseReleased, this, &TSDIAppForm::Memo2MouseUp);
-  connect(Memo3, &SequenceEditor::mouseReleased, this, &TSDIAppForm::Memo3MouseUp);
+  struct EditorHandlers {
+    SequenceEditor* editor;
+    Handler change;
+    Handler keyUp;
+    Handler mouseUp;
+  };
+  const EditorHandlers editors[] = {
+      {Memo1, &TSDIAppForm::Memo1Change, &TSDIAppForm::Memo1KeyUp, &TSDIAppForm::Memo1MouseUp},
+      {Memo2, &TSDIAppForm::Memo2Change, &TSDIAppForm::Memo2KeyUp, &TSDIAppForm::Memo2MouseUp},
+      {Memo3, &TSDIAppForm::Memo3Change, &TSDIAppForm::Memo3KeyUp, &TSDIAppForm::Memo3MouseUp},
+  };
+  for (const auto& [editor, change, keyUp, mouseUp] : editors) {
+    // A change may run the typing filter, which replaces the text: an operation that can fail.
+    connect(editor, &SequenceEditor::changed, this, entry(change));
+    connect(editor, &SequenceEditor::keyReleased, this, keyUp);
+    connect(editor, &SequenceEditor::mouseReleased, this, mouseUp);
+  }
   connect(Memo1, &SequenceEditor::focusGained, this, &TSDIAppForm::Memo1Enter);
 }
 
