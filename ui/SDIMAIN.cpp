@@ -1,3 +1,5 @@
+// The main window's handlers: the commands, the result pages, the readouts, the change
+// handling with DNA Typing, and the find commands. Its construction is in SDIMAIN_layout.cpp.
 #include "ui/SDIMAIN.h"
 
 #include <QApplication>
@@ -191,10 +193,10 @@ void TSDIAppForm::loadInput(const QByteArray& name) {
   SequenceEditor::FileText file = Memo1->readFile(name);
   emptyEditors();
   Memo1->adopt(std::move(file));
-  formatInput();
+  Format1Click();
 }
 
-void TSDIAppForm::formatInput() {
+void TSDIAppForm::Format1Click() {
   const std::string_view text = Memo1->textView();
   const std::string_view rest = WithoutHeader(text);
   if (rest.size() != text.size()) Memo1->setText(rest);
@@ -298,8 +300,6 @@ void TSDIAppForm::oDNA1Click() { Memo1->setText(ConvertToDna(Memo1->textView()))
 void TSDIAppForm::oUpperCase1Click() { Memo1->setText(ConvertToUpper(Memo1->textView())); }
 
 void TSDIAppForm::oLowerCase1Click() { Memo1->setText(ConvertToLower(Memo1->textView())); }
-
-void TSDIAppForm::Format1Click() { formatInput(); }
 
 // ---- Result pages ----
 

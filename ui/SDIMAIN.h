@@ -75,6 +75,7 @@ class TSDIAppForm : public QMainWindow {
   void oDNA1Click();
   void oUpperCase1Click();
   void oLowerCase1Click();
+  /// The Input text cleaned in place, read at the displayed lines.
   void Format1Click();
   void SelectAll1Click();
   void SelFromTo1Click();
@@ -163,8 +164,6 @@ class TSDIAppForm : public QMainWindow {
   /// Reads the file named by `name` first, so that one that cannot be read changes nothing;
   /// then empties the editors, shows the Input page and makes the file the Input text, cleaned.
   void loadInput(const QByteArray& name);
-  /// The Input text cleaned in place, read at the displayed lines.
-  void formatInput();
 
   /// Sel, From and To from the editor's selection, in that order, each written only when its
   /// text changes; To is empty whenever Sel reads "0".
