@@ -2,7 +2,6 @@
 // handling with DNA Typing, and the find commands. Its construction is in SDIMAIN_layout.cpp.
 #include "ui/SDIMAIN.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLayout>
@@ -162,7 +161,7 @@ bool TSDIAppForm::eventFilter(QObject* watched, QEvent* event) {
     // The page control hides the page it leaves before it shows the next one. Focus that was
     // inside goes to the first control of the next page once that shows, whatever control
     // of that page had the focus last.
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = focusWidget();
     if (focus && page->isAncestorOf(focus)) {
       focusLeftPage_ = true;
       focus->clearFocus();
