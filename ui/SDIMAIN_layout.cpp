@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 #include "controls/sequence_editor.h"
 #include "ui/SDIMAIN.h"
 
@@ -359,19 +361,24 @@ void TSDIAppForm::createPages() {
   Memo1 = newEditor("Memo1", tr("Input"));
   TabSheet1->layout()->addWidget(Memo1);
 
-  TabSheet2 = newPage("TabSheet2");
-  TabControl1 = newTabBar("TabControl1", {tr("Reverse"), tr("Complement"),
-                                          tr("Reverse + Complement")});
-  Memo2 = newEditor("Memo2", tr("Reverse/Complement"));
-  TabSheet2->layout()->addWidget(TabControl1);
-  TabSheet2->layout()->addWidget(Memo2);
-
-  TabSheet3 = newPage("TabSheet3");
-  TabControl2 = newTabBar("TabControl2", {tr("First Frame"), tr("Second Frame"),
-                                          tr("Third Frame")});
-  Memo3 = newEditor("Memo3", tr("Translate"));
-  TabSheet3->layout()->addWidget(TabControl2);
-  TabSheet3->layout()->addWidget(Memo3);
+  // A result page: its tab row above its editor.
+  auto newResultPage = [&](const char* name, const char* barName, const QStringList& captions,
+                           const char* editorName, const QString& accessibleName) {
+    QWidget* page = newPage(name);
+    QTabBar* bar = newTabBar(barName, captions);
+    SequenceEditor* editor = newEditor(editorName, accessibleName);
+    page->layout()->addWidget(bar);
+    page->layout()->addWidget(editor);
+    return std::tuple{page, bar, editor};
+  };
+  std::tie(TabSheet2, TabControl1, Memo2) =
+      newResultPage("TabSheet2", "TabControl1",
+                    {tr("Reverse"), tr("Complement"), tr("Reverse + Complement")}, "Memo2",
+                    tr("Reverse/Complement"));
+  std::tie(TabSheet3, TabControl2, Memo3) =
+      newResultPage("TabSheet3", "TabControl2",
+                    {tr("First Frame"), tr("Second Frame"), tr("Third Frame")}, "Memo3",
+                    tr("Translate"));
 
   PageControl1->addTab(TabSheet1, tr("Input"));
   PageControl1->addTab(TabSheet2, tr("Reverse/Complement"));
