@@ -499,12 +499,30 @@ void SdiMainTest::openCleansTheFileAndRemembersItsName() {
   // Shown, loaded, header dropped, cleaned.
   QCOMPARE(log.events, (QStringList{"TabSheet1Show", "Memo1Change", "Memo1Change", "Memo1Change"}));
 
-  // The dialog proposes the name last chosen, until New makes it forget.
+  // The dialog proposes the name last chosen, also after another name was typed and
+  // cancelled, until New makes it forget.
+  auto typeAndCancel = [] {
+    OnNextModal<QFileDialog>([](QFileDialog* dialog) {
+      QLineEdit* field = FileNameField(dialog);
+      field->setText(QStringLiteral("typed.fa"));
+      QTest::keyClick(field, Qt::Key_Escape);
+    });
+  };
   QString proposed;
   AnswerFileDialog({}, &proposed);
   press(QKeySequence("Ctrl+O"));
   QCOMPARE(proposed, QStringLiteral("lacz.fa"));
+  typeAndCancel();
+  press(QKeySequence("Ctrl+O"));
+  AnswerFileDialog({}, &proposed);
+  press(QKeySequence("Ctrl+O"));
+  QCOMPARE(proposed, QStringLiteral("lacz.fa"));
   press(QKeySequence("Ctrl+N"));
+  AnswerFileDialog({}, &proposed);
+  press(QKeySequence("Ctrl+O"));
+  QCOMPARE(proposed, QString());
+  typeAndCancel();
+  press(QKeySequence("Ctrl+O"));
   AnswerFileDialog({}, &proposed);
   press(QKeySequence("Ctrl+O"));
   QCOMPARE(proposed, QString());

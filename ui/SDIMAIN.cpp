@@ -25,7 +25,6 @@
 #include "sequence/sequence.h"
 #include "ui/ABOUT.h"
 #include "ui/Unit2.h"
-#include "ui/file_dialog.h"
 #include "ui/findform.h"
 
 namespace mirelta {
@@ -213,16 +212,16 @@ void TSDIAppForm::Format1Click() {
 
 void TSDIAppForm::FileNew1Execute() {
   emptyEditors();
-  openName_.clear();
+  OpenDialog.forget();
 }
 
 void TSDIAppForm::FileOpen1Execute() {
-  const QString name = ChooseFile(this, FileDialogKind::Open, openName_);
+  const QString name = OpenDialog.choose();
   if (!name.isEmpty()) loadInput(QFile::encodeName(name));
 }
 
 void TSDIAppForm::FileSave1Execute() {
-  const QString name = ChooseFile(this, FileDialogKind::Save, saveName_);
+  const QString name = SaveDialog.choose();
   if (!name.isEmpty()) activeEditor()->saveToFile(name);
 }
 

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "ui/file_chooser.h"
+
 class QAction;
 class QLineEdit;
 class QMenu;
@@ -221,8 +223,8 @@ class TSDIAppForm : public QMainWindow {
   SequenceEditor* Memo2 = nullptr;
   SequenceEditor* Memo3 = nullptr;
 
-  QString openName_;  // the name each file dialog proposes; New clears the open dialog's
-  QString saveName_;
+  FileChooser OpenDialog{this, FileDialogKind::Open};
+  FileChooser SaveDialog{this, FileDialogKind::Save};
   TAboutBox* AboutBox = nullptr;
   TForm1* Form1 = nullptr;
   TForm2* Form2 = nullptr;
