@@ -15,7 +15,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
@@ -26,6 +25,7 @@
 
 #include "controls/sequence_editor.h"
 #include "controls/spin_edit.h"
+#include "tests/ui_test_support.h"
 #include "ui/SDIMAIN.h"
 #include "ui/Unit2.h"
 #include "ui/findform.h"
@@ -68,21 +68,6 @@ double Since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-/// Runs `act` on the dialog of class T as soon as it shows modally.
-template <class T>
-void OnModal(const std::function<void(T*)>& act) {
-  auto* timer = new QTimer;
-  timer->setInterval(1);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    act(dialog);
-  });
-  timer->start();
-}
-
 /// One size: the row of the table.
 int MeasureOne(std::size_t bases) {
   const std::string name = "/tmp/mirelta-window-bench.fa";
@@ -116,26 +101,27 @@ int MeasureOne(std::size_t bases) {
   const double input = pick(pages->tabBar(), 0);
   const double peak = StatusMegabytes("VmHWM");
 
-  const double toRna = Milliseconds([&] {
-    window->oRNA1Click();
-    window->repaint();
-  });
+  // The commands as the menus carry them out: their actions triggered.
+  auto command = [&](const char* name) {
+    return Milliseconds([&] {
+      window->findChild<QAction*>(name)->trigger();
+      window->repaint();
+    });
+  };
+  const double toRna = command("oRNA1");
   pick(pages->tabBar(), 1);
-  const double copyToInput = Milliseconds([&] {
-    window->CopyToInputWindow1Click();
-    window->repaint();
-  });
+  const double copyToInput = command("CopyToInputWindow1");
   auto* memo2 = window->findChild<mirelta::SequenceEditor*>("Memo2");
   const double save = Milliseconds([&] { memo2->saveToFile(QString::fromStdString(name)); });
   // Open of the saved page through the dialog: from Enter in the dialog to the painted window.
   Clock::time_point entered;
-  OnModal<QFileDialog>([&](QFileDialog* dialog) {
-    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  mirelta::test::OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
+    QLineEdit* field = mirelta::test::FileNameField(dialog);
     field->setText(QString::fromStdString(name));
     entered = Clock::now();
     QTest::keyClick(field, Qt::Key_Return);
   });
-  window->FileOpen1Execute();
+  window->findChild<QAction*>("FileOpen1")->trigger();
   window->repaint();
   const double open = Since(entered);
   std::remove(name.c_str());
@@ -207,7 +193,7 @@ int MeasureCommands(std::size_t bases) {
   // Sel From... To...: from Ok to the painted last 1000 bases.
   const std::int64_t length = input->textLength();
   Clock::time_point okClicked;
-  OnModal<mirelta::TForm2>([&](mirelta::TForm2* dialog) {
+  mirelta::test::OnNextModal<mirelta::TForm2>([&](mirelta::TForm2* dialog) {
     dialog->SpinEdit1->findChild<QLineEdit*>()->setText(QString::number(length - 999));
     dialog->SpinEdit2->findChild<QLineEdit*>()->setText(QString::number(length));
     okClicked = Clock::now();
@@ -221,7 +207,7 @@ int MeasureCommands(std::size_t bases) {
   // Find String: from Enter in the pattern field to the painted selection.
   auto findString = [&](const QString& pattern) {
     Clock::time_point entered;
-    OnModal<mirelta::TForm1>([&](mirelta::TForm1* dialog) {
+    mirelta::test::OnNextModal<mirelta::TForm1>([&](mirelta::TForm1* dialog) {
       dialog->Edit1->setText(pattern);
       entered = Clock::now();
       QTest::keyClick(dialog->Edit1, Qt::Key_Return);
@@ -233,7 +219,7 @@ int MeasureCommands(std::size_t bases) {
   input->setSelStart(0);
   const double findAbsent = findString(QStringLiteral("AAAAAAAAAA"));
   const bool absentKept = input->selStart() == 0 && input->selLength() == 0;
-  const auto nearMatch = static_cast<std::int64_t>(input->model().Text().find("CCCCCCCCCC"));
+  const auto nearMatch = static_cast<std::int64_t>(input->textView().find("CCCCCCCCCC"));
   const double findNearEnd = findString(QStringLiteral("CCCCCCCCCC"));
   const bool nearFound = nearMatch + 520 > length && input->selStart() == nearMatch;
 
@@ -241,7 +227,6 @@ int MeasureCommands(std::size_t bases) {
   // none, so every start codon is examined.
   auto findOrf = [&] {
     return Milliseconds([&] {
-      window->Find1Click();
       window->findChild<QAction*>("FindORF1")->trigger();
       window->repaint();
     });

@@ -246,7 +246,7 @@ void BadInputsTest::fileBeyondTheCapacityThroughOpen() {
   BoxSeen seen;
   qint64 readBefore = -1;
   OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
-    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QLineEdit* field = FileNameField(dialog);
     field->setText(name);
     readBefore = BytesRead();
     QTest::keyClick(field, Qt::Key_Return);
@@ -312,7 +312,7 @@ void BadInputsTest::aFolderNameInTheOpenDialogOpensTheFolder() {
   bool stayedOpen = false;
   QString shown;
   OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
-    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QLineEdit* field = FileNameField(dialog);
     field->setText(folder);
     QTest::keyClick(field, Qt::Key_Return);
     // The dialog does not take a folder for a file: it shows the folder's contents instead.
@@ -337,7 +337,7 @@ void BadInputsTest::aFileThatVanishesBeforeTheReadKeepsEverything() {
   const QString readouts = this->readouts();
   EventLog log(window());
   OnNextModal<QFileDialog>([name](QFileDialog* dialog) {
-    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QLineEdit* field = FileNameField(dialog);
     field->setText(name);
     QFile::remove(name);
     QTest::keyClick(field, Qt::Key_Return);

@@ -27,8 +27,8 @@ inline QStringList Changes(const QSignalSpy& spy) {
   return texts;
 }
 
-/// The pages shown and the editors' changes of a window, in the order they come:
-/// "TabSheet2Show", "Memo2Change".
+/// The pages shown, the editors' changes and the Input editor's focus of a window, in the
+/// order they come: "TabSheet1Show", "Memo1Enter", "Memo2Change".
 class EventLog : public QObject {
  public:
   explicit EventLog(QWidget* window) {
@@ -39,6 +39,8 @@ class EventLog : public QObject {
       connect(window->findChild<SequenceEditor*>(name), &SequenceEditor::changed, this,
               [this, name] { events << QString::fromLatin1(name) + QStringLiteral("Change"); });
     }
+    connect(window->findChild<SequenceEditor*>("Memo1"), &SequenceEditor::focusGained, this,
+            [this] { events << QStringLiteral("Memo1Enter"); });
   }
   QStringList events;
 

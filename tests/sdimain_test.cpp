@@ -1,6 +1,7 @@
 // The main window driven as a user drives it: its layout and texts, menus and their enabling
 // through the real keys, the file commands through the real dialogs, the result pages and the
 // order of their events, the Input Sequence commands, Copy To Input Window and the clipboard.
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileSystemModel>
@@ -76,6 +77,8 @@ class SdiMainTest : public QObject, private MainWindowDriver {
   void translateFrames_data();
   void translateFrames();
   void keyboardPicksPagesAndTabs();
+  void aPickedPageTakesTheFocusLeftWithTheOldOne_data();
+  void aPickedPageTakesTheFocusLeftWithTheOldOne();
   void editingTheInputDoesNotRecompute();
 
   void conversions_data();
@@ -467,7 +470,8 @@ void SdiMainTest::newEmptiesTheEditorsAndShowsTheInputPage() {
   memo(3)->setText(QByteArray("MK"));
   EventLog log(window_);
   press(QKeySequence("Ctrl+N"));
-  QCOMPARE(log.events, QStringList{"TabSheet1Show"});
+  // The focus was on the page left (its tab row): the Input editor takes it.
+  QCOMPARE(log.events, (QStringList{"TabSheet1Show", "Memo1Enter"}));
   QCOMPARE(window_->activePageIndex(), 0);
   for (int i = 1; i <= 3; ++i) QCOMPARE(memo(i)->textLength(), 0);
   QCOMPARE(child<QTabBar>("TabControl1")->currentIndex(), 2);
@@ -495,12 +499,30 @@ void SdiMainTest::openCleansTheFileAndRemembersItsName() {
   // Shown, loaded, header dropped, cleaned.
   QCOMPARE(log.events, (QStringList{"TabSheet1Show", "Memo1Change", "Memo1Change", "Memo1Change"}));
 
-  // The dialog proposes the name last chosen, until New makes it forget.
+  // The dialog proposes the name last chosen, also after another name was typed and
+  // cancelled, until New makes it forget.
+  auto typeAndCancel = [] {
+    OnNextModal<QFileDialog>([](QFileDialog* dialog) {
+      QLineEdit* field = FileNameField(dialog);
+      field->setText(QStringLiteral("typed.fa"));
+      QTest::keyClick(field, Qt::Key_Escape);
+    });
+  };
   QString proposed;
   AnswerFileDialog({}, &proposed);
   press(QKeySequence("Ctrl+O"));
   QCOMPARE(proposed, QStringLiteral("lacz.fa"));
+  typeAndCancel();
+  press(QKeySequence("Ctrl+O"));
+  AnswerFileDialog({}, &proposed);
+  press(QKeySequence("Ctrl+O"));
+  QCOMPARE(proposed, QStringLiteral("lacz.fa"));
   press(QKeySequence("Ctrl+N"));
+  AnswerFileDialog({}, &proposed);
+  press(QKeySequence("Ctrl+O"));
+  QCOMPARE(proposed, QString());
+  typeAndCancel();
+  press(QKeySequence("Ctrl+O"));
   AnswerFileDialog({}, &proposed);
   press(QKeySequence("Ctrl+O"));
   QCOMPARE(proposed, QString());
@@ -510,19 +532,25 @@ void SdiMainTest::openDialogListsEveryFile() {
   WriteFile(path("sequence"), "ACGT");
   WriteFile(path("other.txt"), "ACGT");
   QStringList filters;
-  bool listsNameWithoutDot = false;
+  QStringList enabled;  // the files the dialog's views list as ones to choose
   OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
     filters = dialog->nameFilters();
-    auto* model = dialog->findChild<QFileSystemModel*>();
     dialog->setDirectory(files_.path());
-    listsNameWithoutDot = QTest::qWaitFor([&] { return model->index(path("sequence")).isValid(); }, 5000);
-    const QModelIndex index = model->index(path("sequence"));
-    listsNameWithoutDot = listsNameWithoutDot && (model->flags(index) & Qt::ItemIsEnabled);
+    // The views show the dialog's folder model through its proxy.
+    QAbstractProxyModel* shown = dialog->proxyModel();
+    auto* folder = shown ? qobject_cast<QFileSystemModel*>(shown->sourceModel()) : nullptr;
+    for (const char* name : {"sequence", "other.txt"}) {
+      if (!folder || !QTest::qWaitFor([&] { return folder->index(path(name)).isValid(); }, 5000)) {
+        break;
+      }
+      const QModelIndex index = shown->mapFromSource(folder->index(path(name)));
+      if (shown->flags(index) & Qt::ItemIsEnabled) enabled << name;
+    }
     dialog->reject();
   });
   press(QKeySequence("Ctrl+O"));
   QCOMPARE(filters, QStringList{"All Files (*.*)"});
-  QVERIFY(listsNameWithoutDot);
+  QCOMPARE(enabled, (QStringList{"sequence", "other.txt"}));
 }
 
 void SdiMainTest::openOfANameThatCannotBeOpenedKeepsEverything_data() {
@@ -790,6 +818,97 @@ void SdiMainTest::keyboardPicksPagesAndTabs() {
   QCOMPARE(memo(2)->text(), QByteArray("TGCAAA"));
 }
 
+void SdiMainTest::aPickedPageTakesTheFocusLeftWithTheOldOne_data() {
+  QTest::addColumn<int>("startPage");
+  QTest::addColumn<QString>("startFocus");  // clicked before the pick: an editor or a tab row
+  QTest::addColumn<QString>("pick");        // keys, or "click N" on the page tab N
+  QTest::addColumn<QStringList>("events");
+  QTest::addColumn<QString>("focus");       // "pages" for the page tab row
+  QTest::addColumn<QString>("shown");     // the readouts
+  // Ctrl+Tab and Ctrl+Shift+Tab typed inside a page: the focus goes to the first control of
+  // the new page, not to the editor that had it there before.
+  QTest::newRow("Ctrl+Tab in the Input editor")
+      << 0 << "Memo1" << "Ctrl+Tab" << QStringList{"TabSheet2Show", "Memo2Change"}
+      << "TabControl1" << "6|4|1|4";
+  QTest::newRow("Ctrl+Shift+Tab in the Input editor")
+      << 0 << "Memo1" << "Ctrl+Shift+Tab" << QStringList{"TabSheet3Show", "Memo3Change"}
+      << "TabControl2" << "2|2|1|2";
+  QTest::newRow("Ctrl+Tab in the Translate editor")
+      << 2 << "Memo3" << "Ctrl+Tab" << QStringList{"TabSheet1Show", "Memo1Enter"} << "Memo1"
+      << "6|0|1|";
+  QTest::newRow("Ctrl+Shift+Tab on the Reverse/Complement tabs")
+      << 1 << "TabControl1" << "Ctrl+Shift+Tab" << QStringList{"TabSheet1Show", "Memo1Enter"}
+      << "Memo1" << "6|0|1|";
+  // The focus on the page tab row stays there, as the one a click on a page tab gives.
+  QTest::newRow("Right on the page tabs")
+      << 0 << "pages" << "Right" << QStringList{"TabSheet2Show", "Memo2Change"} << "pages"
+      << "6|4|1|4";
+  QTest::newRow("Left on the page tabs to the Input page")
+      << 1 << "pages" << "Left" << QStringList{"TabSheet1Show"} << "pages" << "6|0|1|";
+  QTest::newRow("click on a page tab") << 0 << "Memo1" << "click 1"
+                                       << QStringList{"TabSheet2Show", "Memo2Change"} << "pages"
+                                       << "6|4|1|4";
+  QTest::newRow("click on the Input tab")
+      << 2 << "Memo3" << "click 0" << QStringList{"TabSheet1Show"} << "pages" << "6|0|1|";
+}
+
+void SdiMainTest::aPickedPageTakesTheFocusLeftWithTheOldOne() {
+  QFETCH(int, startPage);
+  QFETCH(QString, startFocus);
+  QFETCH(QString, pick);
+  QFETCH(QStringList, events);
+  QFETCH(QString, focus);
+  QFETCH(QString, shown);
+  auto clickInto = [](QWidget* control) {
+    if (auto* editor = qobject_cast<SequenceEditor*>(control)) control = editor->viewport();
+    if (auto* bar = qobject_cast<QTabBar*>(control)) {
+      clickTab(bar, bar->currentIndex());
+    } else {
+      QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(5, 5));
+    }
+  };
+  // Each result editor has had the focus, and shows a selection.
+  memo(1)->setText(QByteArray("ACGTTT"));
+  clickPage(1);
+  clickInto(memo(2));
+  memo(2)->setSelStart(0);
+  memo(2)->setSelLength(4);
+  clickPage(2);
+  clickInto(memo(3));
+  memo(3)->selectAll();
+  clickPage(startPage);
+  activate();
+  clickInto(startFocus == "pages" ? pages()->tabBar() : child<QWidget>(qPrintable(startFocus)));
+  // A new Input text, so that the recompute changes the result editors.
+  memo(1)->setText(QByteArray("AACCGG"));
+  QWidget* focused = startFocus == "pages" ? pages()->tabBar() : child<QWidget>(qPrintable(startFocus));
+  QCOMPARE(QApplication::focusWidget(), focused);
+
+  EventLog log(window_);
+  // Keys as the keyboard sends them: each press and release to the control focused then.
+  if (pick.startsWith("click ")) {
+    clickPage(pick.mid(6).toInt());
+  } else {
+    QTest::keySequence(window_->windowHandle(), QKeySequence(pick));
+  }
+  QCOMPARE(log.events, events);
+  // A release that reached an editor would have written the readouts again from it.
+  QCOMPARE(MainWindowDriver::readouts(), shown);
+  QWidget* expected = focus == "pages" ? pages()->tabBar() : child<QWidget>(qPrintable(focus));
+  QCOMPARE(QApplication::focusWidget(), expected);
+
+  // The arrow keys then act on the focused control: a tab row picks its next tab.
+  if (auto* bar = qobject_cast<QTabBar*>(expected)) {
+    const int next = bar->currentIndex() + 1;
+    QTest::keyClick(window_->windowHandle(), Qt::Key_Right);
+    QCOMPARE(bar->currentIndex(), next);
+  } else {
+    QTest::keyClick(window_->windowHandle(), Qt::Key_Right);
+    QCOMPARE(memo(1)->selStart(), 1);
+    QCOMPARE(MainWindowDriver::readouts(), QStringLiteral("6|0|2|"));
+  }
+}
+
 void SdiMainTest::editingTheInputDoesNotRecompute() {
   memo(1)->setText(QByteArray("AAAC"));
   clickPage(1);
@@ -930,12 +1049,19 @@ void SdiMainTest::clipboardActionsFollowFocusSelectionAndClipboard() {
   QGuiApplication::clipboard()->clear();
   QTRY_VERIFY(!paste->isEnabled());
 
-  // A selection made by code counts once the program falls idle.
+  // A selection made by code counts at once.
   memo(1)->setSelStart(0);
-  RunIdle();
   QVERIFY(!copy->isEnabled());
   memo(1)->selectAll();
-  RunIdle();
+  QVERIFY(copy->isEnabled());
+  // So does one in a readout, and the focus moving to a field without one.
+  auto* from = child<QLineEdit>("Edit4");
+  from->setFocus();
+  QVERIFY(!copy->isEnabled());
+  from->selectAll();
+  QVERIFY(copy->isEnabled());
+  QVERIFY(cut->isEnabled());
+  memo(1)->setFocus();
   QVERIFY(copy->isEnabled());
 
   // No text field with the focus: nothing to cut, copy or paste into.
@@ -970,7 +1096,6 @@ void SdiMainTest::cutCopyPasteInAnEditor() {
   QTest::keyClick(memo(1), Qt::Key_C, Qt::ControlModifier);
   QCOMPARE(clipboard->text(), QStringLiteral("unchanged"));
   memo(1)->selectAll();
-  RunIdle();
   QVERIFY(action("EditCopy1")->isEnabled());
   QTest::mouseClick(child<QToolButton>("ToolButton5"), Qt::LeftButton);
   QCOMPARE(clipboard->text(), QStringLiteral("AAGGCC"));

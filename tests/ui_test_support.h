@@ -51,11 +51,18 @@ void OnNextModal(std::function<void(T*)> act) {
   timer->start();
 }
 
+/// The field a user types a file's name into: the one a file dialog focuses when it opens.
+inline QLineEdit* FileNameField(const QFileDialog* dialog) {
+  auto* field = qobject_cast<QLineEdit*>(dialog->focusWidget());
+  if (!field) qFatal("the file dialog has no name field focused");
+  return field;
+}
+
 /// Types `name` into the next file dialog and presses Enter; an empty name presses Escape.
 /// `proposed` receives the name the dialog proposed.
 inline void AnswerFileDialog(const QString& name, QString* proposed = nullptr) {
   OnNextModal<QFileDialog>([name, proposed](QFileDialog* dialog) {
-    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QLineEdit* field = FileNameField(dialog);
     if (proposed) *proposed = field->text();
     if (name.isEmpty()) {
       QTest::keyClick(field, Qt::Key_Escape);

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "ui/file_chooser.h"
+
 class QAction;
-class QFileDialog;
-class QLabel;
 class QLineEdit;
 class QMenu;
 class QTabBar;
@@ -34,6 +34,14 @@ class TSDIAppForm : public QMainWindow {
   explicit TSDIAppForm(QWidget* parent = nullptr);
   ~TSDIAppForm() override;
 
+  /// Sets the outer size, runs New and loads the first of `arguments` (the command line after
+  /// the program's name) into the Input editor, cleaned; a file that cannot be read shows the
+  /// error box.
+  void FormCreate(const QStringList& arguments);
+  /// The same with the arguments as the system passed them: the file name is used byte for
+  /// byte, so a name that is not valid UTF-8 still opens its file.
+  void FormCreate(const QByteArrayList& arguments);
+
   /// The About box that Help > About shows; start-up creates it after this window.
   void setAboutBox(TAboutBox* box) { AboutBox = box; }
   /// The Find String dialog and the Select dialog, created after the About box; this window
@@ -41,23 +49,20 @@ class TSDIAppForm : public QMainWindow {
   void setFindForm(TForm1* form);
   void setSelectForm(TForm2* form);
 
-  /// The 1-based position from which Next ORF scans.
-  std::int64_t orfPos() const { return OrfPos; }
-
   /// 0 Input, 1 Reverse/Complement, 2 Translate.
   int activePageIndex() const;
   /// Shows a page from code: its show handler runs, the page control's change handler does
   /// not. Setting the page already shown does nothing.
   void setActivePageIndex(int index);
 
-  // ---- Creation ----
-  /// Sets the outer size, runs New and loads the first of `arguments` (the command line after
-  /// the program's name) into the Input editor, cleaned.
-  void FormCreate(const QStringList& arguments);
-  /// The same with the arguments as the system passed them: the file name is used byte for
-  /// byte, so a name that is not valid UTF-8 still opens its file.
-  void FormCreate(const QByteArrayList& arguments);
+  /// The 1-based position from which Next ORF scans.
+  std::int64_t orfPos() const { return OrfPos; }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private slots:
   // ---- Commands ----
   void FileNew1Execute();
   void FileOpen1Execute();
@@ -72,6 +77,7 @@ class TSDIAppForm : public QMainWindow {
   void oDNA1Click();
   void oUpperCase1Click();
   void oLowerCase1Click();
+  /// The Input text cleaned in place, read at the displayed lines.
   void Format1Click();
   void SelectAll1Click();
   void SelFromTo1Click();
@@ -79,7 +85,6 @@ class TSDIAppForm : public QMainWindow {
   void FindNext1Click();
   void FindORF1Click();
   void NextORF1Click();
-  void DNATyping1Click();
 
   // ---- Menu open handlers: the enabling rules by page ----
   void Edit1Click();
@@ -108,13 +113,14 @@ class TSDIAppForm : public QMainWindow {
   void Memo1Enter();
   void Edit5Change();
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void showEvent(QShowEvent* event) override;
+  /// Cut and Copy follow the focused text field's selection, Paste the focus and the
+  /// clipboard.
+  void updateClipboardActions();
 
  private:
   using Handler = void (TSDIAppForm::*)();
 
+  // Construction (SDIMAIN_layout.cpp)
   void createActions();
   void createMenus();
   void createToolBar();
@@ -122,23 +128,24 @@ class TSDIAppForm : public QMainWindow {
   void createStatusBar();
   void connectEditors();
   void connectClipboardActions();
-
   QAction* createAction(const char* name, const QString& caption, const QString& hint,
                         const QKeySequence& shortcut, Handler handler);
   /// A menu item that shows `action` and carries it out.
   QAction* createLinkedItem(QAction* action, const char* name);
   QMenu* createMenu(const char* name, const QString& caption, const QString& hint,
                     Handler openHandler);
-  /// The window-wide key of `item`: runs the menu's open handler, then the item if enabled.
-  void bindShortcut(QAction* item, Handler openHandler);
+  /// The window-wide keys of a menu's items: each runs the menu's open handler, then its item
+  /// if enabled.
+  void bindShortcuts(const QMenu* menu, Handler openHandler);
   QLineEdit* createReadout(QWidget* parent, const char* name, int left, int width,
                            int pixelSize, const QColor& colour, const QString& text,
                            bool tabStop);
 
-  /// Runs a handler as an event's entry: an editor operation's failure shows the error box.
+  /// Runs a handler as an event's entry point: an editor operation's failure ends it and shows
+  /// the error box.
   void run(Handler handler);
   /// A slot that runs `handler` through run().
-  std::function<void()> slot(Handler handler);
+  std::function<void()> entry(Handler handler);
 
   /// Sets the size so that the window with its frame measures 563 x 441; false while the
   /// frame is not known.
@@ -146,13 +153,19 @@ class TSDIAppForm : public QMainWindow {
   /// Lays the hidden window out, so the editors' widths are those it will be shown with.
   void layOutHidden();
   void showUnseen();
-  /// The Input text cleaned in place, read at the displayed lines.
-  void formatInput();
-  /// A hidden page's editor takes the width it would have if its page were shown.
+  /// A page's editor takes the width it has when its page is shown, also while it is hidden.
   void fitHiddenPage(QWidget* page);
+  /// The first control of a page in tab order: Memo1, TabControl1 or TabControl2.
+  QWidget* firstControl(const QWidget* page) const;
   SequenceEditor* activeEditor() const;
   TForm1* findForm();
   TForm2* selectForm();
+
+  /// Empties the three editors (no change event) and shows the Input page.
+  void emptyEditors();
+  /// Reads the file named by `name` first, so that one that cannot be read changes nothing;
+  /// then empties the editors, shows the Input page and makes the file the Input text, cleaned.
+  void loadInput(const QByteArray& name);
 
   /// Sel, From and To from the editor's selection, in that order, each written only when its
   /// text changes; To is empty whenever Sel reads "0".
@@ -164,14 +177,9 @@ class TSDIAppForm : public QMainWindow {
   void editorChanged(SequenceEditor& editor, bool typingFilter);
   /// Removes the character before the caret unless it is a base letter (DNA Typing).
   void filterTyping(SequenceEditor& editor);
-  /// Shows `dialog` proposing `remembered`; returns the chosen name (remembered too), or an
-  /// empty name when cancelled.
-  QString chooseFile(QFileDialog* dialog, QString& remembered);
-  QFileDialog* fileDialog(bool save);
 
   /// The text field that has the focus in this window: an editor or a readout, or null.
   QWidget* focusedTextField() const;
-  void updateClipboardActions();
 
   // Actions
   QAction* FileNew1 = nullptr;
@@ -196,6 +204,7 @@ class TSDIAppForm : public QMainWindow {
   QAction* oUpperCase1 = nullptr;
   QAction* oLowerCase1 = nullptr;
   QAction* Format1 = nullptr;
+  /// Checkable: choosing it turns its check mark over, and the mark is the DNA Typing option.
   QAction* DNATyping1 = nullptr;
 
   QToolBar* ToolBar1 = nullptr;
@@ -214,19 +223,18 @@ class TSDIAppForm : public QMainWindow {
   SequenceEditor* Memo2 = nullptr;
   SequenceEditor* Memo3 = nullptr;
 
-  QFileDialog* OpenDialog = nullptr;
-  QFileDialog* SaveDialog = nullptr;
-  QString openName_;
-  QString saveName_;
+  FileChooser OpenDialog{this, FileDialogKind::Open};
+  FileChooser SaveDialog{this, FileDialogKind::Save};
   TAboutBox* AboutBox = nullptr;
   TForm1* Form1 = nullptr;
   TForm2* Form2 = nullptr;
 
   std::int64_t OrfPos = 1;
 
-  bool settingPage_ = false;     // the page changes from code, not by the user's pick
-  bool layingOut_ = false;       // a hidden layout pass: no show handlers
+  bool settingPage_ = false;  // the page changes from code, not by the user's pick
+  bool layingOut_ = false;    // a hidden layout pass: no show handlers
   bool shownOnce_ = false;
+  bool focusLeftPage_ = false;  // the page just hidden had the focus; the shown one takes it
   bool clipboardHasText_ = false;
 };
 
