@@ -4,6 +4,7 @@ Input goes only through xdotool (real key and mouse events); texts are read thro
 the way a screen reader reads them. Run a scenario inside dbus-run-session: its private session
 bus starts the accessibility bus on the first request (at-spi2-core's launcher) and ends it too.
 """
+import contextlib
 import os
 import random
 import shutil
@@ -28,6 +29,28 @@ def wait_for(what, probe, timeout=TIMEOUT):
         if time.monotonic() > deadline:
             raise AssertionError(f"timed out waiting for {what}")
         time.sleep(0.05)
+
+
+class Failures:
+    """The failed checks of a scenario: a check that fails is recorded and the scenario goes on,
+    so one run shows every check that fails."""
+
+    def __init__(self):
+        self.failed = []
+
+    @contextlib.contextmanager
+    def check(self, what):
+        """Runs the checks of the block; an AssertionError is recorded under `what`."""
+        try:
+            yield
+        except AssertionError as error:
+            self.failed.append(f"{what}: {error}")
+
+    def exit_status(self):
+        """Prints each failure as "FAIL ..."; 1 when any check failed, else 0."""
+        for failure in self.failed:
+            print("FAIL", failure)
+        return 1 if self.failed else 0
 
 
 class Desktop:

@@ -7,7 +7,7 @@ import sys
 import pyatspi
 
 import reference
-from desktop import Desktop, find, text_becomes
+from desktop import Desktop, Failures, find, text_becomes
 
 # From and To typed into the dialog; the Sel, From and To readouts that follow.
 CASES = [
@@ -22,7 +22,7 @@ def main(binary, fasta_path):
         length = len(reference.cleaned(fasta.read()))
     # To beyond the end stops at the end.
     cases = CASES + [(1, length + 100, str(length), "1", str(length))]
-    failures = []
+    failures = Failures()
     with Desktop() as desktop:
         app = desktop.start_program(binary, fasta_path)
         readouts = [find(app, name, pyatspi.ROLE_TEXT) for name in ("Sel", "From", "To")]
@@ -38,13 +38,9 @@ def main(binary, fasta_path):
             desktop.window_gone("^Select$")
             desktop.window("^Mirelta$")  # with no window manager, nobody gives the focus back
             for readout, text in zip(readouts, expected):
-                try:
+                with failures.check(f"From {first} To {last}"):
                     text_becomes(readout, text)
-                except AssertionError as error:
-                    failures.append(f"From {first} To {last}: {error}")
-    for failure in failures:
-        print("FAIL", failure)
-    return 1 if failures else 0
+    return failures.exit_status()
 
 
 if __name__ == "__main__":
