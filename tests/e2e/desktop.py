@@ -187,9 +187,15 @@ def choose(desktop, app, menu, item):
 
 
 def open_menu(desktop, app, menu, item):
-    """Clicks the menu of the menu bar until it shows `item`, and returns that item. A click
-    can be lost while a modal dialog that has just closed still blocks the window."""
+    """Clicks the menu of the menu bar until it shows `item`, and returns that item."""
     title = find(app, menu, pyatspi.ROLE_MENU_ITEM)
+    # Why more than one click: the display has no window manager, so nobody gives the main
+    # window the focus back when a dialog closes. The X focus falls to the root window and the
+    # program has no active window until a click or Desktop.window focuses it (until then keys
+    # reach no shortcut). The program holds no grab, popup or modal state once the dialog has
+    # gone, and a click on its inactive window still opens the menu (Qt asks for the focus and
+    # delivers the press): the click is not lost. What is left is a menu that, under heavy
+    # load, shows later than one try waits.
     for _ in range(5):
         desktop.click(title)
         try:
