@@ -96,6 +96,30 @@ void SpinEdit::keyPressEvent(QKeyEvent* event) {
 
 void SpinEdit::wheelEvent(QWheelEvent* event) { event->ignore(); }
 
+void SpinEdit::focusInEvent(QFocusEvent* event) {
+  QAbstractSpinBox::focusInEvent(event);
+  const bool entered = [&] {
+    switch (event->reason()) {
+      case Qt::TabFocusReason:
+      case Qt::BacktabFocusReason:
+      case Qt::ShortcutFocusReason:
+      case Qt::OtherFocusReason:
+        return true;
+      case Qt::ActiveWindowFocusReason:
+        return shownSinceFocus_;
+      default:  // a click places the caret; a closed menu or popup leaves the text as it was
+        return false;
+    }
+  }();
+  shownSinceFocus_ = false;
+  if (entered) lineEdit()->selectAll();
+}
+
+void SpinEdit::showEvent(QShowEvent* event) {
+  QAbstractSpinBox::showEvent(event);
+  if (!event->spontaneous()) shownSinceFocus_ = true;
+}
+
 void SpinEdit::focusOutEvent(QFocusEvent* event) {
   const qint64 current = value();
   if (inRange(current) != current) setValue(current);

@@ -1,6 +1,8 @@
 // A whole-number field with up and down arrows whose value is its text as typed: it reads any
 // text, clamps only when it loses the focus or steps, and refuses keys that cannot belong to a
-// number (Qt's QSpinBox clamps and rewrites while the user types).
+// number (Qt's QSpinBox clamps and rewrites while the user types). Entered from the keyboard or
+// by its window's showing, it selects its whole text, so typing replaces it; a click places the
+// caret.
 #pragma once
 
 #include <QAbstractSpinBox>
@@ -35,7 +37,9 @@ class SpinEdit : public QAbstractSpinBox {
  protected:
   StepEnabled stepEnabled() const override;
   void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
 
  private:
@@ -44,6 +48,9 @@ class SpinEdit : public QAbstractSpinBox {
 
   qint64 minValue_ = 0;
   qint64 maxValue_ = 0;
+  /// Its window has been shown and the field has not had the focus since: the focus that the
+  /// window's activation gives it enters the field; a later activation only returns to it.
+  bool shownSinceFocus_ = false;
 };
 
 }  // namespace mirelta

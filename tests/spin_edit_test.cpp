@@ -1,5 +1,5 @@
 // The spin field read and driven as a user does: typed keys, Up and Down, the arrow buttons,
-// leaving the field.
+// entering and leaving the field.
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +29,8 @@ class SpinEditTest : public QObject {
   void arrowButtonsStep();
   void settingTheMaximumChecksNothing();
   void enterPressesNoDefaultButton();
+  void typingReplacesTheTextOfAFieldEnteredFromTheKeyboard_data();
+  void typingReplacesTheTextOfAFieldEnteredFromTheKeyboard();
 
  private:
   void typeInto(const QString& text);
@@ -187,6 +189,62 @@ void SpinEditTest::enterPressesNoDefaultButton() {
   QCOMPARE(clicks, 0);
   QCOMPARE(line()->text(), QStringLiteral("7"));
   QVERIFY(spin_->hasFocus());
+}
+
+enum class Entry { Tab, ShiftTab, WindowShownAgain, Click, WindowActiveAgain };
+Q_DECLARE_METATYPE(Entry)
+
+void SpinEditTest::typingReplacesTheTextOfAFieldEnteredFromTheKeyboard_data() {
+  QTest::addColumn<Entry>("entry");
+  QTest::addColumn<QString>("typed");  // into "57", left with the caret between 5 and 7
+
+  QTest::newRow("Tab") << Entry::Tab << "3";
+  QTest::newRow("Shift+Tab") << Entry::ShiftTab << "3";
+  QTest::newRow("its window shown again") << Entry::WindowShownAgain << "3";
+  QTest::newRow("a click between 5 and 7 places the caret there") << Entry::Click << "537";
+  QTest::newRow("coming back from another window keeps the caret")
+      << Entry::WindowActiveAgain << "537";
+}
+
+void SpinEditTest::typingReplacesTheTextOfAFieldEnteredFromTheKeyboard() {
+  QFETCH(Entry, entry);
+  QFETCH(QString, typed);
+  typeInto(QStringLiteral("57"));
+  line()->setCursorPosition(1);
+  const QPoint between = line()->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+  switch (entry) {
+    case Entry::Tab:
+      button_->setFocus();
+      QTest::keyClick(button_, Qt::Key_Tab);
+      break;
+    case Entry::ShiftTab:
+      button_->setFocus();
+      QTest::keyClick(button_, Qt::Key_Backtab, Qt::ShiftModifier);
+      break;
+    case Entry::WindowShownAgain:
+      window_->hide();
+      window_->show();
+      QApplication::setActiveWindow(window_);
+      QVERIFY(QTest::qWaitForWindowActive(window_));
+      break;
+    case Entry::Click:
+      button_->setFocus();
+      QTest::mouseClick(line(), Qt::LeftButton, {}, between);
+      break;
+    case Entry::WindowActiveAgain: {
+      QWidget other;
+      other.show();
+      QApplication::setActiveWindow(&other);
+      QVERIFY(QTest::qWaitForWindowActive(&other));
+      QVERIFY(!spin_->hasFocus());
+      QApplication::setActiveWindow(window_);
+      QVERIFY(QTest::qWaitForWindowActive(window_));
+      break;
+    }
+  }
+  QVERIFY(spin_->hasFocus());
+  QTest::keyClicks(spin_, QStringLiteral("3"));
+  QCOMPARE(line()->text(), typed);
 }
 
 QTEST_MAIN(SpinEditTest)

@@ -1,5 +1,6 @@
 // The Select dialog on its own: layout, maxima set at each showing, values kept between
-// showings, and the keys and buttons that close it or not.
+// showings, the fields as the keyboard and the mouse enter them, and the keys and buttons that
+// close it or not.
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,9 @@ class Unit2Test : public QObject {
   void layout();
   void showingSetsTheMaximaAndKeepsTheValues();
   void okClickBringsTheFocusedFieldIntoRange();
+  void typingReplacesAFieldEnteredFromTheKeyboard_data();
+  void typingReplacesAFieldEnteredFromTheKeyboard();
+  void aClickPlacesTheCaret();
   void keysThatCloseNothing_data();
   void keysThatCloseNothing();
   void enterOnAFocusedButtonPressesIt();
@@ -124,6 +128,64 @@ void Unit2Test::okClickBringsTheFocusedFieldIntoRange() {
   QCOMPARE(result, int(QDialog::Accepted));
   QCOMPARE(dialog_->SpinEdit1->value(), 100);  // brought into range when it lost the focus
   QCOMPARE(dialog_->SpinEdit2->value(), 100);  // brought into range when Ok took the focus
+}
+
+void Unit2Test::typingReplacesAFieldEnteredFromTheKeyboard_data() {
+  QTest::addColumn<bool>("shownBefore");  // with From 57 and To 9, closed from From
+  QTest::addColumn<QList<int>>("keys");   // pressed once the dialog shows
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<QString>("fromAfter");
+  QTest::addColumn<QString>("toAfter");
+
+  QTest::newRow("first showing") << false << QList<int>{} << "SpinEdit1" << "3" << "0";
+  QTest::newRow("shown again with the focus kept in From")
+      << true << QList<int>{} << "SpinEdit1" << "3" << "9";
+  QTest::newRow("Tab to To") << true << QList<int>{Qt::Key_Tab} << "SpinEdit2" << "57" << "3";
+  QTest::newRow("Shift+Tab from Ok to To")
+      << true << QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab} << "SpinEdit2" << "57"
+      << "3";
+  QTest::newRow("Shift+Tab from To back to From")
+      << true << QList<int>{Qt::Key_Tab, Qt::Key_Backtab} << "SpinEdit1" << "3" << "9";
+}
+
+void Unit2Test::typingReplacesAFieldEnteredFromTheKeyboard() {
+  QFETCH(bool, shownBefore);
+  QFETCH(QList<int>, keys);
+  QFETCH(QString, field);
+  QFETCH(QString, fromAfter);
+  QFETCH(QString, toAfter);
+  length_ = 100;
+  if (shownBefore) {
+    runModal([&] {
+      TypeInto(dialog_->SpinEdit2, QStringLiteral("9"));
+      TypeInto(dialog_->SpinEdit1, QStringLiteral("57"));
+      dialog_->close();  // the close box, which leaves the focus where it was
+    });
+  }
+  runModal([&] {
+    for (int key : keys) QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+    QCOMPARE(QApplication::focusWidget()->objectName(), field);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+    QCOMPARE(dialog_->SpinEdit1->text(), fromAfter);
+    QCOMPARE(dialog_->SpinEdit2->text(), toAfter);
+  });
+}
+
+void Unit2Test::aClickPlacesTheCaret() {
+  length_ = 100;
+  runModal([&] {
+    TypeInto(dialog_->SpinEdit2, QStringLiteral("57"));
+    auto* line = dialog_->SpinEdit2->findChild<QLineEdit*>();
+    line->setCursorPosition(1);
+    const QPoint between = line->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    line->end(false);
+    dialog_->SpinEdit1->setFocus();
+    QTest::mouseClick(line, Qt::LeftButton, {}, between);  // between the 5 and the 7
+    QVERIFY(dialog_->SpinEdit2->hasFocus());
+    QVERIFY(!line->hasSelectedText());
+    QTest::keyClicks(line, QStringLiteral("3"));
+    QCOMPARE(dialog_->SpinEdit2->text(), QStringLiteral("537"));
+  });
 }
 
 void Unit2Test::keysThatCloseNothing_data() {

@@ -1,27 +1,16 @@
 #include "ui/Unit2.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
 
 #include "controls/spin_edit.h"
-#include "ui/dialog_keys.h"
 
 namespace mirelta {
 
 TForm2::TForm2(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint) {
-  setObjectName(QStringLiteral("Form2"));
-  setWindowTitle(QStringLiteral("Select"));
-  setFixedSize(284, 138);
-  QFont dialogFont = font();
-  dialogFont.setPixelSize(11);
-  setFont(dialogFont);
-
+    : FixedDialog(parent, QStringLiteral("Form2"), QStringLiteral("Select"), QSize(284, 138)) {
   auto place = [this](QWidget* widget, const char* name, int left, int top, int width, int height) {
     widget->setObjectName(QString::fromLatin1(name));
     widget->setGeometry(left, top, width, height);
@@ -58,19 +47,6 @@ void TForm2::FormShow() {
   const qint64 length = activeTextLength ? activeTextLength() : 0;
   SpinEdit1->setMaxValue(length);
   SpinEdit2->setMaxValue(length);
-}
-
-void TForm2::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (!event->spontaneous()) FormShow();
-}
-
-void TForm2::keyPressEvent(QKeyEvent* event) {
-  if (HandleDialogKey(*this, *event)) {
-    event->accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
 }
 
 }  // namespace mirelta

@@ -1,9 +1,9 @@
 // The Select dialog: From and To positions for Sel From... To... of the main window.
 #pragma once
 
-#include <QDialog>
-
 #include <functional>
+
+#include "ui/fixed_dialog.h"
 
 class QLabel;
 class QPushButton;
@@ -12,7 +12,7 @@ namespace mirelta {
 
 class SpinEdit;
 
-class TForm2 : public QDialog {
+class TForm2 : public FixedDialog {
   Q_OBJECT
 
  public:
@@ -23,7 +23,7 @@ class TForm2 : public QDialog {
   std::function<qint64()> activeTextLength;
 
   /// Both fields' maximum becomes the active editor's text length; their values stay.
-  void FormShow();
+  void FormShow() override;
 
   QLabel* Label1;
   QLabel* Label2;
@@ -31,10 +31,6 @@ class TForm2 : public QDialog {
   SpinEdit* SpinEdit2;
   QPushButton* Button1;
   QPushButton* Button2;
-
- protected:
-  void showEvent(QShowEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace mirelta

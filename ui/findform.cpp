@@ -1,7 +1,6 @@
 #include "ui/findform.h"
 
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -9,21 +8,11 @@
 #include "controls/error_box.h"
 #include "controls/sequence_editor.h"
 #include "sequence/sequence.h"
-#include "ui/dialog_keys.h"
 
 namespace mirelta {
 
 TForm1::TForm1(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint) {
-  setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Find String"));
-  setFixedSize(309, 116);
-  QFont dialogFont = font();
-  dialogFont.setPixelSize(11);
-  setFont(dialogFont);
-
+    : FixedDialog(parent, QStringLiteral("Form1"), QStringLiteral("Find String"), QSize(309, 116)) {
   Edit1 = new QLineEdit(this);
   Edit1->setObjectName(QStringLiteral("Edit1"));
   Edit1->setGeometry(24, 32, 201, 21);
@@ -40,19 +29,6 @@ TForm1::TForm1(QWidget* parent)
 
   connect(Edit1, &QLineEdit::returnPressed, this, &TForm1::Edit1KeyPress);
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-}
-
-void TForm1::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (!event->spontaneous()) FormShow();
-}
-
-void TForm1::keyPressEvent(QKeyEvent* event) {
-  if (HandleDialogKey(*this, *event)) {
-    event->accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
 }
 
 void TForm1::FormShow() {

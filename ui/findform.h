@@ -1,11 +1,11 @@
 // The Find String dialog and the search state that Find Next continues from.
 #pragma once
 
-#include <QDialog>
-
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "ui/fixed_dialog.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -23,7 +23,7 @@ struct FindState {
   SequenceEditor* FindMemo = nullptr;  // not owned: the editors live as long as the program
 };
 
-class TForm1 : public QDialog {
+class TForm1 : public FixedDialog {
   Q_OBJECT
 
  public:
@@ -35,7 +35,8 @@ class TForm1 : public QDialog {
 
   FindState findState;
 
-  void FormShow();
+  /// Gives the pattern field the focus, its text selected.
+  void FormShow() override;
   /// Enter in the pattern field clicks Find!.
   void Edit1KeyPress();
   /// Searches the active page's editor from its start, selects the match, closes the dialog.
@@ -46,10 +47,6 @@ class TForm1 : public QDialog {
   QLineEdit* Edit1;
   QPushButton* Button1;
   QCheckBox* CheckBox1;
-
- protected:
-  void showEvent(QShowEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace mirelta

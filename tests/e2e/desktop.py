@@ -4,6 +4,7 @@ Input goes only through xdotool (real key and mouse events); texts are read thro
 the way a screen reader reads them. Run a scenario inside dbus-run-session: its private session
 bus starts the accessibility bus on the first request (at-spi2-core's launcher) and ends it too.
 """
+import contextlib
 import os
 import random
 import shutil
@@ -28,6 +29,28 @@ def wait_for(what, probe, timeout=TIMEOUT):
         if time.monotonic() > deadline:
             raise AssertionError(f"timed out waiting for {what}")
         time.sleep(0.05)
+
+
+class Failures:
+    """The failed checks of a scenario: a check that fails is recorded and the scenario goes on,
+    so one run shows every check that fails."""
+
+    def __init__(self):
+        self.failed = []
+
+    @contextlib.contextmanager
+    def check(self, what):
+        """Runs the checks of the block; an AssertionError is recorded under `what`."""
+        try:
+            yield
+        except AssertionError as error:
+            self.failed.append(f"{what}: {error}")
+
+    def exit_status(self):
+        """Prints each failure as "FAIL ..."; 1 when any check failed, else 0."""
+        for failure in self.failed:
+            print("FAIL", failure)
+        return 1 if self.failed else 0
 
 
 class Desktop:
@@ -164,9 +187,15 @@ def choose(desktop, app, menu, item):
 
 
 def open_menu(desktop, app, menu, item):
-    """Clicks the menu of the menu bar until it shows `item`, and returns that item. A click
-    can be lost while a modal dialog that has just closed still blocks the window."""
+    """Clicks the menu of the menu bar until it shows `item`, and returns that item."""
     title = find(app, menu, pyatspi.ROLE_MENU_ITEM)
+    # Why more than one click: the display has no window manager, so nobody gives the main
+    # window the focus back when a dialog closes. The X focus falls to the root window and the
+    # program has no active window until a click or Desktop.window focuses it (until then keys
+    # reach no shortcut). The program holds no grab, popup or modal state once the dialog has
+    # gone, and a click on its inactive window still opens the menu (Qt asks for the focus and
+    # delivers the press): the click is not lost. What is left is a menu that, under heavy
+    # load, shows later than one try waits.
     for _ in range(5):
         desktop.click(title)
         try:

@@ -10,14 +10,15 @@ import tempfile
 
 import pyatspi
 
-from desktop import (Desktop, TextChanges, caret_becomes, choose, find, save_with_dialog,
-                     text_becomes)
+from desktop import (Desktop, Failures, TextChanges, caret_becomes, choose, find,
+                     save_with_dialog, text_becomes)
 
 TYPED = "AC xGT u5tNn-gU.ca"
 
 
 def main(binary):
     expected = "".join(c for c in TYPED if c in "atgcATGC")
+    failures = Failures()
     with tempfile.TemporaryDirectory() as folder, Desktop() as desktop:
         changes = TextChanges()
         app = desktop.start_program(binary)
@@ -25,15 +26,18 @@ def main(binary):
         editor = find(app, "Input", pyatspi.ROLE_TEXT)
         desktop.click(editor)
         desktop.type(TYPED)
-        text_becomes(find(app, "Length", pyatspi.ROLE_TEXT), str(len(expected)))
-        text_becomes(editor, expected)
-        caret_becomes(editor, len(expected))
-        # Each refused key was typed and taken out again: the changes still add up.
-        changes.spell(editor, expected)
+        with failures.check("typed"):
+            text_becomes(find(app, "Length", pyatspi.ROLE_TEXT), str(len(expected)))
+            text_becomes(editor, expected)
+            caret_becomes(editor, len(expected))
+        with failures.check("text changes"):
+            # Each refused key was typed and taken out again: the changes still add up.
+            changes.spell(editor, expected)
         changes.stop()
         saved = save_with_dialog(desktop, os.path.join(folder, "typed.txt"))
-        assert saved == expected.encode(), f"saved {saved!r}, expected {expected!r}"
-    return 0
+        with failures.check("Save"):
+            assert saved == expected.encode(), f"saved {saved!r}, expected {expected!r}"
+    return failures.exit_status()
 
 
 if __name__ == "__main__":

@@ -12,7 +12,7 @@ import tempfile
 import pyatspi
 
 import reference
-from desktop import Desktop, caret_becomes, choose, find, selection_of, text_becomes
+from desktop import Desktop, Failures, caret_becomes, choose, find, selection_of, text_becomes
 
 FASTA = ">three frames\nCCATGAAATAGGATGCCC\nTGATTatgtaaGCATGATG TAG\nCAATGGGG\n"
 
@@ -40,7 +40,7 @@ def main(binary):
     text = reference.cleaned(FASTA)
     steps = expected_steps(text)
     assert len(steps) >= 6 and steps[-2][1] == 0, "the fixture must end on an ATG without stop"
-    failures = []
+    failures = Failures()
     with tempfile.TemporaryDirectory() as folder, Desktop() as desktop:
         fasta_path = os.path.join(folder, "orfs.fasta")
         with open(fasta_path, "w") as fasta:
@@ -53,18 +53,14 @@ def main(binary):
             command = "Next ORF" if number else "Find ORF"
             choose(desktop, app, "Find", command)
             expected = (str(length), str(start + 1), str(start + length) if length else "")
-            try:
+            with failures.check(f"{command} #{number}"):
                 for readout, readout_text in zip(readouts, expected):
                     text_becomes(readout, readout_text)
                 caret_becomes(editor, start + length)
                 selected = selection_of(editor)
                 assert selected == text[start:start + length], \
                     f"selected {selected!r}, expected {text[start:start + length]!r}"
-            except AssertionError as error:
-                failures.append(f"{command} #{number}: {error}")
-    for failure in failures:
-        print("FAIL", failure)
-    return 1 if failures else 0
+    return failures.exit_status()
 
 
 if __name__ == "__main__":

@@ -8,7 +8,7 @@ import sys
 import pyatspi
 
 import reference
-from desktop import Desktop, find, selection_of, text_becomes
+from desktop import Desktop, Failures, find, selection_of, text_becomes
 
 PATTERN = "GGGAAAGCGG"
 
@@ -18,6 +18,7 @@ def main(binary, fasta_path):
         sequence = reference.cleaned(fasta.read())
     start = sequence.find(reference.complement(PATTERN)) + 1
     assert start > 0, "the fixture must hold the pattern's complement"
+    failures = Failures()
     with Desktop() as desktop:
         app = desktop.start_program(binary, fasta_path)
         desktop.key("F2")
@@ -31,10 +32,13 @@ def main(binary, fasta_path):
         desktop.window_gone("^Find String$")
         expected = (str(len(PATTERN)), str(start), str(start + len(PATTERN) - 1))
         for name, text in zip(("Sel", "From", "To"), expected):
-            text_becomes(find(app, name, pyatspi.ROLE_TEXT), text)
-        selected = selection_of(find(app, "Input", pyatspi.ROLE_TEXT))
-        assert selected == sequence[start - 1:start - 1 + len(PATTERN)], f"selected {selected!r}"
-    return 0
+            with failures.check(name):
+                text_becomes(find(app, name, pyatspi.ROLE_TEXT), text)
+        with failures.check("Input"):
+            selected = selection_of(find(app, "Input", pyatspi.ROLE_TEXT))
+            assert selected == sequence[start - 1:start - 1 + len(PATTERN)], \
+                f"selected {selected!r}"
+    return failures.exit_status()
 
 
 if __name__ == "__main__":

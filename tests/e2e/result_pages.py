@@ -10,7 +10,7 @@ import tempfile
 import pyatspi
 
 import reference
-from desktop import Desktop, find, save_with_dialog, text_becomes
+from desktop import Desktop, Failures, find, save_with_dialog, text_becomes
 
 
 def main(binary, fasta_path):
@@ -27,7 +27,7 @@ def main(binary, fasta_path):
         ("Translate", "Second Frame", reference.translate(sequence, 2)),
         ("Translate", "Third Frame", reference.translate(sequence, 3)),
     ]
-    failures = []
+    failures = Failures()
     with tempfile.TemporaryDirectory() as folder, Desktop() as desktop:
         app = desktop.start_program(binary, fasta_path)
         length = find(app, "Length", pyatspi.ROLE_TEXT)
@@ -35,18 +35,14 @@ def main(binary, fasta_path):
             desktop.click(find(app, page, pyatspi.ROLE_PAGE_TAB))
             if tab:
                 desktop.click(find(app, tab, pyatspi.ROLE_PAGE_TAB))
-            try:
+            with failures.check(f"{page} / {tab}"):
                 text_becomes(find(app, page, pyatspi.ROLE_TEXT), expected)
                 text_becomes(length, str(len(expected)))
-            except AssertionError as error:
-                failures.append(f"{page} / {tab}: {error}")
         # Save writes the page in view, not the Input.
         saved = save_with_dialog(desktop, os.path.join(folder, "third_frame.txt"))
-        if saved != expected.encode():
-            failures.append(f"saved {saved!r}\n  expected {expected!r}")
-    for failure in failures:
-        print("FAIL", failure)
-    return 1 if failures else 0
+        with failures.check("Save"):
+            assert saved == expected.encode(), f"saved {saved!r}\n  expected {expected!r}"
+    return failures.exit_status()
 
 
 if __name__ == "__main__":
