@@ -41,14 +41,14 @@ void TForm1::Edit1KeyPress() { Button1->click(); }
 void TForm1::Button1Click() {
   SequenceEditor* editor = activeEditor ? activeEditor() : nullptr;
   if (!editor) return;
-  try {
+  RunReportingErrors(this, [&] {
     findState.FindMemo = editor;
     editor->setFocusChecked();
     findState.FindText = EncodeText(Edit1->text());
     findState.FindLength = static_cast<std::int64_t>(findState.FindText.size());
     // The box counts also while it is disabled (on the Translate page).
     if (CheckBox1->isChecked()) findState.FindText = ComplementSequence(findState.FindText);
-    const std::string_view text = editor->model().Text();
+    const std::string_view text = editor->textView();
     if (!text.empty()) {
       if (const auto match = FindPattern(text, findState.FindText, 1)) {
         findState.FindPos = static_cast<std::int64_t>(*match);
@@ -60,16 +60,14 @@ void TForm1::Button1Click() {
     }
     accept();
     if (updateSelectionReadout) updateSelectionReadout(*editor);
-  } catch (const EditorError& error) {
-    ShowErrorBox(this, QString::fromLocal8Bit(error.what()));
-  }
+  });
 }
 
 void TForm1::FindNext() {
   if (findState.FindText.empty() || !findState.FindMemo) return;
   SequenceEditor& editor = *findState.FindMemo;
   const auto from = static_cast<std::size_t>(findState.FindPos + findState.FindLength);
-  if (const auto match = FindPattern(editor.model().Text(), findState.FindText, from)) {
+  if (const auto match = FindPattern(editor.textView(), findState.FindText, from)) {
     findState.FindPos = static_cast<std::int64_t>(*match);
     editor.setSelStart(findState.FindPos - 1);
     editor.setSelLength(findState.FindLength);

@@ -8,13 +8,14 @@ import sys
 
 import pyatspi
 
-from desktop import Desktop, TextChanges, caret_becomes, find, text_becomes
+from desktop import Desktop, Failures, TextChanges, caret_becomes, find, text_becomes
 
 SEED = "ACGT"
 DOUBLINGS = 18  # 4 bytes doubled 18 times: 1 MiB
 
 
 def main(binary):
+    failures = Failures()
     with Desktop() as desktop:
         changes = TextChanges()
         app = desktop.start_program(binary)
@@ -32,21 +33,25 @@ def main(binary):
             desktop.key("ctrl+v")
             text += text
             text_becomes(length, str(len(text)))
-        changes.spell(editor, text)
+        with failures.check("pasted"):
+            changes.spell(editor, text)
 
         desktop.key("ctrl+a")
         desktop.type("x")
         text_becomes(length, "1")
-        changes.spell(editor, "x")
+        with failures.check("typed over"):
+            changes.spell(editor, "x")
         desktop.key("ctrl+z")  # the 1 MiB comes back, selected as before the edit
         text_becomes(length, str(len(text)))
-        changes.spell(editor, text)
+        with failures.check("undone"):
+            changes.spell(editor, text)
         desktop.key("ctrl+y")
         text_becomes(length, "1")
-        caret_becomes(editor, 1)
-        changes.spell(editor, "x")
+        with failures.check("redone"):
+            caret_becomes(editor, 1)
+            changes.spell(editor, "x")
         changes.stop()
-    return 0
+    return failures.exit_status()
 
 
 if __name__ == "__main__":
