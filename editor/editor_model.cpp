@@ -52,6 +52,16 @@ TextChange ChangeBetween(std::string_view old, std::string_view fresh) {
           static_cast<Position>(fresh.size() - prefix - suffix), true};
 }
 
+/// Copies `bytes` into `copy`; false when its memory cannot be had.
+bool TryCopy(std::string_view bytes, std::string& copy) {
+  try {
+    copy.assign(bytes);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
 bool Overlaps(std::string_view text, const TextStorage& storage) {
   return storage.bytes != nullptr && text.data() < storage.bytes.get() + storage.size &&
          storage.bytes.get() < text.data() + text.size();
@@ -104,6 +114,10 @@ void EditorModel::SetText(std::string_view text) {
   if (!fresh.bytes && held.hasLoneBreaks && Overlaps(held.kept, storage_)) {
     CapacityChecked([&] { overlapping.assign(held.kept); });
   }
+  // The rows outside a small change stay: rebuilding them reads the whole text again.
+  std::string removed;
+  const bool keepRows =
+      KeepsRows(change, held) && TryCopy(Sub(Text(), change.position, change.removed), removed);
 
   Raise(onChanging, change);
   HeldText source = held;
@@ -111,10 +125,21 @@ void EditorModel::SetText(std::string_view text) {
   if (fresh.bytes) {
     source.WriteTo(fresh.bytes.get());
     storage_ = std::move(fresh);
+  } else if (!held.hasLoneBreaks) {
+    // The bytes before the change are the text's own already.
+    const auto kept = static_cast<std::size_t>(change.position);
+    if (held.kept.size() > kept) {
+      std::memmove(storage_.bytes.get() + kept, held.kept.data() + kept, held.kept.size() - kept);
+    }
   } else {
     source.WriteTo(storage_.bytes.get());
   }
   TextReplaced(held.length);
+  if (keepRows) {
+    layout_.Replace(Text(), change.position, removed, change.inserted);
+  } else {
+    layout_.Invalidate();
+  }
   Raise(onChanged, change);
 }
 
@@ -124,6 +149,7 @@ void EditorModel::Adopt(FileText&& file) {
   Raise(onChanging, change);
   storage_ = std::move(file.storage_);
   TextReplaced(file.length_);
+  layout_.Invalidate();
   file = FileText{};
   Raise(onChanged, change);
 }
@@ -132,7 +158,16 @@ void EditorModel::TextReplaced(Position newLength) {
   length_ = newLength;
   anchor_ = caret_ = 0;
   history_.Clear();
-  layout_.Invalidate();
+}
+
+bool EditorModel::KeepsRows(const TextChange& change, const HeldText& held) const {
+  if (held.hasLoneBreaks || change.removed > kKeptRowsChange) return false;
+  // The rows follow an edit that splits no CR LF pair; the bytes around the change are the
+  // same in the old and the new text.
+  const std::string_view text = Text();
+  const Position end = change.position + change.removed;
+  return !(change.position > 0 && text[change.position - 1] == '\r') &&
+         !(end < length_ && text[end] == '\n');
 }
 
 void EditorModel::Clear() {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "editor/editor_error.h"
+#include "editor/held_text.h"
 #include "editor/row_layout.h"
 #include "editor/text_change.h"
 #include "editor/text_file.h"
@@ -147,6 +148,10 @@ class EditorModel {
               TextStorage grown);
   /// Takes a new text of `newLength` already in the storage: caret 0, no undo.
   void TextReplaced(Position newLength);
+  /// Whether the rows may follow a program's replace as they follow an edit, rather than be
+  /// rebuilt: a change of at most kKeptRowsChange bytes that splits no CR LF pair.
+  bool KeepsRows(const TextChange& change, const HeldText& held) const;
+  static constexpr Position kKeptRowsChange = 1 << 20;
   /// Clamped to the text and moved from between a CR and its LF to after the LF.
   Position Mended(Position position) const;
   void MoveSelection(Position anchor, Position caret);

@@ -155,6 +155,37 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"LongerThanACompareBlock", std::string(9000, 'A') + "C" + std::string(9000, 'G'),
                    std::string(9000, 'A') + "T" + std::string(9000, 'G'), "whole 9000 -1 +1"}));
 
+TEST_F(EditorModelTest, RowsFollowAReplaceAsTheyWouldARebuild) {
+  // A small replace moves the rows outside it as an edit does; one that would split a CR LF
+  // pair, or has lone line breaks, rebuilds them. Either way they are the rows of the new text.
+  struct Case {
+    const char* name;
+    std::string held;
+    std::string written;
+  };
+  const std::string words = "ACG TTA GGC CAT " + std::string(40, 'A') + " TT\r\nGG CC\r\n";
+  for (const Case& c :
+       {Case{"LetterTakenOut", words, words.substr(0, 5) + words.substr(6)},
+        Case{"BlankTakenOut", words, words.substr(0, 3) + words.substr(4)},
+        Case{"LineBreakAdded", words, words.substr(0, 8) + "\r\n" + words.substr(8)},
+        Case{"LineBreakTakenOut", words, words.substr(0, 59) + words.substr(61)},
+        Case{"AfterCarriageReturn", "AC\r\nGT", "AC\r\r\nGT"},
+        Case{"LoneBreaks", words, "AC\nGT\rTT"}}) {
+    SCOPED_TRACE(c.name);
+    EditorModel kept;
+    kept.SetText(c.held);
+    ASSERT_GT(kept.RowCount(7), 0);  // rows known before the replace
+    kept.SetText(c.written);
+    EditorModel rebuilt;
+    rebuilt.SetText(kept.Text());
+    ASSERT_EQ(kept.RowCount(7), rebuilt.RowCount(7));
+    for (Position row = 0; row < rebuilt.RowCount(7); ++row) {
+      EXPECT_EQ(kept.RowAt(row, 7).start, rebuilt.RowAt(row, 7).start) << "row " << row;
+      EXPECT_EQ(kept.RowAt(row, 7).end, rebuilt.RowAt(row, 7).end) << "row " << row;
+    }
+  }
+}
+
 TEST_F(EditorModelTest, EditsUndoAndRedoReportWhatTheyReplace) {
   Start("ACGT");
   model_.SetSelection(1, 3);
