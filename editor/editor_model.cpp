@@ -161,7 +161,10 @@ void EditorModel::TextReplaced(Position newLength) {
 }
 
 bool EditorModel::KeepsRows(const TextChange& change, const HeldText& held) const {
-  if (held.hasLoneBreaks || change.removed > kKeptRowsChange) return false;
+  if (held.hasLoneBreaks || change.removed > kKeptRowsChange ||
+      change.inserted > kKeptRowsChange) {
+    return false;
+  }
   // The rows follow an edit that splits no CR LF pair; the bytes around the change are the
   // same in the old and the new text.
   const std::string_view text = Text();

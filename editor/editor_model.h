@@ -149,9 +149,10 @@ class EditorModel {
   /// Takes a new text of `newLength` already in the storage: caret 0, no undo.
   void TextReplaced(Position newLength);
   /// Whether the rows may follow a program's replace as they follow an edit, rather than be
-  /// rebuilt: a change of at most kKeptRowsChange bytes that splits no CR LF pair.
+  /// rebuilt: a change of at most kKeptRowsChange bytes each way that splits no CR LF pair (a
+  /// larger one is laid out faster, and in less memory, by a rebuild).
   bool KeepsRows(const TextChange& change, const HeldText& held) const;
-  static constexpr Position kKeptRowsChange = 1 << 20;
+  static constexpr Position kKeptRowsChange = 64 << 10;
   /// Clamped to the text and moved from between a CR and its LF to after the LF.
   Position Mended(Position position) const;
   void MoveSelection(Position anchor, Position caret);
