@@ -74,7 +74,7 @@ Position WrapRuns::Rewrap(std::string_view line, Position columns, Position oldR
 
 WrapRuns::Stop WrapRuns::WrapRows(std::string_view line, Position columns, Run from,
                                   const Run* before, const Edit* edit, Position oldRows,
-                                  std::vector<Run>& out) const {
+                                  std::vector<Run>& out) {
   const Position length = std::ssize(line);
   // After an edit that kept the old rest, a new row that starts after the inserted bytes may be
   // an old row, moved by the edit.

@@ -69,7 +69,7 @@ class WrapRuns {
   /// line ends or, after `edit` (if any), a row is an old one moved by the edit. Wrap and Rewrap
   /// share it: copies of this loop specialised for each caller ran up to twice as slow.
   Stop WrapRows(std::string_view line, Position columns, Run from, const Run* before,
-                const Edit* edit, Position oldRows, std::vector<Run>& out) const;
+                const Edit* edit, Position oldRows, std::vector<Run>& out);
   /// The old row that starts at the old offset `offset`, or -1. `run` is an old run at or
   /// before it; it moves forward to the run holding `offset`.
   Position OldRowStartingAt(Position offset, Position columns, Position oldRows,
