@@ -18,27 +18,25 @@ void ReserveRuns(std::vector<Run>& runs, std::size_t count) {
     runs.reserve(runs.size() + count + runs.size() / 8 + 64);
 }
 
-/// Appends `row` (a row start and its index) to `runs` unless it goes on in step from the last
+/// Appends the row `row` starting at `start` to `runs` unless it goes on in step from the last
 /// run there, or from `before` (the run before them) while `runs` is empty.
-void AddRow(std::vector<Run>& runs, const Run* before, Run row, Position columns, Position length) {
+void AddRow(std::vector<Run>& runs, const Run* before, Position start, Position row,
+            Position columns, Position length) {
   const Run* last = runs.empty() ? before : &runs.back();
-  if (last != nullptr && last->start + (row.firstRow - last->firstRow) * columns == row.start)
-    return;
+  if (last != nullptr && last->start + (row - last->firstRow) * columns == start) return;
   if (runs.size() == runs.capacity() && runs.size() >= 1024) {
     // An edit that never falls back into step (a line of equal words, shifted by a word)
     // re-wraps the rest of the line: room for all of it at once, not doubling copies.
-    runs.reserve(runs.size() + static_cast<std::size_t>((length - row.start) / columns * 5 / 4) +
-                 1024);
+    runs.reserve(runs.size() + static_cast<std::size_t>((length - start) / columns * 5 / 4) + 1024);
   }
-  runs.push_back(row);
+  runs.push_back({start, row});
 }
 
 }  // namespace
 
-/// The rows re-wrapped after an edit, up to the first one in step with an old row.
-struct WrapRuns::Rewrapped {
-  std::vector<Run> runs;   // for the rows before `next` that the kept runs do not go on to
-  Run next;                // the first row not re-wrapped (past the last row if none matched)
+/// Where WrapRows stopped.
+struct WrapRuns::Stop {
+  Run next;                // the first row not wrapped (past the last row at the line's end)
   Position oldRow = -1;    // the old row that `next` is, moved by the edit; -1: none
   std::size_t oldRun = 0;  // the old run holding oldRow
 };
@@ -48,14 +46,7 @@ Position WrapRuns::Wrap(std::string_view line, Position columns) {
   runs_.clear();
   // Rows are seldom much shorter than W; pages reserved and not written cost nothing.
   runs_.reserve(static_cast<std::size_t>(length / columns + length / (4 * columns) + 16));
-  LineWrapper wrapper(line, columns);
-  Run next{0, 0};
-  do {
-    const LineWrapper::Rows step = wrapper.From(next.start);
-    AddRow(runs_, nullptr, next, columns, length);
-    next = {step.next, next.firstRow + step.count};
-  } while (next.start < length);
-  return next.firstRow;
+  return WrapRows(line, columns, {0, 0}, nullptr, nullptr, 0, runs_).next.firstRow;
 }
 
 Position WrapRuns::Rewrap(std::string_view line, Position columns, Position oldRows,
@@ -69,41 +60,46 @@ Position WrapRuns::Rewrap(std::string_view line, Position columns, Position oldR
   // The runs before this one stay: they hold only rows before `row`, or go on in step to it.
   const std::size_t kept = IndexOf(std::ranges::lower_bound(runs_, row, {}, &Run::firstRow));
 
-  Rewrapped rewrapped = WrapUntilInStep(line, columns, oldRows, edit, from, kept);
-  if (rewrapped.oldRow < 0) {
-    ReplaceRuns(kept, runs_.size(), rewrapped.runs);
-    return rewrapped.next.firstRow;
+  std::vector<Run> fresh;
+  const Stop stop =
+      WrapRows(line, columns, from, kept > 0 ? &runs_[kept - 1] : nullptr, &edit, oldRows, fresh);
+  if (stop.oldRow < 0) {
+    ReplaceRunsFrom(kept, fresh);
+    return stop.next.firstRow;
   }
-  const Position rowShift = rewrapped.next.firstRow - rewrapped.oldRow;
-  SpliceInStep(kept, rewrapped, edit.inserted - edit.removed, rowShift);
+  const Position rowShift = stop.next.firstRow - stop.oldRow;
+  SpliceInStep(kept, fresh, stop, edit.inserted - edit.removed, rowShift);
   return oldRows + rowShift;
 }
 
-WrapRuns::Rewrapped WrapRuns::WrapUntilInStep(std::string_view line, Position columns,
-                                              Position oldRows, const Edit& edit, Run from,
-                                              std::size_t kept) const {
+WrapRuns::Stop WrapRuns::WrapRows(std::string_view line, Position columns, Run from,
+                                  const Run* before, const Edit* edit, Position oldRows,
+                                  std::vector<Run>& out) {
   const Position length = std::ssize(line);
-  const Run* before = kept > 0 ? &runs_[kept - 1] : nullptr;
-  // A new row that starts after the inserted bytes may be an old row, moved by the edit.
-  const Position shift = edit.inserted - edit.removed;
-  const Position tailFrom = edit.offset + edit.inserted;
-  std::size_t oldRun = edit.tailKept ? RunOfOffset(tailFrom - shift) : 0;  // only moves forward
+  // After an edit that kept the old rest, a new row that starts after the inserted bytes may be
+  // an old row, moved by the edit.
+  const bool mayMeet = edit != nullptr && edit->tailKept;
+  const Position shift = mayMeet ? edit->inserted - edit->removed : 0;
+  const Position tailFrom = mayMeet ? edit->offset + edit->inserted : 0;
+  std::size_t oldRun = mayMeet ? RunOfOffset(tailFrom - shift) : 0;  // only moves forward
 
-  Rewrapped result{{}, from};
+  // Rows and starts stay plain locals: this loop runs once per row of a long line.
+  Position row = from.firstRow;
+  Position start = from.start;
+  Position oldRow = -1;
   LineWrapper wrapper(line, columns);
-  do {
-    if (edit.tailKept && result.next.start >= tailFrom) {
-      result.oldRow = OldRowStartingAt(result.next.start - shift, columns, oldRows, oldRun);
-      if (result.oldRow >= 0) {
-        result.oldRun = oldRun;
-        return result;
-      }
+  while (true) {
+    if (mayMeet && start >= tailFrom) {
+      oldRow = OldRowStartingAt(start - shift, columns, oldRows, oldRun);
+      if (oldRow >= 0) break;
     }
-    const LineWrapper::Rows step = wrapper.From(result.next.start);
-    AddRow(result.runs, before, result.next, columns, length);
-    result.next = {step.next, result.next.firstRow + step.count};
-  } while (result.next.start < length);
-  return result;
+    const LineWrapper::Rows step = wrapper.From(start);
+    AddRow(out, before, start, row, columns, length);
+    row += step.count;
+    start = step.next;
+    if (start >= length) break;
+  }
+  return {{start, row}, oldRow, oldRun};
 }
 
 Position WrapRuns::OldRowStartingAt(Position offset, Position columns, Position oldRows,
@@ -114,33 +110,36 @@ Position WrapRuns::OldRowStartingAt(Position offset, Position columns, Position 
   return runs_[run].firstRow + distance / columns;
 }
 
-void WrapRuns::SpliceInStep(std::size_t kept, Rewrapped& rewrapped, Position shift,
-                            Position rowShift) {
-  std::size_t tailBegin = rewrapped.oldRun;
-  if (runs_[tailBegin].firstRow < rewrapped.oldRow) {
+void WrapRuns::ReplaceRunsFrom(std::size_t kept, const std::vector<Run>& fresh) {
+  runs_.resize(kept);
+  ReserveRuns(runs_, fresh.size());
+  runs_.insert(runs_.end(), fresh.begin(), fresh.end());
+}
+
+void WrapRuns::SpliceInStep(std::size_t kept, std::vector<Run>& fresh, const Stop& stop,
+                            Position shift, Position rowShift) {
+  std::size_t tailBegin = stop.oldRun;
+  if (runs_[tailBegin].firstRow < stop.oldRow) {
     // The row in step lies inside an old run: from it on, that run's rows are a run of their own.
-    rewrapped.runs.push_back(rewrapped.next);
+    fresh.push_back(stop.next);
     ++tailBegin;
   }
-  ReplaceRuns(kept, tailBegin, rewrapped.runs);
-  for (std::size_t i = kept + rewrapped.runs.size(); i < runs_.size(); ++i) {
+  // The runs between are replaced in place, so the tail moves at most once.
+  const auto at = [this](std::size_t index) {
+    return runs_.begin() + static_cast<std::ptrdiff_t>(index);
+  };
+  const std::size_t replaced = tailBegin - kept;
+  if (fresh.size() > replaced) {
+    ReserveRuns(runs_, fresh.size() - replaced);
+    runs_.insert(at(tailBegin), fresh.size() - replaced, Run{});
+  } else {
+    runs_.erase(at(kept + fresh.size()), at(tailBegin));
+  }
+  std::copy(fresh.begin(), fresh.end(), at(kept));
+  for (std::size_t i = kept + fresh.size(); i < runs_.size(); ++i) {
     runs_[i].start += shift;
     runs_[i].firstRow += rowShift;
   }
-}
-
-void WrapRuns::ReplaceRuns(std::size_t begin, std::size_t end, const std::vector<Run>& fresh) {
-  auto at = [this](std::size_t index) {
-    return runs_.begin() + static_cast<std::ptrdiff_t>(index);
-  };
-  const std::size_t replaced = end - begin;
-  if (fresh.size() > replaced) {
-    ReserveRuns(runs_, fresh.size() - replaced);
-    runs_.insert(at(end), fresh.size() - replaced, Run{});
-  } else {
-    runs_.erase(at(begin + fresh.size()), at(end));
-  }
-  std::copy(fresh.begin(), fresh.end(), at(begin));
 }
 
 WrapRuns::Row WrapRuns::RowAt(Position row, Position rows, Position length,

@@ -55,7 +55,7 @@ class WrapRuns {
   Position RowOf(Position offset, Position rows, Position columns) const;
 
  private:
-  struct Rewrapped;
+  struct Stop;
 
   std::size_t IndexOf(std::vector<Run>::const_iterator run) const;
   /// The run that holds row `row`.
@@ -65,19 +65,21 @@ class WrapRuns {
   /// Number of rows of run `index` in a line of `rows` rows.
   Position RunRows(std::size_t index, Position rows) const;
 
-  /// The new rows from `from` on, up to the first one in step with an old row (or the line's
-  /// end); the runs before `kept` stay.
-  Rewrapped WrapUntilInStep(std::string_view line, Position columns, Position oldRows,
-                            const Edit& edit, Run from, std::size_t kept) const;
+  /// Wraps rows from `from` on into `out` (`before`: the run they may go on from) until the
+  /// line ends or, after `edit` (if any), a row is an old one moved by the edit. Wrap and Rewrap
+  /// share it: copies of this loop specialised for each caller ran up to twice as slow.
+  Stop WrapRows(std::string_view line, Position columns, Run from, const Run* before,
+                const Edit* edit, Position oldRows, std::vector<Run>& out);
   /// The old row that starts at the old offset `offset`, or -1. `run` is an old run at or
   /// before it; it moves forward to the run holding `offset`.
   Position OldRowStartingAt(Position offset, Position columns, Position oldRows,
                             std::size_t& run) const;
-  /// Puts the re-wrapped runs in place of the old ones from `kept` up to the row in step, and
-  /// moves the runs from there on by the edit: `shift` bytes and `rowShift` rows.
-  void SpliceInStep(std::size_t kept, Rewrapped& rewrapped, Position shift, Position rowShift);
-  /// Replaces the runs [begin, end) by `fresh`, moving those after at most once.
-  void ReplaceRuns(std::size_t begin, std::size_t end, const std::vector<Run>& fresh);
+  /// Replaces the runs from `kept` on by `fresh` (no row fell back into step).
+  void ReplaceRunsFrom(std::size_t kept, const std::vector<Run>& fresh);
+  /// Puts `fresh` in place of the old runs from `kept` up to the row in step, and moves the runs
+  /// from there on by the edit: `shift` bytes and `rowShift` rows.
+  void SpliceInStep(std::size_t kept, std::vector<Run>& fresh, const Stop& stop, Position shift,
+                    Position rowShift);
 
   std::vector<Run> runs_;  // by row; the first one starts row 0 at offset 0
 };
