@@ -115,10 +115,11 @@ std::vector<SequenceEditor::LineSpan> SequenceEditor::displayedLines() const {
   return lines;
 }
 
-SequenceEditor::FileText SequenceEditor::readFile(const QByteArray& name) const {
+SequenceEditor::FileText SequenceEditor::readFile(const QByteArray& name,
+                                                  const PieceFilter& filter) const {
   // The file is read whole, whatever its size: the busy cursor shows throughout.
   const BusyCursor cursor;
-  return ReadTextFile(name.toStdString(), model_.Capacity());
+  return ReadTextFile(name.toStdString(), model_.Capacity(), filter);
 }
 
 void SequenceEditor::adopt(FileText&& file) { model_.Adopt(std::move(file)); }

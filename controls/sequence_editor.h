@@ -37,6 +37,7 @@ class SequenceEditor : public QAbstractScrollArea {
   /// A file's text read by readFile(), which adopt() makes the editor's text with nothing left
   /// that could fail.
   using FileText = mirelta::FileText;
+  using PieceFilter = mirelta::PieceFilter;
   /// A displayed line: `length` bytes from `start`, without its line break.
   struct LineSpan {
     Position start;
@@ -63,8 +64,9 @@ class SequenceEditor : public QAbstractScrollArea {
   /// Every displayed line at the editor's present width, without a last empty one.
   std::vector<LineSpan> displayedLines() const;
   /// Reads the file named by `name` (its bytes as the system spells them: a name need not be
-  /// valid UTF-8) under a busy cursor, as the text would hold it; the editor is unchanged.
-  FileText readFile(const QByteArray& name) const;
+  /// valid UTF-8) under a busy cursor, as the text would hold it, or what `filter` keeps of
+  /// it (FileText::Filtered); the editor is unchanged.
+  FileText readFile(const QByteArray& name, const PieceFilter& filter = {}) const;
   /// Makes a file read by readFile() the text, as setText would; cannot fail.
   void adopt(FileText&& file);
   void saveToFile(const QString& name) const;

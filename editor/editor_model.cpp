@@ -144,7 +144,7 @@ void EditorModel::SetText(std::string_view text) {
 }
 
 void EditorModel::Adopt(FileText&& file) {
-  if (!file.cut_ && file.Text() == Text()) return;
+  if (!file.changes_ && file.Text() == Text()) return;
   const TextChange change{0, length_, file.length_, true};
   Raise(onChanging, change);
   storage_ = std::move(file.storage_);

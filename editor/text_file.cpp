@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "editor/byte_scan.h"
 #include "editor/editor_error.h"
@@ -135,6 +136,47 @@ FileImage ReadSized(int file, Position size, std::uint64_t capacity) {
   return image;
 }
 
+/// The size of the pieces a filter works on: they stay in the cache between the read and the
+/// filter.
+constexpr Position kPiece = 1 << 20;
+
+/// Reads the first `size` bytes of a regular file (its size now) piece by piece through
+/// `filter`. Nothing when the filter declines the text. Throws std::bad_alloc.
+std::optional<FileImage> ReadFiltered(int file, Position size, std::uint64_t capacity,
+                                      const PieceFilter& filter, bool& cut, bool& empty) {
+  // The filter keeps at most what it reads: the storage's slack holds its overrun.
+  FileImage image{TextStorage::For(size), 0};
+  std::unique_ptr<char[]> piece(new char[kPiece]);
+  Position read = 0;
+  Position lone = 0;  // line breaks that the text would hold as CR LF
+  bool crLast = false;
+  cut = false;
+  while (read < size) {
+    const Position got = ReadFully(file, piece.get(), std::min(kPiece, size - read));
+    if (got < 0) throw EditorError::ReadFailed();
+    std::string_view bytes(piece.get(), static_cast<std::size_t>(got));
+    const std::size_t nul = scan::FindByte(bytes, '\0');
+    if (nul != scan::kNotFound) {
+      bytes = bytes.substr(0, nul);
+      cut = true;
+    }
+    const scan::LineBreakCounts breaks = scan::CountLineBreaks(bytes);
+    lone += static_cast<Position>(breaks.loneCr + breaks.loneLf);
+    // A CR LF pair split between two pieces was counted as two lone breaks.
+    if (crLast && !bytes.empty() && bytes.front() == '\n') lone -= 2;
+    crLast = !bytes.empty() && bytes.back() == '\r';
+    read += static_cast<Position>(bytes.size());
+    char* end = filter(bytes, image.storage.bytes.get() + image.length);
+    if (end == nullptr) return std::nullopt;
+    image.length = end - image.storage.bytes.get();
+    if (cut || got == 0) break;
+  }
+  if (filter({}, image.storage.bytes.get() + image.length) == nullptr) return std::nullopt;
+  if (static_cast<std::uint64_t>(read + lone) > capacity) throw EditorError::Capacity();
+  empty = read == 0;
+  return image;
+}
+
 /// Reads a pipe, a device or a file whose size the system does not tell until its end, or
 /// until a NUL, after which nothing counts. Throws std::bad_alloc.
 FileImage ReadUntilEnd(int file, std::uint64_t capacity) {
@@ -166,12 +208,30 @@ std::string_view FileText::Text() const {
   return {storage_.bytes.get(), static_cast<std::size_t>(length_)};
 }
 
-FileText ReadTextFile(const std::string& name, std::uint64_t capacity) {
+FileText ReadTextFile(const std::string& name, std::uint64_t capacity,
+                      const PieceFilter& filter) {
   FileDescriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) throw EditorError::CannotOpen(name);
   struct stat status;
   if (::fstat(file.get(), &status) != 0 || S_ISDIR(status.st_mode)) {
     throw EditorError::CannotOpen(name);
+  }
+  if (filter && S_ISREG(status.st_mode) && status.st_size > 0 &&
+      static_cast<std::uint64_t>(status.st_size) <= capacity) {
+    bool cut = false;
+    bool empty = false;
+    std::optional<FileImage> image = CapacityChecked(
+        [&] { return ReadFiltered(file.get(), status.st_size, capacity, filter, cut, empty); });
+    if (image) {
+      FileText text;
+      text.storage_ = std::move(image->storage);
+      text.length_ = image->length;
+      text.changes_ = cut || !empty;
+      text.filtered_ = true;
+      return text;
+    }
+    // Declined: the text is read again as it is.
+    if (::lseek(file.get(), 0, SEEK_SET) != 0) throw EditorError::ReadFailed();
   }
   FileImage image = CapacityChecked([&] {
     return S_ISREG(status.st_mode) && status.st_size > 0
@@ -184,7 +244,7 @@ FileText ReadTextFile(const std::string& name, std::uint64_t capacity) {
   const HeldText held = HeldText::Of(image.Bytes(), capacity);
   FileText text;
   text.length_ = held.length;
-  text.cut_ = held.cut;
+  text.changes_ = held.cut;
   if (held.length <= image.storage.size) {
     if (held.hasLoneBreaks) {
       NormaliseInPlace(image.storage.bytes.get(), held.kept.size(),

@@ -1,15 +1,17 @@
 // The block of memory that holds an editor's text, with room after it for typing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
+
+#include "editor/big_block.h"
 
 namespace mirelta {
 
 struct TextStorage {
   using Position = std::int64_t;
 
-  std::unique_ptr<char[]> bytes;
+  BlockPointer bytes;
   Position size = 0;
 
   /// Room left after a text for typing before the storage has to grow.
@@ -17,7 +19,7 @@ struct TextStorage {
   /// Storage for a text of `length` bytes and its slack; throws std::bad_alloc.
   static TextStorage For(Position length) {
     const Position size = length + Slack(length);
-    return {std::unique_ptr<char[]>(new char[size]), size};
+    return {AllocateBlock(static_cast<std::size_t>(size)), size};
   }
   /// Whether this storage is so much larger than a text of `length` that it is given back
   /// when the text is replaced.

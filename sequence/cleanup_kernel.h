@@ -104,4 +104,43 @@ template <class Vec>
   return out;
 }
 
+/// Copies the bytes above 32 of `piece` to `out` and returns the end of what it wrote (it may
+/// write up to kCleanSlack bytes further); nullptr as soon as it meets a byte below 32 other
+/// than CR and LF. For a text without such bytes this is the cleanup whatever its lines.
+template <class Vec>
+[[gnu::always_inline]] inline char* KeepContent(std::string_view piece, char* out) {
+  constexpr unsigned kWidth = sizeof(Vec);
+  static_assert(kWidth <= kCleanSlack);
+  const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
+  const auto* end = p + piece.size();
+  for (; end - p >= static_cast<std::ptrdiff_t>(kWidth); p += kWidth) {
+    Vec bytes = simd::Load<Vec>(reinterpret_cast<const char*>(p));
+    std::uint32_t trim = simd::BitMask(Vec(bytes <= kLastTrimByte));
+    if (trim == 0) {
+      simd::Store(out, bytes);
+      out += kWidth;
+      continue;
+    }
+    if (simd::BitMask(Vec((bytes < kBlank) & (bytes != '\r') & (bytes != '\n'))) != 0) {
+      return nullptr;
+    }
+    // Content runs: CopyContent stores whole vectors, so it needs a vector of bytes after p.
+    if (end - p >= static_cast<std::ptrdiff_t>(2 * kWidth)) {
+      out = CopyContent<Vec>(p, trim, kWidth, out);
+      continue;
+    }
+    for (unsigned i = 0; i < kWidth; ++i) {
+      if (p[i] > kLastTrimByte) *out++ = static_cast<char>(p[i]);
+    }
+  }
+  for (; p != end; ++p) {
+    if (*p > kLastTrimByte) {
+      *out++ = static_cast<char>(*p);
+    } else if (*p != kBlank && !IsLineBreak(*p)) {
+      return nullptr;
+    }
+  }
+  return out;
+}
+
 }  // namespace mirelta::kernels

@@ -47,6 +47,7 @@ constexpr Kernels MakeKernels() {
       .toLowerBytes = Entry<&MapBytes<Vec, ToLower>>::Run,
       .translateCodons = Entry<&TranslateCodons<Vec>>::Run,
       .cleanPiece = Entry<&CleanPiece<Vec>>::Run,
+      .keepContent = Entry<&KeepContent<Vec>>::Run,
       .scanPattern = Entry<&ScanPattern<Vec>>::Run,
       .scanOrf = Entry<&ScanOrf<Vec>>::Run,
   };

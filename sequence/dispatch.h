@@ -16,7 +16,7 @@ class PatternMatcher;
 /// Writes `count` bytes to `out`, which does not overlap `in`, one for each byte of `in`.
 using ByteKernel = void (*)(const char* in, std::size_t count, char* out);
 
-/// Room that cleanPiece may write past the end of what it returns.
+/// Room that cleanPiece and keepContent may write past the end of what it returns.
 inline constexpr std::size_t kCleanSlack = 32;
 
 /// The vector kernels of the sequence operations for one instruction set.
@@ -32,6 +32,9 @@ struct Kernels {
   /// Writes the cleaned form of a piece of text (trimmed lines joined, blanks removed) to
   /// `out` and returns the end of what it wrote.
   char* (*cleanPiece)(std::string_view piece, char* out);
+  /// Writes the bytes above 32 of a piece to `out` and returns the end of what it wrote;
+  /// nullptr when the piece holds a byte below 32 other than CR and LF.
+  char* (*keepContent)(std::string_view piece, char* out);
   /// The first 0-based start in [first, last] where the pattern matches, or none.
   std::optional<std::size_t> (*scanPattern)(const unsigned char* text, std::size_t first,
                                             std::size_t last, const PatternMatcher& matcher);

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "sequence/piece_cleanup.h"
 #include "sequence/sequence.h"
 #include "tests/reference.h"
 #include "tests/test_support.h"
@@ -282,6 +284,84 @@ TEST(FormatLinesAgainstReference, LargeWrappedTexts) {
     const std::vector<LineSpan> lines = reference::LinesAtBreaks(body);
     ASSERT_TRUE(SameBytes(FormatSequence(text), FormatLines(body, lines)));
   }
+}
+
+// --- The cleanup done piece by piece as a file is read ---------------------------------------
+
+/// `text` as an editor holds it: every lone CR and lone LF as CR LF.
+std::string Held(std::string_view text) {
+  std::string held;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char byte = text[i];
+    if (byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      held += "\r\n";
+      ++i;
+    } else if (byte == '\r' || byte == '\n') {
+      held += "\r\n";
+    } else {
+      held += byte;
+    }
+  }
+  return held;
+}
+
+/// PieceCleanup over `text` cut into pieces of random lengths up to `longest`; nothing when it
+/// declines the text.
+std::optional<std::string> CleanedInPieces(std::string_view text, test::TextGenerator& generator,
+                                           std::size_t longest) {
+  PieceCleanup cleanup;
+  std::string out(text.size() + kPieceCleanupSlack, '\0');
+  char* end = out.data();
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const std::size_t length = std::min(text.size() - done, 1 + generator.Below(longest));
+    // Each piece in a buffer of its own, as a reader would hand it over.
+    const std::string piece(text.substr(done, length));
+    end = cleanup.Clean(piece, end);
+    if (end == nullptr) return std::nullopt;
+    done += length;
+  }
+  end = cleanup.Clean({}, end);
+  if (end == nullptr) return std::nullopt;
+  out.resize(static_cast<std::size_t>(end - out.data()));
+  return out;
+}
+
+TEST(PieceCleanup, GivesTheCleanupOfTheHeldTextForTextsWithoutControlBytes) {
+  test::TextGenerator generator(109);
+  for (const std::size_t length : test::kBlockEdgeLengths) {
+    for (int round = 0; round < 10; ++round) {
+      const std::string header = std::string(">h\r").append(generator.FromAlphabet("\nA", length));
+      const std::string longHeader = std::string(">").append(generator.FromAlphabet("AC \n", length));
+      for (const std::string& text :
+           {generator.FromAlphabet("ACGTacgt \r\n>\x80\xff", length + 1), header, longHeader}) {
+        const std::optional<std::string> cleaned = CleanedInPieces(text, generator, 1 + length / 3);
+        if (text.front() == '>' && text.find_first_of("\r\n") == std::string::npos) {
+          EXPECT_FALSE(cleaned) << "a header without a line break is content: " << Escaped(text);
+          continue;
+        }
+        ASSERT_TRUE(cleaned) << Escaped(text);
+        ASSERT_TRUE(SameBytes(FormatSequence(Held(text)), *cleaned)) << "text: " << Escaped(text);
+      }
+    }
+  }
+}
+
+TEST(PieceCleanup, DeclinesATextWithAControlByteOutsideTheHeader) {
+  test::TextGenerator generator(110);
+  for (const char control : {'\0', '\t', '\x01', '\x1f'}) {
+    for (const std::size_t at : {0, 1, 31, 32, 63, 64, 100, 4095}) {
+      std::string text = generator.FromAlphabet("ACGT\n ", 4096);
+      text[at] = control;
+      SCOPED_TRACE(testing::Message() << "byte " << int(control) << " at " << at);
+      EXPECT_FALSE(CleanedInPieces(text, generator, 700));
+      // In a header it is dropped with the header.
+      const std::string header = std::string(">h").append(1, control).append("\nAC GT");
+      EXPECT_TRUE(SameBytes("ACGT", CleanedInPieces(header, generator, 3).value_or("declined")));
+    }
+  }
+  EXPECT_TRUE(SameBytes("", CleanedInPieces("", generator, 1).value_or("declined")));
+  EXPECT_TRUE(SameBytes("", CleanedInPieces(">only a header\r\n", generator, 4).value_or("declined")));
 }
 
 }  // namespace

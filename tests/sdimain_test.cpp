@@ -496,8 +496,8 @@ void SdiMainTest::openCleansTheFileAndRemembersItsName() {
   QCOMPARE(memo(2)->textLength(), 0);
   QCOMPARE(memo(3)->textLength(), 0);
   QCOMPARE(window_->activePageIndex(), 0);
-  // Shown, loaded, header dropped, cleaned.
-  QCOMPARE(log.events, (QStringList{"TabSheet1Show", "Memo1Change", "Memo1Change", "Memo1Change"}));
+  // Shown, then loaded cleaned as it was read.
+  QCOMPARE(log.events, (QStringList{"TabSheet1Show", "Memo1Change"}));
 
   // The dialog proposes the name last chosen, also after another name was typed and
   // cancelled, until New makes it forget.

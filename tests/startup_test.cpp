@@ -105,9 +105,19 @@ void StartupTest::changeEventsOfFormCreate_data() {
   QTest::newRow("no argument") << QByteArray("-") << 0 << QByteArray();
   QTest::newRow("empty file") << QByteArray() << 0 << QByteArray();
   QTest::newRow("clean file: the load only") << QByteArray("ACGT") << 1 << QByteArray("ACGT");
-  QTest::newRow("lines: load and result") << QByteArray("AC\nGT\n") << 2 << QByteArray("ACGT");
-  QTest::newRow("header: load, header, result") << QByteArray(">h\r\nAC\r\nGT") << 3
-                                                << QByteArray("ACGT");
+  // A sequence file is cleaned as it is read: one change, to the cleaned text.
+  QTest::newRow("lines: cleaned as read") << QByteArray("AC\nGT\n") << 1 << QByteArray("ACGT");
+  QTest::newRow("header: cleaned as read") << QByteArray(">h\r\nAC\r\nGT") << 1
+                                           << QByteArray("ACGT");
+  QTest::newRow("only a header: cleaned as read") << QByteArray(">h\n") << 1 << QByteArray();
+  // A control byte other than a line break leaves the cleanup to the displayed lines: the
+  // load, then each write of the cleanup.
+  QTest::newRow("tab: load and result") << QByteArray("AC\t\nGT\n") << 2
+                                        << QByteArray("ACGT");
+  QTest::newRow("tab: load, header, result") << QByteArray(">h\r\nA\tC\r\nGT") << 3
+                                             << QByteArray("A\tCGT");
+  QTest::newRow("header without a line break: load and result") << QByteArray(">h A") << 2
+                                                                 << QByteArray(">hA");
 }
 
 void StartupTest::changeEventsOfFormCreate() {

@@ -22,6 +22,7 @@
 #include "controls/error_box.h"
 #include "controls/sequence_editor.h"
 #include "controls/spin_edit.h"
+#include "sequence/piece_cleanup.h"
 #include "sequence/sequence.h"
 #include "ui/ABOUT.h"
 #include "ui/Unit2.h"
@@ -188,10 +189,15 @@ void TSDIAppForm::emptyEditors() {
 }
 
 void TSDIAppForm::loadInput(const QByteArray& name) {
-  SequenceEditor::FileText file = Memo1->readFile(name);
+  // A sequence file is cleaned as it is read, which gives what Format gives after the load;
+  // a file the piece cleanup cannot clean alone is read as it is and then formatted.
+  PieceCleanup cleanup;
+  SequenceEditor::FileText file = Memo1->readFile(
+      name, [&cleanup](std::string_view piece, char* out) { return cleanup.Clean(piece, out); });
+  const bool formatted = file.Filtered();
   emptyEditors();
   Memo1->adopt(std::move(file));
-  Format1Click();
+  if (!formatted) Format1Click();
 }
 
 void TSDIAppForm::Format1Click() {

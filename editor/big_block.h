@@ -1,0 +1,25 @@
+// Memory for texts of megabytes: a block of at least kHugePageSize is mapped on its own,
+// aligned to 2 MB and marked for transparent huge pages, so that its first touch costs a
+// fraction of what 4 KB pages cost (3 ms per MB on the machines we measure on), and it goes
+// back to the system when freed. Smaller blocks come from the heap.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+namespace mirelta {
+
+inline constexpr std::size_t kHugePageSize = std::size_t{2} << 20;
+
+/// Frees a block made by AllocateBlock; remembers the size it was mapped with.
+struct BlockDeleter {
+  std::size_t mappedSize = 0;  // 0: the block came from the heap
+  void operator()(char* bytes) const;
+};
+
+using BlockPointer = std::unique_ptr<char[], BlockDeleter>;
+
+/// `size` bytes, uninitialised; throws std::bad_alloc.
+BlockPointer AllocateBlock(std::size_t size);
+
+}  // namespace mirelta
