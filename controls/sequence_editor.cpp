@@ -86,6 +86,10 @@ void SequenceEditor::setText(std::string_view text) {
   busy(static_cast<std::int64_t>(text.size()), [&] { model_.SetText(text); });
 }
 
+void SequenceEditor::writeText(Position length, const EditorModel::PieceWriter& write) {
+  busy(length, [&] { model_.WriteText(length, write); });
+}
+
 void SequenceEditor::clear() {
   // Reported to the view's listeners like a replace, but not as a change of the text.
   const TextChange change{0, model_.TextLength(), 0, true};

@@ -50,6 +50,11 @@ class SequenceEditor : public QAbstractScrollArea {
   std::string_view textView() const { return model_.Text(); }
   void setText(const QByteArray& text);
   void setText(std::string_view text);
+  /// Replaces the text with `length` bytes written piece by piece straight into the editor's
+  /// storage (EditorModel::WriteText, whose rules `write` follows).
+  void writeText(Position length, const EditorModel::PieceWriter& write);
+  /// Whether the text holds a line break.
+  bool holdsLineBreak() const { return model_.HoldsLineBreak(); }
   Position textLength() const { return model_.TextLength(); }
   Position selStart() const { return model_.SelStart(); }
   void setSelStart(Position position) { model_.SetSelStart(position); }

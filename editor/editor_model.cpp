@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -135,6 +136,7 @@ void EditorModel::SetText(std::string_view text) {
     source.WriteTo(storage_.bytes.get());
   }
   TextReplaced(held.length);
+  holdsLineBreak_ = held.lineBreaks > 0;
   if (keepRows) {
     layout_.Replace(Text(), change.position, removed, change.inserted);
   } else {
@@ -149,9 +151,60 @@ void EditorModel::Adopt(FileText&& file) {
   Raise(onChanging, change);
   storage_ = std::move(file.storage_);
   TextReplaced(file.length_);
+  holdsLineBreak_ = file.holdsLineBreak_;
   layout_.Invalidate();
   file = FileText{};
   Raise(onChanged, change);
+}
+
+void EditorModel::WriteText(Position length, const PieceWriter& write) {
+  if (static_cast<std::uint64_t>(length) > capacity_) throw EditorError::Capacity();
+  // Pieces are written to a buffer of their own and compared with the text until one
+  // differs: an equal text changes nothing, and the text stays whole until it is reported.
+  constexpr Position kPiece = 1 << 20;
+  const std::unique_ptr<char[]> piece =
+      CapacityChecked([&] { return std::make_unique_for_overwrite<char[]>(kPiece); });
+  const Position common = std::min(length, length_);
+  Position from = 0;  // the pieces before it equal the text
+  Position to = 0;    // the piece [from, to) is in the buffer
+  Position same = 0;
+  while (same == to && to < common) {
+    from = to;
+    to = std::min(common, from + kPiece);
+    write(from, to, piece.get());
+    same = from + static_cast<Position>(
+                      CommonPrefix(piece.get(), storage_.bytes.get() + from, to - from));
+  }
+  if (same == length && same == length_) return;
+
+  TextStorage fresh;
+  if (storage_.size < length) {
+    fresh = StorageFor(length);
+  } else if (storage_.Oversized(length)) {
+    try {
+      fresh = TextStorage::For(length);
+    } catch (const std::bad_alloc&) {
+      // The oversized storage still serves.
+    }
+  }
+  const TextChange change{same, length_ - same, length - same, true};
+  Raise(onChanging, change);
+  char* bytes = fresh.bytes ? fresh.bytes.get() : storage_.bytes.get();
+  if (fresh.bytes && from > 0) std::memcpy(bytes, storage_.bytes.get(), from);
+  if (to > from) std::memcpy(bytes + from, piece.get(), to - from);
+  for (Position at = to; at < length; at += kPiece) {
+    write(at, std::min(length, at + kPiece), bytes + at);
+  }
+  if (fresh.bytes) storage_ = std::move(fresh);
+  TextReplaced(length);
+  holdsLineBreak_.reset();
+  layout_.Invalidate();
+  Raise(onChanged, change);
+}
+
+bool EditorModel::HoldsLineBreak() const {
+  if (!holdsLineBreak_) holdsLineBreak_ = scan::FindByte(Text(), '\r') != scan::kNotFound;
+  return *holdsLineBreak_;
 }
 
 void EditorModel::TextReplaced(Position newLength) {
@@ -179,6 +232,7 @@ void EditorModel::Clear() {
   anchor_ = caret_ = 0;
   history_.Clear();
   layout_.Release();
+  holdsLineBreak_ = false;
 }
 
 void EditorModel::LoadFromFile(const std::string& name) { Adopt(ReadTextFile(name, capacity_)); }
@@ -295,6 +349,11 @@ void EditorModel::Splice(Position position, std::string_view removed, std::strin
   if (grown.bytes) storage_ = std::move(grown);
   length_ += insertLength - removeLength;
   layout_.Replace(Text(), position, removed, insertLength);
+  if (inserted.find('\r') != std::string_view::npos) {
+    holdsLineBreak_ = true;
+  } else if (removed.find('\r') != std::string_view::npos) {
+    holdsLineBreak_.reset();
+  }
 }
 
 void EditorModel::Edit(Position position, Position removeLength, std::string_view inserted,

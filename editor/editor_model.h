@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,18 @@ class EditorModel {
   /// own text.
   void SetText(std::string_view text);
   Position TextLength() const;
+  /// Writes bytes [from, to) of a text to `out`.
+  using PieceWriter = std::function<void(Position from, Position to, char* out)>;
+  /// Replaces the text with the `length` bytes that `write` gives, as SetText would replace it
+  /// with them, for bytes as this model holds them (no NUL, a CR only before an LF and an LF
+  /// only after a CR). They are written piece by piece straight into the storage, with no
+  /// copy of the whole text on the side; `write` may read this model's own text at the
+  /// positions of the piece it writes, and nowhere else. The change is reported from the first
+  /// byte that differs to the end of the text. Throws EditorError::Capacity() when `length`
+  /// exceeds Capacity() or its memory cannot be had; then nothing changed.
+  void WriteText(Position length, const PieceWriter& write);
+  /// Whether the text holds a line break.
+  bool HoldsLineBreak() const;
 
   Position SelStart() const;  // the lower of anchor and caret
   /// p == -1 only removes the selection (caret stays); p < -1 counts as 0; p beyond the end
@@ -166,6 +179,7 @@ class EditorModel {
   std::uint64_t capacity_ = kDefaultCapacity;
   UndoHistory history_;
   mutable RowLayout layout_;  // rows are derived from the text when first asked for
+  mutable std::optional<bool> holdsLineBreak_;  // known, or found when first asked for
 };
 
 }  // namespace mirelta

@@ -43,7 +43,7 @@ HeldText HeldText::Of(std::string_view text, std::uint64_t capacity) {
   const std::size_t lone = breaks.loneCr + breaks.loneLf;
   const auto length = static_cast<std::int64_t>(kept.size() + lone);
   if (static_cast<std::uint64_t>(length) > capacity) throw EditorError::Capacity();
-  return {kept, lone > 0, length, nul != scan::kNotFound};
+  return {kept, lone > 0, length, nul != scan::kNotFound, breaks.pairs + lone};
 }
 
 void HeldText::WriteTo(char* to) const {

@@ -14,6 +14,7 @@ struct HeldText {
   bool hasLoneBreaks;     // kept holds a CR or an LF that is not part of a CR LF pair
   std::int64_t length;    // of the held text: kept with its line breaks made CR LF
   bool cut;               // a NUL ended the text
+  std::size_t lineBreaks; // of the held text
 
   /// Throws EditorError::Capacity() when the held text would be longer than `capacity`.
   static HeldText Of(std::string_view text, std::uint64_t capacity);

@@ -245,6 +245,7 @@ FileText ReadTextFile(const std::string& name, std::uint64_t capacity,
   FileText text;
   text.length_ = held.length;
   text.changes_ = held.cut;
+  text.holdsLineBreak_ = held.lineBreaks > 0;
   if (held.length <= image.storage.size) {
     if (held.hasLoneBreaks) {
       NormaliseInPlace(image.storage.bytes.get(), held.kept.size(),

@@ -38,6 +38,7 @@ class FileText {
   /// kept it of a text that was not empty.
   bool changes_ = false;
   bool filtered_ = false;
+  bool holdsLineBreak_ = false;
 };
 
 /// Reads the whole file (reading stops at a NUL, which cuts the text anyway). A regular file

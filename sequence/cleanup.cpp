@@ -51,6 +51,13 @@ std::string FormatLines(std::string_view text, std::span<const LineSpan> lines) 
   return result;
 }
 
+void MapPiece(ByteMap map, std::string_view text, std::size_t from, std::size_t to, char* out) {
+  static constexpr ByteKernel Kernels::*kKernels[] = {
+      &Kernels::complementBytes, &Kernels::toRnaBytes, &Kernels::toDnaBytes,
+      &Kernels::toUpperBytes, &Kernels::toLowerBytes};
+  (ActiveKernels().*kKernels[static_cast<int>(map)])(text.data() + from, to - from, out);
+}
+
 std::string ConvertToRna(std::string_view text) { return MapText(text, &Kernels::toRnaBytes); }
 std::string ConvertToDna(std::string_view text) { return MapText(text, &Kernels::toDnaBytes); }
 std::string ConvertToUpper(std::string_view text) { return MapText(text, &Kernels::toUpperBytes); }

@@ -13,7 +13,8 @@ namespace mirelta {
 
 class PatternMatcher;
 
-/// Writes `count` bytes to `out`, which does not overlap `in`, one for each byte of `in`.
+/// Writes `count` bytes to `out`, one for each byte of `in`. `out` does not overlap `in`, or,
+/// for the byte maps (every kernel but reverseBytes), is `in` itself.
 using ByteKernel = void (*)(const char* in, std::size_t count, char* out);
 
 /// Room that cleanPiece and keepContent may write past the end of what it returns.

@@ -17,4 +17,9 @@ std::string ComplementSequence(std::string_view text) {
   });
 }
 
+void ReversePiece(std::string_view text, std::size_t from, std::size_t to, char* out) {
+  // Bytes [from, to) of the reversal are the bytes [size - to, size - from) reversed.
+  ActiveKernels().reverseBytes(text.data() + (text.size() - to), to - from, out);
+}
+
 }  // namespace mirelta

@@ -44,6 +44,16 @@ std::string ReverseSequence(std::string_view text);
 // A<->T, C<->G, a<->t, c<->g; every other byte unchanged.
 std::string ComplementSequence(std::string_view text);
 
+// Pieces of the results above, for writing a result straight where it is to stay, piece by
+// piece: each writes bytes [from, to) of the result for the whole `text` to `out`. A byte map
+// may write over the text's own bytes at [from, to).
+enum class ByteMap { kComplement, kToRna, kToDna, kToUpper, kToLower };
+void MapPiece(ByteMap map, std::string_view text, std::size_t from, std::size_t to, char* out);
+void ReversePiece(std::string_view text, std::size_t from, std::size_t to, char* out);
+// The result of TranslateFrame has text.size() / 3 letters.
+void TranslationPiece(std::string_view text, int frame, std::size_t from, std::size_t to,
+                      char* out);
+
 // Appends the translation of text in reading frame 1, 2 or 3 by the standard genetic code:
 // floor(length / 3) one-letter codes, "*" for a stop codon, "X" for a codon that is not one of
 // the 64 (any byte other than a letter of ACGTU, or a codon cut short by the end of the text).

@@ -23,4 +23,16 @@ void TranslateFrame(std::string_view text, int frame, std::string& result) {
   }
 }
 
+void TranslationPiece(std::string_view text, int frame, std::size_t from, std::size_t to,
+                      char* out) {
+  assert(frame >= 1 && frame <= 3);
+  const std::size_t first = static_cast<std::size_t>(frame - 1);
+  const std::size_t whole = text.size() >= first + 3 ? (text.size() - first) / 3 : 0;
+  const std::size_t completeEnd = std::clamp(whole, from, to);
+  if (completeEnd > from) {
+    ActiveKernels().translateCodons(text.data() + first + 3 * from, completeEnd - from, out);
+  }
+  std::fill(out + (completeEnd - from), out + (to - from), 'X');
+}
+
 }  // namespace mirelta

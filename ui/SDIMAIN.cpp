@@ -64,6 +64,37 @@ std::int64_t SaturatedSub(std::int64_t a, std::int64_t b) {
                : std::numeric_limits<std::int64_t>::min();
 }
 
+using Position = SequenceEditor::Position;
+
+// Results are written straight into their editor's storage, piece by piece.
+
+void WriteMapped(SequenceEditor* editor, std::string_view text, ByteMap map) {
+  // A byte map keeps every CR LF pair: its result is held as it is written.
+  editor->writeText(static_cast<Position>(text.size()),
+                    [text, map](Position from, Position to, char* out) {
+                      MapPiece(map, text, static_cast<std::size_t>(from),
+                               static_cast<std::size_t>(to), out);
+                    });
+}
+
+void WriteReversal(SequenceEditor* editor, std::string_view text, bool holdsLineBreak) {
+  // A reversed CR LF is LF CR, which the editor makes two line breaks.
+  if (holdsLineBreak) return editor->setText(ReverseSequence(text));
+  editor->writeText(static_cast<Position>(text.size()),
+                    [text](Position from, Position to, char* out) {
+                      ReversePiece(text, static_cast<std::size_t>(from),
+                                   static_cast<std::size_t>(to), out);
+                    });
+}
+
+void WriteTranslation(SequenceEditor* editor, std::string_view text, int frame) {
+  editor->writeText(static_cast<Position>(text.size() / 3),
+                    [text, frame](Position from, Position to, char* out) {
+                      TranslationPiece(text, frame, static_cast<std::size_t>(from),
+                                       static_cast<std::size_t>(to), out);
+                    });
+}
+
 }  // namespace
 
 void TSDIAppForm::run(Handler handler) {
@@ -297,13 +328,13 @@ void TSDIAppForm::Options1Click() { DNATyping1->setEnabled(activePageIndex() != 
 
 void TSDIAppForm::CopyToInputWindow1Click() { Memo1->setText(Memo2->textView()); }
 
-void TSDIAppForm::oRNA1Click() { Memo1->setText(ConvertToRna(Memo1->textView())); }
+void TSDIAppForm::oRNA1Click() { WriteMapped(Memo1, Memo1->textView(), ByteMap::kToRna); }
 
-void TSDIAppForm::oDNA1Click() { Memo1->setText(ConvertToDna(Memo1->textView())); }
+void TSDIAppForm::oDNA1Click() { WriteMapped(Memo1, Memo1->textView(), ByteMap::kToDna); }
 
-void TSDIAppForm::oUpperCase1Click() { Memo1->setText(ConvertToUpper(Memo1->textView())); }
+void TSDIAppForm::oUpperCase1Click() { WriteMapped(Memo1, Memo1->textView(), ByteMap::kToUpper); }
 
-void TSDIAppForm::oLowerCase1Click() { Memo1->setText(ConvertToLower(Memo1->textView())); }
+void TSDIAppForm::oLowerCase1Click() { WriteMapped(Memo1, Memo1->textView(), ByteMap::kToLower); }
 
 // ---- Result pages ----
 
@@ -324,15 +355,15 @@ void TSDIAppForm::TabControl1Change() {
   const std::string_view input = Memo1->textView();
   switch (TabControl1->currentIndex()) {
     case 0:
-      Memo2->setText(ReverseSequence(input));
+      WriteReversal(Memo2, input, Memo1->holdsLineBreak());
       break;
     case 1:
-      Memo2->setText(ComplementSequence(input));
+      WriteMapped(Memo2, input, ByteMap::kComplement);
       break;
     case 2:
       // The complement is taken of the reversal as the editor holds it, line breaks made CR LF.
-      Memo2->setText(ReverseSequence(input));
-      Memo2->setText(ComplementSequence(Memo2->textView()));
+      WriteReversal(Memo2, input, Memo1->holdsLineBreak());
+      WriteMapped(Memo2, Memo2->textView(), ByteMap::kComplement);
       break;
     default:
       break;
@@ -340,9 +371,7 @@ void TSDIAppForm::TabControl1Change() {
 }
 
 void TSDIAppForm::TabControl2Change() {
-  std::string result;
-  TranslateFrame(Memo1->textView(), TabControl2->currentIndex() + 1, result);
-  Memo3->setText(result);
+  WriteTranslation(Memo3, Memo1->textView(), TabControl2->currentIndex() + 1);
 }
 
 // ---- Readouts ----
