@@ -26,6 +26,7 @@ class SequenceEditor;
 class TAboutBox;
 class TForm1;
 class TForm2;
+class ToolStrip;
 
 class TSDIAppForm : public QMainWindow {
   Q_OBJECT
@@ -137,7 +138,7 @@ class TSDIAppForm : public QMainWindow {
   /// The window-wide keys of a menu's items: each runs the menu's open handler, then its item
   /// if enabled.
   void bindShortcuts(const QMenu* menu, Handler openHandler);
-  QLineEdit* createReadout(QWidget* parent, const char* name, int left, int width,
+  QLineEdit* createReadout(ToolStrip* strip, const char* name, int left, int width,
                            int pixelSize, const QColor& colour, const QString& text,
                            bool tabStop);
 
