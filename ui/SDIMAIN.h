@@ -62,6 +62,11 @@ class TSDIAppForm : public QMainWindow {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // A local file dropped anywhere on the window opens as File > Open opens it; the editors
+  // leave a file's drag to the window and paste dropped text themselves.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private slots:
   // ---- Commands ----
@@ -167,6 +172,11 @@ class TSDIAppForm : public QMainWindow {
   /// Reads the file named by `name` first, so that one that cannot be read changes nothing;
   /// then empties the editors, shows the Input page and makes the file the Input text, cleaned.
   void loadInput(const QByteArray& name);
+
+  /// Accepts a drag that carries a local file as a copy, and refuses any other.
+  static void takeFileDrag(QDropEvent* event);
+  /// Opens a dropped file as Open does, reporting a file that cannot be read.
+  void FormDragDrop(const QString& file);
 
   /// Sel, From and To from the editor's selection, in that order, each written only when its
   /// text changes; To is empty whenever Sel reads "0".

@@ -79,6 +79,7 @@ TSDIAppForm::TSDIAppForm(QWidget* parent) : QMainWindow(parent) {
   createStatusBar();
   connectEditors();
   connectClipboardActions();
+  setAcceptDrops(true);
   // The Input editor has the keyboard when the window opens.
   Memo1->setFocus();
 }
