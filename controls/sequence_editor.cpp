@@ -46,6 +46,7 @@ SequenceEditor::SequenceEditor(QWidget* parent) : QAbstractScrollArea(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled, false);
+  setAcceptDrops(true);
   viewport()->setCursor(Qt::IBeamCursor);
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);
@@ -411,7 +412,8 @@ void SequenceEditor::paintEvent(QPaintEvent*) {
     drawCells(from, std::max(from, to), selected);
     drawCells(std::max(from, to), length, normal);
   }
-  if (hasFocus() && caretShown_ && model_.SelLength() == 0) {
+  // A text drag over the editor shows where it would drop.
+  if ((hasFocus() || selectionBeforeDrag_) && caretShown_ && model_.SelLength() == 0) {
     painter.fillRect(caretRect(), colours.color(QPalette::Text));
   }
 }

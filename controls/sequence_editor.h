@@ -93,6 +93,8 @@ class SequenceEditor : public QAbstractScrollArea {
   void cut();
   void copy() const;
   void paste();
+  /// Pastes `text` as paste() pastes the clipboard's.
+  void pasteText(const QString& text);
   void undo();
   void redo();
   void deleteSelection();
@@ -118,6 +120,12 @@ class SequenceEditor : public QAbstractScrollArea {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // A drag of plain text pastes it where it is dropped; the caret follows the mouse until
+  // then. A drag that carries URLs (a file) is left to the parent.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
 
@@ -157,6 +165,10 @@ class SequenceEditor : public QAbstractScrollArea {
   void notifyCaretMoved();
   /// Emits copyAvailable when the selection became empty or not empty.
   void notifyCopyAvailable();
+  /// Whether a drag brings text to paste: plain text without URLs, offered as a copy.
+  static bool isTextDrag(const QDropEvent* event);
+  /// Puts the caret under the mouse of a text drag and takes the drag as a copy.
+  void followTextDrag(QDragMoveEvent* event);
   /// Runs a model operation that may fail under a busy cursor when the text is large.
   void busy(std::int64_t size, const std::function<void()>& operation) const;
 
@@ -174,6 +186,13 @@ class SequenceEditor : public QAbstractScrollArea {
   int wantedColumn_ = -1;
   bool caretShown_ = true;
   bool selectingWithMouse_ = false;
+  struct Selection {
+    Position anchor;
+    Position caret;
+  };
+  /// While a text drag is over the editor, the selection from before it, which comes back
+  /// when the drag leaves without a drop.
+  std::optional<Selection> selectionBeforeDrag_;
   /// What the change under way removes, while assistive tools listen and it fits an event.
   std::optional<QString> eventRemoved_;
   bool selectionNotified_ = false;  // the last selection told to assistive tools was not empty

@@ -4,13 +4,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "controls/code_page.h"
 #include "controls/error_box.h"
@@ -194,8 +197,9 @@ void SequenceEditor::deleteSelection() {
   ensureCaretVisible();
 }
 
-void SequenceEditor::paste() {
-  const QString text = QGuiApplication::clipboard()->text();
+void SequenceEditor::paste() { pasteText(QGuiApplication::clipboard()->text()); }
+
+void SequenceEditor::pasteText(const QString& text) {
   if (text.isEmpty()) return;
   const std::string bytes = EncodeText(text);
   busy(static_cast<std::int64_t>(bytes.size()), [&] { model_.ReplaceSelection(bytes); });
@@ -258,6 +262,60 @@ void SequenceEditor::mouseDoubleClickEvent(QMouseEvent* event) {
   const WordSpan word = WordAround(model_.Text(), positionAt(event->position().toPoint()));
   model_.SetSelection(word.start, word.end);
   selectingWithMouse_ = true;
+}
+
+// ---- Drops ----
+
+bool SequenceEditor::isTextDrag(const QDropEvent* event) {
+  const QMimeData* data = event->mimeData();
+  // A file's URL is never pasted as its path; the copy leaves the drag's source as it was.
+  return data && data->hasText() && !data->hasUrls() &&
+         (event->possibleActions() & Qt::CopyAction);
+}
+
+void SequenceEditor::followTextDrag(QDragMoveEvent* event) {
+  const Position position = positionAt(event->position().toPoint());
+  model_.SetSelection(position, position);
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+}
+
+void SequenceEditor::dragEnterEvent(QDragEnterEvent* event) {
+  if (!isTextDrag(event)) {
+    event->ignore();
+    return;
+  }
+  selectionBeforeDrag_ = Selection{model_.Anchor(), model_.Caret()};
+  followTextDrag(event);
+}
+
+void SequenceEditor::dragMoveEvent(QDragMoveEvent* event) {
+  if (!selectionBeforeDrag_ || !isTextDrag(event)) {
+    event->ignore();
+    return;
+  }
+  followTextDrag(event);
+}
+
+void SequenceEditor::dragLeaveEvent(QDragLeaveEvent*) {
+  if (const std::optional<Selection> before = std::exchange(selectionBeforeDrag_, std::nullopt)) {
+    model_.SetSelection(before->anchor, before->caret);
+  }
+  viewport()->update();
+}
+
+void SequenceEditor::dropEvent(QDropEvent* event) {
+  selectionBeforeDrag_.reset();
+  if (!isTextDrag(event)) {
+    event->ignore();
+    viewport()->update();
+    return;
+  }
+  const Position position = positionAt(event->position().toPoint());
+  model_.SetSelection(position, position);
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  RunReportingErrors(window(), [this, event] { pasteText(event->mimeData()->text()); });
 }
 
 // ---- Focus and menu ----

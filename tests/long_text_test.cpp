@@ -201,6 +201,10 @@ void LongTextTest::selectAllReachesTheEnd() {
   QCOMPARE(input()->model().Anchor(), 0);
   QCOMPARE(input()->model().Caret(), kLength);
   QCOMPARE(driver_.readouts(), Readouts(kLength, kLength, 1));
+  // Ten digits, each of them shown.
+  for (const char* name : {"Edit2", "Edit3", "Edit5"}) {
+    QVERIFY2(MainWindowDriver::showsWholeText(driver_.child<QLineEdit>(name)), name);
+  }
   checkCaretRow();
 }
 

@@ -87,6 +87,25 @@ class MainWindowDriver {
         .join(QLatin1Char('|'));
   }
 
+  /// Whether a readout shows every character of its text: the text's advance fits inside the
+  /// field, and painting did not scroll the text (a field scrolls a text that does not fit so
+  /// that the cursor at its end shows; the same text in a wide field is not scrolled).
+  static bool showsWholeText(QLineEdit* field) {
+    const QRect inside = field->contentsRect().marginsRemoved(field->textMargins());
+    if (field->fontMetrics().horizontalAdvance(field->text()) > inside.width()) return false;
+    QLineEdit wide(field->text());
+    wide.setFont(field->font());
+    wide.setFrame(field->hasFrame());
+    wide.setContentsMargins(field->contentsMargins());
+    wide.setTextMargins(field->textMargins());
+    wide.resize(4 * field->width(), field->height());
+    auto cursorAtTheEnd = [](QLineEdit* shown) {
+      shown->grab();
+      return shown->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+    };
+    return cursorAtTheEnd(field) == cursorAtTheEnd(&wide);
+  }
+
   /// Gives the window back its activation (offscreen, a closed dialog keeps it).
   void activate() const {
     window_->activateWindow();

@@ -1,9 +1,12 @@
 // The Length, Sel, From and To readouts as keys, the mouse, the focus and the pages write
 // them, the emptying of To, Select All, and Sel From... To... through the Select dialog.
 #include <QLineEdit>
+#include <QToolBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 #include "controls/spin_edit.h"
 #include "tests/main_window_driver.h"
@@ -40,11 +43,20 @@ class ReadoutTest : public QObject {
   void selectDialogMaximaFollowTheActivePage_data();
   void selectDialogMaximaFollowTheActivePage();
 
+  void longPositionsShowEveryDigit();
+  void aReadoutWidensForTenDigitsAndNarrowsBack_data();
+  void aReadoutWidensForTenDigitsAndNarrowsBack();
+  void widenedReadoutsDoNotOverlap();
+
  private:
   /// Sel From... To... through Ctrl+F: types the values given (an empty one is left as it
   /// is), then clicks Ok.
   void selectRange(const QString& from, const QString& to);
   TForm2* selectDialog() const { return driver_.child<TForm2>("Form2"); }
+  /// The toolbar's items from left to right.
+  QList<QWidget*> stripItems() const;
+  /// Each item's right end comes before the next item's left end.
+  void checkNoOverlap() const;
 
   MainWindowDriver driver_;
 };
@@ -354,6 +366,100 @@ void ReadoutTest::selectDialogMaximaFollowTheActivePage() {
   driver_.press(QKeySequence(Qt::CTRL | Qt::Key_F));
   QCOMPARE(maxima[0], maximum);
   QCOMPARE(maxima[1], maximum);
+}
+
+// ---- Long numbers ----
+
+QList<QWidget*> ReadoutTest::stripItems() const {
+  QList<QWidget*> items =
+      driver_.child<QWidget>("ToolBar1Strip")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  std::sort(items.begin(), items.end(),
+            [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+  return items;
+}
+
+void ReadoutTest::checkNoOverlap() const {
+  const QList<QWidget*> items = stripItems();
+  for (qsizetype i = 1; i < items.size(); ++i) {
+    QVERIFY2(items[i - 1]->geometry().right() < items[i]->x(),
+             qPrintable(items[i - 1]->objectName() + QStringLiteral(" overlaps ") +
+                        items[i]->objectName()));
+  }
+}
+
+void ReadoutTest::longPositionsShowEveryDigit() {
+  const char* readouts[] = {"Edit2", "Edit3", "Edit4", "Edit5"};
+  SequenceEditor* input = driver_.memo(1);
+  input->setText(QByteArray(9'999'999, 'A'));
+  driver_.press(QKeySequence(Qt::CTRL | Qt::Key_A));
+  QCOMPARE(driver_.readouts(), QStringLiteral("9999999|9999999|1|9999999"));
+  for (const char* name : readouts) {
+    QVERIFY2(MainWindowDriver::showsWholeText(driver_.child<QLineEdit>(name)), name);
+  }
+  checkNoOverlap();
+  QTest::keyClick(input, Qt::Key_End, Qt::ControlModifier);
+  QCOMPARE(driver_.readouts(), QStringLiteral("9999999|0|10000000|"));
+  QVERIFY(MainWindowDriver::showsWholeText(driver_.child<QLineEdit>("Edit4")));
+  checkNoOverlap();
+}
+
+void ReadoutTest::aReadoutWidensForTenDigitsAndNarrowsBack_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<int>("width");  // as laid out
+  QTest::newRow("Length") << "Edit2" << 70;
+  QTest::newRow("Sel") << "Edit3" << 59;
+  QTest::newRow("From") << "Edit4" << 55;
+  QTest::newRow("To") << "Edit5" << 52;
+}
+
+void ReadoutTest::aReadoutWidensForTenDigitsAndNarrowsBack() {
+  QFETCH(QString, name);
+  QFETCH(int, width);
+  // A 4 GiB text has ten digits; the fields are written as the selection readout writes them
+  // (To stays written only while Sel is not "0").
+  driver_.memo(1)->setText(QByteArray("ACGTACGT"));
+  driver_.press(QKeySequence(Qt::CTRL | Qt::Key_A));
+  const QList<QWidget*> items = stripItems();
+  QList<QRect> laidOut;
+  for (const QWidget* item : items) laidOut << item->geometry();
+  auto* field = driver_.child<QLineEdit>(name.toLatin1().constData());
+  const qsizetype index = items.indexOf(field);
+  QCOMPARE(field->width(), width);
+  const QString before = field->text();
+
+  field->setText(QStringLiteral("4294967296"));
+  QVERIFY(MainWindowDriver::showsWholeText(field));
+  const int grown = field->width() - width;
+  QVERIFY(grown > 0);
+  for (qsizetype i = 0; i < items.size(); ++i) {
+    // The items before keep their places; the ones after move right by as much.
+    const int shift = i > index ? grown : 0;
+    QCOMPARE(items[i]->pos(), laidOut[i].topLeft() + QPoint(shift, 0));
+    if (i != index) QCOMPARE(items[i]->size(), laidOut[i].size());
+  }
+  checkNoOverlap();
+
+  field->setText(before);
+  for (qsizetype i = 0; i < items.size(); ++i) QCOMPARE(items[i]->geometry(), laidOut[i]);
+}
+
+void ReadoutTest::widenedReadoutsDoNotOverlap() {
+  auto* toolBar = driver_.child<QWidget>("ToolBar1");
+  auto* strip = driver_.child<QWidget>("ToolBar1Strip");
+  const int stripWidth = strip->sizeHint().width();
+  driver_.window()->resize(1000, driver_.window()->height());
+  for (const char* name : {"Edit2", "Edit3", "Edit4", "Edit5"}) {
+    driver_.child<QLineEdit>(name)->setText(QStringLiteral("4294967296"));
+  }
+  for (const char* name : {"Edit2", "Edit3", "Edit4", "Edit5"}) {
+    QVERIFY2(MainWindowDriver::showsWholeText(driver_.child<QLineEdit>(name)), name);
+  }
+  checkNoOverlap();
+  // The toolbar gives the strip the room it now asks for, up to the window's width.
+  auto* to = driver_.child<QLineEdit>("Edit5");
+  QCOMPARE(strip->sizeHint().width(), to->geometry().right() + 1);
+  QVERIFY(strip->sizeHint().width() > stripWidth);
+  QTRY_VERIFY(to->mapTo(toolBar, QPoint(to->width(), 0)).x() <= strip->width());
 }
 
 QTEST_MAIN(ReadoutTest)

@@ -4,15 +4,20 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetricsF>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <memory>
+
 #include "controls/code_page.h"
 #include "controls/sequence_editor.h"
+#include "tests/drag_support.h"
 
 using mirelta::EditorError;
 using mirelta::SequenceEditor;
+using namespace mirelta::test;
 
 namespace {
 
@@ -65,6 +70,11 @@ class SequenceEditorTest : public QObject {
   void clipboardRoundTripsEveryPrintableByte();
   void pasteNormalisesLineBreaksAndReplacesForeignCharacters();
   void cutRemovesTheSelection();
+  void droppedTextIsPastedWhereItFalls_data();
+  void droppedTextIsPastedWhereItFalls();
+  void theCaretFollowsADragAndComesBackWhenItLeaves();
+  void dragsTheEditorRefuses_data();
+  void dragsTheEditorRefuses();
   void undoAndRedoTheUserEdits();
   void programReplaceClearsUndo();
   void tabMovesTheFocus();
@@ -299,6 +309,103 @@ void SequenceEditorTest::pasteNormalisesLineBreaksAndReplacesForeignCharacters()
   QTest::keyClick(editor_, Qt::Key_V, Qt::ControlModifier);
   QCOMPARE(editor_->text(), QByteArray("AC\r\nG\r\nT ??"));
   QCOMPARE(changed.count(), 1);
+}
+
+void SequenceEditorTest::droppedTextIsPastedWhereItFalls_data() {
+  QTest::addColumn<QByteArray>("text");
+  QTest::addColumn<qint64>("anchor");  // the selection before the drag
+  QTest::addColumn<qint64>("caret");
+  QTest::addColumn<QPoint>("cell");  // row, column
+  QTest::addColumn<QString>("dropped");
+  QTest::addColumn<QByteArray>("result");
+  QTest::addColumn<qint64>("caretAfter");
+  QTest::newRow("into the middle") << QByteArray("ACGTACGT") << 0LL << 0LL << QPoint(0, 4)
+                                   << "TTT" << QByteArray("ACGTTTTACGT") << 7LL;
+  // The caret went where the mouse is: the selection is not replaced.
+  QTest::newRow("a selection elsewhere stays") << QByteArray("ACGTACGT") << 0LL << 3LL
+                                               << QPoint(0, 6) << "GG"
+                                               << QByteArray("ACGTACGGGT") << 8LL;
+  QTest::newRow("onto the selection") << QByteArray("ACGTACGT") << 2LL << 6LL << QPoint(0, 3)
+                                      << "a" << QByteArray("ACGaTACGT") << 4LL;
+  QTest::newRow("line breaks become CR LF") << QByteArray("ACGT") << 0LL << 0LL << QPoint(0, 2)
+                                            << "T\nA" << QByteArray("ACT\r\nAGT") << 6LL;
+  QTest::newRow("past the end of a row") << QByteArray("AC\r\nGT") << 0LL << 0LL
+                                         << QPoint(0, 9) << "tt"
+                                         << QByteArray("ACtt\r\nGT") << 4LL;
+  QTest::newRow("below the last row") << QByteArray("AC") << 0LL << 0LL << QPoint(5, 7)
+                                      << "G" << QByteArray("ACG") << 3LL;
+}
+
+void SequenceEditorTest::droppedTextIsPastedWhereItFalls() {
+  QFETCH(QByteArray, text);
+  QFETCH(qint64, anchor);
+  QFETCH(qint64, caret);
+  QFETCH(QPoint, cell);
+  QFETCH(QString, dropped);
+  QFETCH(QByteArray, result);
+  QFETCH(qint64, caretAfter);
+  editor_->setText(text);
+  editor_->model().SetSelection(anchor, caret);
+  const std::unique_ptr<QMimeData> data = TextData(dropped);
+  QSignalSpy changed(editor_, &SequenceEditor::changed);
+  QCOMPARE(DragAndDrop(editor_->viewport(), cellCentre(cell.x(), cell.y()), *data),
+           Qt::CopyAction);
+  QCOMPARE(editor_->text(), result);
+  QCOMPARE(editor_->selStart(), caretAfter);
+  QCOMPARE(editor_->selLength(), 0);
+  QCOMPARE(changed.count(), 1);
+  // One undo step, which takes the text out and leaves the caret where it fell.
+  QTest::keyClick(editor_, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(editor_->text(), text);
+  QCOMPARE(editor_->selLength(), 0);
+  QVERIFY(!editor_->model().CanUndo());
+}
+
+void SequenceEditorTest::theCaretFollowsADragAndComesBackWhenItLeaves() {
+  editor_->setText(QByteArray("ACGT TTGA\r\nCCCC"));
+  editor_->model().SetSelection(1, 3);
+  const std::unique_ptr<QMimeData> data = TextData(QStringLiteral("GG"));
+  QSignalSpy changed(editor_, &SequenceEditor::changed);
+  QCOMPARE(DragEnter(editor_->viewport(), cellCentre(0, 5), *data), Qt::CopyAction);
+  QCOMPARE(editor_->selStart(), 5);
+  QCOMPARE(editor_->selLength(), 0);
+  QCOMPARE(DragMove(editor_->viewport(), cellCentre(1, 2), *data), Qt::CopyAction);
+  QCOMPARE(editor_->selStart(), 13);
+  DragLeave(editor_->viewport());
+  QCOMPARE(editor_->model().Anchor(), 1);
+  QCOMPARE(editor_->model().Caret(), 3);
+  QCOMPARE(changed.count(), 0);
+}
+
+void SequenceEditorTest::dragsTheEditorRefuses_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<int>("actions");
+  QTest::newRow("a local file") << "file" << int(kCopyOrMove);
+  QTest::newRow("a web address") << "web" << int(kCopyOrMove);
+  QTest::newRow("text and a URL") << "text and URL" << int(kCopyOrMove);
+  QTest::newRow("no text") << "image" << int(kCopyOrMove);
+  QTest::newRow("text to move only") << "text" << int(Qt::MoveAction);
+}
+
+void SequenceEditorTest::dragsTheEditorRefuses() {
+  QFETCH(QString, kind);
+  QFETCH(int, actions);
+  auto data = std::make_unique<QMimeData>();
+  if (kind == "file") data->setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/seq.fa"))});
+  if (kind == "web") data->setUrls({QUrl(QStringLiteral("https://example.org/seq.fa"))});
+  if (kind.startsWith("text")) data->setText(QStringLiteral("ACGT"));
+  if (kind.endsWith("URL")) data->setUrls({QUrl(QStringLiteral("https://example.org/"))});
+  if (kind == "image") data->setData(QStringLiteral("image/png"), QByteArray("PNG"));
+  editor_->setText(QByteArray("TTTT"));
+  editor_->model().SetSelection(1, 2);
+  const auto offered = Qt::DropActions(actions);
+  QCOMPARE(DragEnter(editor_->viewport(), cellCentre(0, 3), *data, offered), Qt::IgnoreAction);
+  QCOMPARE(DragMove(editor_->viewport(), cellCentre(0, 3), *data, offered), Qt::IgnoreAction);
+  // A drop that comes all the same changes nothing.
+  QCOMPARE(Drop(editor_->viewport(), cellCentre(0, 3), *data, offered), Qt::IgnoreAction);
+  QCOMPARE(editor_->text(), QByteArray("TTTT"));
+  QCOMPARE(editor_->model().Anchor(), 1);
+  QCOMPARE(editor_->model().Caret(), 2);
 }
 
 void SequenceEditorTest::cutRemovesTheSelection() {

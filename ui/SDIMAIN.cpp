@@ -3,13 +3,16 @@
 #include "ui/SDIMAIN.h"
 
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QFile>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QUrl>
 
 #include <cstdint>
 #include <limits>
@@ -36,6 +39,16 @@ constexpr QSize kOuterSize(563, 441);
 /// Replaces a readout's text only when it differs, as the readouts' change events expect.
 void WriteReadout(QLineEdit* field, const QString& text) {
   if (field->text() != text) field->setText(text);
+}
+
+/// The first local file a drag carries, or an empty name when it carries none.
+QString FirstLocalFile(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return {};
+  const QList<QUrl> urls = data->urls();
+  for (const QUrl& url : urls) {
+    if (url.isLocalFile()) return url.toLocalFile();
+  }
+  return {};
 }
 
 /// The letters that DNA Typing lets stand before the caret.
@@ -255,6 +268,36 @@ void TSDIAppForm::FileNew1Execute() {
 void TSDIAppForm::FileOpen1Execute() {
   const QString name = OpenDialog.choose();
   if (!name.isEmpty()) loadInput(QFile::encodeName(name));
+}
+
+void TSDIAppForm::takeFileDrag(QDropEvent* event) {
+  // A copy: the drag's source keeps its file.
+  const bool copiesAFile =
+      !FirstLocalFile(event->mimeData()).isEmpty() && (event->possibleActions() & Qt::CopyAction);
+  if (!copiesAFile) {
+    event->ignore();
+    return;
+  }
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+}
+
+void TSDIAppForm::dragEnterEvent(QDragEnterEvent* event) { takeFileDrag(event); }
+
+void TSDIAppForm::dragMoveEvent(QDragMoveEvent* event) { takeFileDrag(event); }
+
+void TSDIAppForm::dropEvent(QDropEvent* event) {
+  takeFileDrag(event);
+  if (!event->isAccepted()) return;
+  const QString file = FirstLocalFile(event->mimeData());
+  // The drag's source waits until the drop returns: the file is read, and a failure shown,
+  // once it has.
+  QMetaObject::invokeMethod(this, [this, file] { FormDragDrop(file); }, Qt::QueuedConnection);
+}
+
+void TSDIAppForm::FormDragDrop(const QString& file) {
+  RunReportingErrors(isVisible() ? this : nullptr,
+                     [this, &file] { loadInput(QFile::encodeName(file)); });
 }
 
 void TSDIAppForm::FileSave1Execute() {

@@ -26,6 +26,7 @@ class SequenceEditor;
 class TAboutBox;
 class TForm1;
 class TForm2;
+class ToolStrip;
 
 class TSDIAppForm : public QMainWindow {
   Q_OBJECT
@@ -61,6 +62,11 @@ class TSDIAppForm : public QMainWindow {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // A local file dropped anywhere on the window opens as File > Open opens it; the editors
+  // leave a file's drag to the window and paste dropped text themselves.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private slots:
   // ---- Commands ----
@@ -137,7 +143,7 @@ class TSDIAppForm : public QMainWindow {
   /// The window-wide keys of a menu's items: each runs the menu's open handler, then its item
   /// if enabled.
   void bindShortcuts(const QMenu* menu, Handler openHandler);
-  QLineEdit* createReadout(QWidget* parent, const char* name, int left, int width,
+  QLineEdit* createReadout(ToolStrip* strip, const char* name, int left, int width,
                            int pixelSize, const QColor& colour, const QString& text,
                            bool tabStop);
 
@@ -166,6 +172,11 @@ class TSDIAppForm : public QMainWindow {
   /// Reads the file named by `name` first, so that one that cannot be read changes nothing;
   /// then empties the editors, shows the Input page and makes the file the Input text, cleaned.
   void loadInput(const QByteArray& name);
+
+  /// Accepts a drag that carries a local file as a copy, and refuses any other.
+  static void takeFileDrag(QDropEvent* event);
+  /// Opens a dropped file as Open does, reporting a file that cannot be read.
+  void FormDragDrop(const QString& file);
 
   /// Sel, From and To from the editor's selection, in that order, each written only when its
   /// text changes; To is empty whenever Sel reads "0".

@@ -20,6 +20,7 @@
 
 #include "controls/sequence_editor.h"
 #include "ui/SDIMAIN.h"
+#include "ui/tool_strip.h"
 
 // Resources of a static library are registered by hand, outside any namespace.
 static void InitResources() { Q_INIT_RESOURCE(mirelta); }
@@ -57,19 +58,6 @@ QIcon ThemeIcon(const char* name, QStyle::StandardPixmap standard = QStyle::SP_C
   return QIcon(QStringLiteral(":/icons/%1.png").arg(themeName));
 }
 
-/// The toolbar's buttons and readouts at their fixed places. A window narrower than the strip
-/// cuts it off at the right, as a toolbar that does not wrap does, rather than moving it whole
-/// into the toolbar's overflow menu.
-class ToolStrip : public QWidget {
- public:
-  explicit ToolStrip(QSize size) : size_(size) { setFixedHeight(size.height()); }
-  QSize sizeHint() const override { return size_; }
-  QSize minimumSizeHint() const override { return {0, size_.height()}; }
-
- private:
-  QSize size_;
-};
-
 bool ClipboardHoldsText() {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   return data && data->hasText();
@@ -91,6 +79,7 @@ TSDIAppForm::TSDIAppForm(QWidget* parent) : QMainWindow(parent) {
   createStatusBar();
   connectEditors();
   connectClipboardActions();
+  setAcceptDrops(true);
   // The Input editor has the keyboard when the window opens.
   Memo1->setFocus();
 }
@@ -255,12 +244,11 @@ void TSDIAppForm::createMenus() {
   bindShortcuts(find, &TSDIAppForm::Find1Click);
 }
 
-QLineEdit* TSDIAppForm::createReadout(QWidget* parent, const char* name, int left, int width,
+QLineEdit* TSDIAppForm::createReadout(ToolStrip* strip, const char* name, int left, int width,
                                       int pixelSize, const QColor& colour, const QString& text,
                                       bool tabStop) {
-  auto* field = new QLineEdit(text, parent);
+  auto* field = new QLineEdit(text, strip);
   field->setObjectName(QString::fromLatin1(name));
-  field->setGeometry(left, kItemTop, width, kItemHeight);
   field->setReadOnly(true);
   field->setFrame(false);
   field->setFont(SystemFont(pixelSize, true));
@@ -270,6 +258,8 @@ QLineEdit* TSDIAppForm::createReadout(QWidget* parent, const char* name, int lef
   field->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
   // The window's shortcuts come before the field's own keys.
   field->installEventFilter(this);
+  // The field widens for a long number, as far as its digits need.
+  strip->placeReadout(field, left, width);
   return field;
 }
 
@@ -283,7 +273,7 @@ void TSDIAppForm::createToolBar() {
   ToolBar1->layout()->setContentsMargins(0, 0, 0, 0);
   ToolBar1->layout()->setSpacing(0);
 
-  auto* strip = new ToolStrip(QSize(493 + 52, kToolBarHeight));
+  auto* strip = new ToolStrip(kToolBarHeight, kItemTop, kItemHeight);
   strip->setObjectName(QStringLiteral("ToolBar1Strip"));
   auto addButton = [strip](const char* name, int left, QAction* action) {
     auto* button = new QToolButton(strip);
@@ -292,13 +282,13 @@ void TSDIAppForm::createToolBar() {
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setIconSize(QSize(16, 16));
-    button->setGeometry(left, kItemTop, kToolButtonWidth, kItemHeight);
+    strip->place(button, left, kToolButtonWidth);
   };
   auto addLabel = [strip](const char* name, int left, int width, const QString& caption) {
     auto* label = new QLabel(caption, strip);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
-    label->setGeometry(left, kItemTop, width, kItemHeight);
+    strip->place(label, left, width);
   };
   addButton("ToolButton9", 5, FileNew1);
   addButton("ToolButton1", 28, FileOpen1);
@@ -307,7 +297,7 @@ void TSDIAppForm::createToolBar() {
   separator->setObjectName(QStringLiteral("ToolButton3"));
   separator->setFrameShape(QFrame::VLine);
   separator->setFrameShadow(QFrame::Sunken);
-  separator->setGeometry(74, kItemTop, 8, kItemHeight);
+  strip->place(separator, 74, 8);
   addButton("ToolButton4", 82, EditCut1);
   addButton("ToolButton5", 105, EditCopy1);
   addButton("ToolButton6", 128, EditPaste1);
