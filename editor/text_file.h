@@ -11,6 +11,8 @@
 
 namespace mirelta {
 
+class Progress;
+
 /// A file's text, cut at a NUL and with its line breaks as CR LF, in storage an editor takes
 /// over without anything left that could fail.
 class FileText {
@@ -37,6 +39,9 @@ FileText ReadTextFile(const std::string& name, std::uint64_t capacity);
 /// file in place (so is an existing file in a folder where no file may be created). Throws
 /// EditorError::CannotCreate when the file cannot be created or an existing one is not
 /// writable, WriteFailed when writing or flushing fails.
-void SaveTextFile(std::string_view text, const std::string& name);
+/// With `progress`, tells it the bytes written as it goes and stops with WorkCancelled when it
+/// is cancelled before the new file replaces the old: the temporary file is removed and the
+/// target left as it was. A file written in place keeps what was written up to the cancel.
+void SaveTextFile(std::string_view text, const std::string& name, Progress* progress = nullptr);
 
 }  // namespace mirelta
