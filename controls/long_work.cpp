@@ -90,7 +90,8 @@ void RunLongWork(QWidget* parent, const QString& caption,
   QEventLoop loop;
   std::atomic<bool> ended = false;
   std::exception_ptr failure;
-  std::thread worker([&] {
+  // Joined before the rethrow below, and also when this function ends by an exception.
+  std::jthread worker([&] {
     try {
       work(progress);
     } catch (...) {
@@ -102,7 +103,10 @@ void RunLongWork(QWidget* parent, const QString& caption,
 
   // Until the dialog shows, the user's input waits for the end of the work rather than reach
   // a handler beside it; then the modal dialog alone takes input.
-  QTimer::singleShot(kShowAfter, &loop, &QEventLoop::quit);
+  QTimer showTimer;
+  showTimer.setSingleShot(true);
+  QObject::connect(&showTimer, &QTimer::timeout, &loop, &QEventLoop::quit);
+  showTimer.start(kShowAfter);
   loop.exec(QEventLoop::ExcludeUserInputEvents);
   if (!ended) {
     WorkDialog dialog(parent ? parent : QApplication::activeWindow(), caption, progress);
