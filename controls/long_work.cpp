@@ -61,7 +61,9 @@ class WorkDialog : public QProgressDialog {
     timer_.start(kRefresh);
   }
 
-  void reject() override {}  // Escape and the close box cancel (canceled) and wait
+  /// Escape and the close box reach the work through canceled(); the dialog closes only when
+  /// the work has ended.
+  void reject() override {}
 
  private:
   void refresh() {
