@@ -1,11 +1,12 @@
 // What a user waits for in the main window, started offscreen as the program starts: start-up
 // with a FASTA file to the first painted window, each page and tab picked with the mouse to the
 // painted result, To RNA, Copy To Input Window, Save, Open of the saved page through the
-// dialog, and the peak memory after every page and tab was shown. FASTA files of 1, 10 and
-// 100 MB (one header line, 60-column LF lines of random ACGT); each size runs in a process of
-// its own so that its peak memory is its own. Then, on 100 MB, the commands a user waits for
-// while working on the sequence: a keystroke accepted and one refused by DNA Typing, Select
-// All, Sel From... To..., Find String, Find ORF.
+// dialog, and the peak memory after every page and tab was shown; at 100 MB, Save beside a
+// plain write of the same bytes. FASTA files of 1, 10 and 100 MB (one header line, 60-column
+// LF lines of random ACGT); each size runs in a process of its own so that its peak memory is
+// its own. Then, on 100 MB, the commands a user waits for while working on the sequence: a
+// keystroke accepted and one refused by DNA Typing, Select All, Sel From... To..., Find String,
+// Find ORF.
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
@@ -16,12 +17,18 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "controls/sequence_editor.h"
 #include "controls/spin_edit.h"
@@ -60,6 +67,40 @@ void WriteFasta(const std::string& name, std::size_t bases) {
     line += '\n';
     file << line;
   }
+}
+
+/// What Save is held to: the same bytes written over the same file in place with one write,
+/// and flushed to disk (no temporary file, no worker thread, no progress).
+void PlainWrite(const std::string& name, std::string_view bytes) {
+  const int file = ::open(name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (file < 0) return;
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(file, bytes.data(), bytes.size());
+    if (written <= 0) break;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  ::fsync(file);
+  ::close(file);
+}
+
+/// Save of `editor` to `name` and a plain write of the same bytes, `rounds` times each
+/// alternately, so that both see the same machine: fastest and median of each.
+void CompareSaveWithPlainWrite(const mirelta::SequenceEditor& editor, const std::string& name,
+                               int rounds) {
+  std::vector<double> saves, writes;
+  for (int round = 0; round < rounds; ++round) {
+    saves.push_back(Milliseconds([&] { editor.saveToFile(QString::fromStdString(name)); }));
+    writes.push_back(Milliseconds([&] { PlainWrite(name, editor.textView()); }));
+  }
+  std::sort(saves.begin(), saves.end());
+  std::sort(writes.begin(), writes.end());
+  const double saveMedian = saves[saves.size() / 2];
+  const double writeMedian = writes[writes.size() / 2];
+  std::printf("%7.0f MB Save %.0f-%.0f ms (median %.0f), plain write + fsync %.0f-%.0f ms"
+              " (median %.0f): %.2f x, %d rounds each alternately\n",
+              static_cast<double>(editor.textLength()) / 1e6, saves.front(), saves.back(),
+              saveMedian, writes.front(), writes.back(), writeMedian, saveMedian / writeMedian,
+              rounds);
 }
 
 using Clock = std::chrono::steady_clock;
@@ -124,12 +165,16 @@ int MeasureOne(std::size_t bases) {
   window->findChild<QAction*>("FileOpen1")->trigger();
   window->repaint();
   const double open = Since(entered);
-  std::remove(name.c_str());
 
   std::printf("%7.0f MB %9.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %6.2f\n",
               fileMb, startUp, reverse, complement, reverseComplement, translate, frame2, frame3,
               input, toRna, copyToInput, save, open, peak, (peak - baseline) / fileMb);
   std::fflush(stdout);
+  // The Input text that Open left, saved again and again.
+  if (bases >= 100'000'000) {
+    CompareSaveWithPlainWrite(*window->findChild<mirelta::SequenceEditor*>("Memo1"), name, 5);
+  }
+  std::remove(name.c_str());
   return 0;
 }
 

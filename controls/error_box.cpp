@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "editor/editor_model.h"
+#include "editor/progress.h"
 
 namespace mirelta {
 
@@ -33,6 +34,8 @@ bool RunReportingErrors(QWidget* parent, const std::function<void()>& operation)
     return true;
   } catch (const EditorError& error) {
     ShowErrorBox(parent, QString::fromLocal8Bit(error.what()));
+    return false;
+  } catch (const WorkCancelled&) {
     return false;
   }
 }

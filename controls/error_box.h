@@ -21,7 +21,8 @@ void ShowErrorBox(QWidget* parent, const QString& message);
 
 /// Runs `operation` as an event's entry point: when an editor operation in it fails
 /// (EditorError), the rest is skipped and the error box shows the message over `parent` (or
-/// the active window). Returns whether it ran to its end.
+/// the active window); work the user cancelled (WorkCancelled) skips the rest silently.
+/// Returns whether it ran to its end.
 bool RunReportingErrors(QWidget* parent, const std::function<void()>& operation);
 
 }  // namespace mirelta

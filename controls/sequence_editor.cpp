@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QScrollBar>
@@ -12,6 +13,7 @@
 
 #include "controls/busy_cursor.h"
 #include "controls/code_page.h"
+#include "controls/long_work.h"
 #include "controls/sequence_editor_accessible.h"
 
 namespace mirelta {
@@ -131,7 +133,9 @@ void SequenceEditor::adopt(FileText&& file) { model_.Adopt(std::move(file)); }
 
 void SequenceEditor::saveToFile(const QString& name) const {
   const std::string path = name.toLocal8Bit().toStdString();
-  busy(model_.TextLength(), [&] { model_.SaveToFile(path); });
+  const std::string_view text = model_.Text();
+  RunLongWork(window(), tr("Saving %1…").arg(QFileInfo(name).fileName()),
+              [&](Progress& progress) { SaveTextFile(text, path, &progress); });
 }
 
 void SequenceEditor::busy(std::int64_t size, const std::function<void()>& operation) const {

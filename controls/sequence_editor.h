@@ -74,6 +74,8 @@ class SequenceEditor : public QAbstractScrollArea {
   FileText readFile(const QByteArray& name, const PieceFilter& filter = {}) const;
   /// Makes a file read by readFile() the text, as setText would; cannot fail.
   void adopt(FileText&& file);
+  /// Writes the text to the file named `name` (SaveTextFile) on a worker thread, with the
+  /// progress dialog of RunLongWork; throws WorkCancelled when the user cancelled it.
   void saveToFile(const QString& name) const;
   /// Focuses the editor; throws when it or a container up to its window is hidden or
   /// disabled.

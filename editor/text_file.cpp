@@ -13,12 +13,17 @@
 #include "editor/byte_scan.h"
 #include "editor/editor_error.h"
 #include "editor/held_text.h"
+#include "editor/progress.h"
 
 namespace mirelta {
 
 namespace {
 
 using Position = std::int64_t;
+
+/// The bytes a save writes between two looks at its progress: a cancel takes effect within
+/// one of them.
+constexpr std::size_t kSaveChunk = std::size_t{16} << 20;
 
 class FileDescriptor {
  public:
@@ -63,6 +68,22 @@ bool WriteFully(int file, std::string_view bytes) {
   return true;
 }
 
+/// Writes `text` in chunks, telling `progress` (when given) the bytes written after each and
+/// stopping with WorkCancelled once it is cancelled. Throws WriteFailed when a write fails.
+void WriteChunks(int file, std::string_view text, Progress* progress) {
+  if (progress) progress->SetTotal(static_cast<Position>(text.size()));
+  std::size_t written = 0;
+  do {
+    const std::string_view chunk = text.substr(written, kSaveChunk);
+    if (!WriteFully(file, chunk)) throw EditorError::WriteFailed();
+    written += chunk.size();
+    if (progress) {
+      progress->SetDone(static_cast<Position>(written));
+      if (progress->Cancelled()) throw WorkCancelled();
+    }
+  } while (written < text.size());
+}
+
 /// The folder part of a path with its final slash ("" for a bare name).
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -85,11 +106,14 @@ std::string FollowLinks(const std::string& name) {
   return {};
 }
 
-/// Writes `text` over the file at `path` in place. Throws the save errors.
-void WriteInPlace(const std::string& path, std::string_view text, const std::string& name) {
+/// Writes `text` over the file at `path` in place. Throws the save errors; a cancel leaves
+/// what was written so far.
+void WriteInPlace(const std::string& path, std::string_view text, const std::string& name,
+                  Progress* progress) {
   FileDescriptor file(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
   if (file.get() < 0) throw EditorError::CannotCreate(name);
-  if (!WriteFully(file.get(), text) || !file.Close()) throw EditorError::WriteFailed();
+  WriteChunks(file.get(), text, progress);
+  if (!file.Close()) throw EditorError::WriteFailed();
 }
 
 /// Looks for a NUL within the first `limit` bytes of the file, reading from its start.
@@ -259,7 +283,7 @@ FileText ReadTextFile(const std::string& name, std::uint64_t capacity,
   return text;
 }
 
-void SaveTextFile(std::string_view text, const std::string& name) {
+void SaveTextFile(std::string_view text, const std::string& name, Progress* progress) {
   const std::string target = FollowLinks(name);
   if (target.empty() || target.back() == '/') throw EditorError::CannotCreate(name);
   struct stat status;
@@ -268,7 +292,7 @@ void SaveTextFile(std::string_view text, const std::string& name) {
 
   if (exists && !S_ISREG(status.st_mode)) {
     // A device, pipe or socket is written in place; replacing it would remove the node.
-    WriteInPlace(target, text, name);
+    WriteInPlace(target, text, name, progress);
     return;
   }
   if (exists && ::access(target.c_str(), W_OK) != 0) throw EditorError::CannotCreate(name);
@@ -281,7 +305,9 @@ void SaveTextFile(std::string_view text, const std::string& name) {
   if (file.get() < 0) {
     // A folder that takes no new file may still hold a writable target: write it in place,
     // as a save without the temporary file would.
-    if (exists && (errno == EACCES || errno == EPERM)) return WriteInPlace(target, text, name);
+    if (exists && (errno == EACCES || errno == EPERM)) {
+      return WriteInPlace(target, text, name, progress);
+    }
     throw EditorError::CannotCreate(name);
   }
   bool renamed = false;
@@ -303,9 +329,10 @@ void SaveTextFile(std::string_view text, const std::string& name) {
     ::umask(mask);
     ::fchmod(file.get(), 0666 & ~mask);
   }
-  if (!WriteFully(file.get(), text) || ::fsync(file.get()) != 0 || !file.Close()) {
-    throw EditorError::WriteFailed();
-  }
+  WriteChunks(file.get(), text, progress);
+  if (::fsync(file.get()) != 0 || !file.Close()) throw EditorError::WriteFailed();
+  // A cancel while the bytes went to disk still leaves the old file.
+  if (progress && progress->Cancelled()) throw WorkCancelled();
   if (::rename(temporary.c_str(), target.c_str()) != 0) throw EditorError::CannotCreate(name);
   renamed = true;
   // Makes the rename itself durable; a folder that cannot be synced still holds the file.

@@ -12,6 +12,8 @@
 
 namespace mirelta {
 
+class Progress;
+
 /// Work done on each piece of a file's text as it is read, while the piece is in the cache:
 /// writes what it keeps of `piece` to `out` (room for piece.size() + kPieceFilterSlack bytes,
 /// no overlap) and returns the end of what it wrote, or nullptr to decline the text, which is
@@ -56,6 +58,9 @@ FileText ReadTextFile(const std::string& name, std::uint64_t capacity,
 /// file in place (so is an existing file in a folder where no file may be created). Throws
 /// EditorError::CannotCreate when the file cannot be created or an existing one is not
 /// writable, WriteFailed when writing or flushing fails.
-void SaveTextFile(std::string_view text, const std::string& name);
+/// With `progress`, tells it the bytes written as it goes and stops with WorkCancelled when it
+/// is cancelled before the new file replaces the old: the temporary file is removed and the
+/// target left as it was. A file written in place keeps what was written up to the cancel.
+void SaveTextFile(std::string_view text, const std::string& name, Progress* progress = nullptr);
 
 }  // namespace mirelta

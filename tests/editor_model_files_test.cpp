@@ -1,6 +1,6 @@
 // EditorModel::LoadFromFile and SaveToFile: the bytes read and written, change events, the
-// error messages, and a failed save that leaves the old file whole, also when a fault ends
-// the saving process.
+// error messages, and a failed or cancelled save that leaves the old file whole, also when a
+// fault ends the saving process.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "editor/editor_model.h"
+#include "editor/progress.h"
 #include "tests/test_support.h"
 
 namespace mirelta {
@@ -432,6 +433,43 @@ TEST_F(EditorFilesTest, SavedTextLoadsBackUnchanged) {
   EditorModel other;
   other.LoadFromFile(path);
   EXPECT_TRUE(SameBytes(saved, other.Text()));
+}
+
+// ---- Save with progress and cancel ----
+
+/// A text of more than one of the chunks between which a save looks at its progress.
+std::string LongText() { return std::string(std::size_t{40} << 20, 'A') + "\r\nCCGT"; }
+
+TEST_F(EditorFilesTest, SaveReportsTheBytesWritten) {
+  const std::string text = LongText();
+  Progress progress;
+  const std::string path = PathOf("out.txt");
+  SaveTextFile(text, path, &progress);
+  EXPECT_EQ(progress.Total(), static_cast<Progress::Amount>(text.size()));
+  EXPECT_EQ(progress.Done(), progress.Total());
+  EXPECT_TRUE(SameBytes(text, Read(path)));
+}
+
+TEST_F(EditorFilesTest, CancelledSaveStopsAndLeavesTheFolderAsItWas) {
+  // Cancelled before it starts, the save sees it after its first chunk: part of the new text
+  // has been written and must go again.
+  const std::string text = LongText();
+  Write("old.txt", "the old bytes\r\n");
+  struct Case {
+    const char* name;
+    std::string path;
+  };
+  for (const Case& c : {Case{"NewName", PathOf("new.txt")}, Case{"ExistingFile", PathOf("old.txt")},
+                        Case{"DeviceWrittenInPlace", "/dev/null"}}) {
+    SCOPED_TRACE(c.name);
+    Progress progress;
+    progress.Cancel();
+    EXPECT_THROW(SaveTextFile(text, c.path, &progress), WorkCancelled);
+    EXPECT_GT(progress.Done(), 0);
+    EXPECT_LT(progress.Done(), progress.Total());
+    EXPECT_EQ(Names(), std::vector<std::string>{"old.txt"});
+    EXPECT_EQ(Read(PathOf("old.txt")), "the old bytes\r\n");
+  }
 }
 
 // ---- A save that fails or dies in a real process, the fault injected by strace ----

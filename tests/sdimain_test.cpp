@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -19,6 +20,10 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "controls/error_box.h"
 #include "controls/sequence_editor.h"
@@ -65,6 +70,8 @@ class SdiMainTest : public QObject, private MainWindowDriver {
   void saveWritesTheActivePagesEditor();
   void saveReplacesWithoutAskingAndRemembersTheName();
   void saveFailureShowsTheBoxAndTheWindowGoesOn();
+  void aLongSaveShowsItsProgressAndCanBeCancelled_data();
+  void aLongSaveShowsItsProgressAndCanBeCancelled();
   void exitClosesTheWindow();
 
   void aPickedPageShowsThenRecomputes_data();
@@ -659,6 +666,58 @@ void SdiMainTest::saveFailureShowsTheBoxAndTheWindowGoesOn() {
   // The window takes the next command.
   press(QKeySequence("Ctrl+N"));
   QCOMPARE(memo(1)->textLength(), 0);
+}
+
+void SdiMainTest::aLongSaveShowsItsProgressAndCanBeCancelled_data() {
+  QTest::addColumn<bool>("cancel");
+  QTest::newRow("cancelled") << true;
+  QTest::newRow("waited out") << false;
+}
+
+void SdiMainTest::aLongSaveShowsItsProgressAndCanBeCancelled() {
+  // A pipe that the test starts to empty only once the dialog shows holds the save up until
+  // then, however fast the machine.
+  QFETCH(bool, cancel);
+  const QByteArray text(qsizetype{40} << 20, 'A');  // more than one of the save's chunks
+  memo(1)->setText(text);
+  const QString name = path("pipe");
+  QFile::remove(name);
+  QCOMPARE(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
+  const int reader = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK);
+  QVERIFY(reader >= 0);
+  qint64 received = 0;
+  auto drain = [&] {
+    char buffer[1 << 16];
+    for (ssize_t got; (got = ::read(reader, buffer, sizeof buffer)) > 0;) received += got;
+  };
+  QTimer draining;
+  draining.setInterval(1);
+  connect(&draining, &QTimer::timeout, drain);
+  QString title, caption;
+  OnNextModal<QProgressDialog>([&](QProgressDialog* dialog) {
+    title = dialog->windowTitle();
+    caption = dialog->labelText().section(QLatin1Char('\n'), 0, 0);
+    if (cancel) QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+    draining.start();
+  });
+  BoxSeen box;
+  AnswerFileDialog(name);
+  AnswerErrorBox(&box, window_);
+  press(QKeySequence("Ctrl+S"));
+  draining.stop();
+  drain();
+  ::close(reader);
+  QCOMPARE(title, QStringLiteral("Mirelta"));
+  QCOMPARE(caption, QStringLiteral("Saving pipe…"));
+  QVERIFY(!box.shown);  // a cancel is no error
+  if (cancel) {
+    QVERIFY(received < text.size());
+  } else {
+    QCOMPARE(received, text.size());
+  }
+  QCOMPARE(QApplication::activeModalWidget(), nullptr);
+  QCOMPARE(memo(1)->text(), text);
+  QCOMPARE(window_->activePageIndex(), 0);
 }
 
 void SdiMainTest::exitClosesTheWindow() {
