@@ -9,6 +9,7 @@
 // stay in the heap (no mmap, no trimming) and Google Benchmark repeats each operation.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -137,7 +138,7 @@ void Timed(benchmark::State& state, Run run) {
 }
 
 void RegisterAll(const std::vector<std::unique_ptr<Text>>& texts) {
-  const std::string file = "/tmp/editor_model_bench.txt";
+  const std::string file = "/tmp/editor_model_bench-" + std::to_string(::getpid()) + ".txt";
   for (const auto& owned : texts) {
     const Text* text = owned.get();
     const std::string& label = text->label;
@@ -229,5 +230,5 @@ int main(int argc, char** argv) {
   RegisterAll(texts);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::remove("/tmp/editor_model_bench.txt");
+  std::remove(("/tmp/editor_model_bench-" + std::to_string(::getpid()) + ".txt").c_str());
 }

@@ -151,7 +151,8 @@ void MeasurePlainTextEdit(const Shape& shape) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication application(argc, argv);
-  const QString file = QStringLiteral("/tmp/mirelta-editor-bench.txt");
+  const QString file =
+      QStringLiteral("/tmp/mirelta-editor-bench-%1.txt").arg(QCoreApplication::applicationPid());
 
   std::printf("SequenceEditor, 560 x 350, times in ms (keystroke and backspace: median of 7, each"
               " to the painted frame):\n");

@@ -2,11 +2,11 @@
 // with a FASTA file to the first painted window, each page and tab picked with the mouse to the
 // painted result, To RNA, Copy To Input Window, Save, Open of the saved page through the
 // dialog, and the peak memory after every page and tab was shown; at 100 MB, Save beside a
-// plain write of the same bytes. FASTA files of 1, 10 and 100 MB (one header line, 60-column
-// LF lines of random ACGT); each size runs in a process of its own so that its peak memory is
-// its own. Then, on 100 MB, the commands a user waits for while working on the sequence: a
-// keystroke accepted and one refused by DNA Typing, Select All, Sel From... To..., Find String,
-// Find ORF.
+// plain write of the same bytes. FASTA files of 1, 10, 100 MB and 1 GB (one header line,
+// 60-column LF lines of random ACGT); each size runs in a process of its own so that its peak
+// memory is its own. Then, on 100 MB and 1 GB, the commands a user waits for while working on
+// the sequence: a keystroke accepted and one refused by DNA Typing, Select All, Sel From...
+// To..., Find String, Find ORF.
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
@@ -103,6 +103,11 @@ void CompareSaveWithPlainWrite(const mirelta::SequenceEditor& editor, const std:
               rounds);
 }
 
+/// A name in /tmp of this process alone, so that runs side by side do not share files.
+std::string TemporaryName(const char* suffix) {
+  return "/tmp/mirelta-" + std::to_string(QCoreApplication::applicationPid()) + "-" + suffix;
+}
+
 using Clock = std::chrono::steady_clock;
 
 double Since(Clock::time_point start) {
@@ -111,7 +116,7 @@ double Since(Clock::time_point start) {
 
 /// One size: the row of the table.
 int MeasureOne(std::size_t bases) {
-  const std::string name = "/tmp/mirelta-window-bench.fa";
+  const std::string name = TemporaryName("window-bench.fa");
   WriteFasta(name, bases);
   const double fileMb = static_cast<double>(bases + bases / 60) / 1e6;
   const double baseline = StatusMegabytes("VmRSS");
@@ -195,7 +200,7 @@ int MeasureCommands(std::size_t bases) {
   }
   text.replace(bases - 500, 10, "CCCCCCCCCC");
   // Opened as the user opens it: a FASTA file named on the command line.
-  const std::string name = "/tmp/mirelta-commands-bench.fa";
+  const std::string name = TemporaryName("commands-bench.fa");
   {
     std::ofstream file(name, std::ios::binary);
     file << ">chrBench\n";
@@ -317,7 +322,7 @@ int main(int argc, char** argv) {
               "start-up", "Reverse", "Compl", "Rev+Com", "Transl", "frame 2", "frame 3", "Input",
               "To RNA", "CopyIn", "Save", "Open", "peak", "x file");
   std::fflush(stdout);
-  for (const char* bases : {"1000000", "10000000", "100000000"}) {
+  for (const char* bases : {"1000000", "10000000", "100000000", "1000000000"}) {
     QProcess::execute(QString::fromLocal8Bit(argv[0]), {"--bases", bases});
   }
   std::printf("\nCommands on random ACGT in one line in the Input editor, DNA Typing on, ms to the"
@@ -326,6 +331,8 @@ int main(int argc, char** argv) {
   std::printf("%10s %9s %9s %9s %9s %9s %9s %9s %9s\n", "text", "typed a", "typed x",
               "Sel All", "SelFromTo", "Find abs", "Find end", "ORF rand", "ORF ATG");
   std::fflush(stdout);
-  QProcess::execute(QString::fromLocal8Bit(argv[0]), {"--commands", "100000000"});
+  for (const char* bases : {"100000000", "1000000000"}) {
+    QProcess::execute(QString::fromLocal8Bit(argv[0]), {"--commands", bases});
+  }
   return 0;
 }

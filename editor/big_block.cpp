@@ -2,36 +2,105 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <mutex>
 #include <new>
+#include <vector>
 
 namespace mirelta {
+
+namespace {
+
+std::size_t RoundedToHugePages(std::size_t size) {
+  return (size + kHugePageSize - 1) / kHugePageSize * kHugePageSize;
+}
+
+/// Maps `size` bytes (a multiple of kHugePageSize) aligned to 2 MB and marked for huge pages.
+char* MapBlock(std::size_t size) {
+  // Maps one huge page more than needed and unmaps what lies before the first 2 MB boundary
+  // and after the block: the kernel backs only aligned 2 MB ranges with huge pages.
+  const std::size_t reserved = size + kHugePageSize;
+  void* start = ::mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (start == MAP_FAILED) throw std::bad_alloc();
+  const auto address = reinterpret_cast<std::uintptr_t>(start);
+  const std::uintptr_t aligned = (address + kHugePageSize - 1) & ~(kHugePageSize - 1);
+  if (aligned > address) ::munmap(start, aligned - address);
+  const std::size_t after = address + reserved - (aligned + size);
+  if (after > 0) ::munmap(reinterpret_cast<void*>(aligned + size), after);
+  // Without transparent huge pages (or with them off) this fails and the block keeps 4 KB pages.
+  ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+  return reinterpret_cast<char*>(aligned);
+}
+
+/// Blocks given back, kept mapped for the next big text. Memory that the process has touched
+/// recently costs a fraction of fresh memory on the machines we measure on (0.09 s per GB
+/// against 0.5-2.4 s), so a result page or an Open reuses the blocks of the texts it replaces.
+/// The kernel may take their pages back under memory pressure (MADV_FREE); a request that no
+/// kept block can serve gives all of them back first, so the process holds no more than at
+/// its busiest.
+class KeptBlocks {
+ public:
+  static KeptBlocks& Instance() {
+    static KeptBlocks* kept = new KeptBlocks;  // never destroyed: blocks may be freed at exit
+    return *kept;
+  }
+
+  /// A kept block of at least `size` bytes cut down to it, or nullptr.
+  char* Take(std::size_t size) {
+    std::lock_guard lock(mutex_);
+    auto best = blocks_.end();
+    for (auto it = blocks_.begin(); it != blocks_.end(); ++it) {
+      if (it->size >= size && (best == blocks_.end() || it->size < best->size)) best = it;
+    }
+    if (best == blocks_.end()) {
+      for (const Block& block : blocks_) ::munmap(block.bytes, block.size);
+      blocks_.clear();
+      return nullptr;
+    }
+    const Block block = *best;
+    blocks_.erase(best);
+    if (block.size > size) ::munmap(block.bytes + size, block.size - size);
+    return block.bytes;
+  }
+
+  void Keep(char* bytes, std::size_t size) {
+    ::madvise(bytes, size, MADV_FREE);
+    std::lock_guard lock(mutex_);
+    blocks_.push_back({bytes, size});
+    if (blocks_.size() > kMostBlocks) {
+      ::munmap(blocks_.front().bytes, blocks_.front().size);
+      blocks_.erase(blocks_.begin());
+    }
+  }
+
+ private:
+  struct Block {
+    char* bytes;
+    std::size_t size;
+  };
+  static constexpr std::size_t kMostBlocks = 4;  // an editor's text each, and one being read
+  std::mutex mutex_;
+  std::vector<Block> blocks_;
+};
+
+}  // namespace
 
 void BlockDeleter::operator()(char* bytes) const {
   if (mappedSize == 0) {
     delete[] bytes;
   } else {
-    ::munmap(bytes, mappedSize);
+    KeptBlocks::Instance().Keep(bytes, mappedSize);
   }
 }
 
 BlockPointer AllocateBlock(std::size_t size) {
   if (size < kHugePageSize) return BlockPointer(new char[size], BlockDeleter{});
   if (size > SIZE_MAX - 2 * kHugePageSize) throw std::bad_alloc();
-  // Maps one huge page more than needed and unmaps what lies before the first 2 MB boundary
-  // and after the block: the kernel backs only aligned 2 MB ranges with huge pages.
-  const std::size_t mapped = (size + kHugePageSize - 1) / kHugePageSize * kHugePageSize;
-  const std::size_t reserved = mapped + kHugePageSize;
-  void* start = ::mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (start == MAP_FAILED) throw std::bad_alloc();
-  const auto address = reinterpret_cast<std::uintptr_t>(start);
-  const std::uintptr_t aligned = (address + kHugePageSize - 1) & ~(kHugePageSize - 1);
-  if (aligned > address) ::munmap(start, aligned - address);
-  const std::size_t after = address + reserved - (aligned + mapped);
-  if (after > 0) ::munmap(reinterpret_cast<void*>(aligned + mapped), after);
-  // Without transparent huge pages (or with them off) this fails and the block keeps 4 KB pages.
-  ::madvise(reinterpret_cast<void*>(aligned), mapped, MADV_HUGEPAGE);
-  return BlockPointer(reinterpret_cast<char*>(aligned), BlockDeleter{mapped});
+  const std::size_t mapped = RoundedToHugePages(size);
+  char* bytes = KeptBlocks::Instance().Take(mapped);
+  if (bytes == nullptr) bytes = MapBlock(mapped);
+  return BlockPointer(bytes, BlockDeleter{mapped});
 }
 
 }  // namespace mirelta

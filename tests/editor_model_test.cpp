@@ -357,6 +357,111 @@ TEST_F(EditorModelTest, StorageIsReusedForTextThatFits) {
 
 // ---- Selection ----
 
+// ---- Text written piece by piece ----
+
+/// A writer of `text` piece by piece, as the result pages write theirs.
+EditorModel::PieceWriter WriterOf(const std::string& text) {
+  return [&text](Position from, Position to, char* out) {
+    std::copy(text.begin() + from, text.begin() + to, out);
+  };
+}
+
+TEST_F(EditorModelTest, WrittenTextIsReportedFromItsFirstDifferenceToItsEnd) {
+  struct Case {
+    const char* name;
+    std::string held;
+    std::string written;
+    Log log;
+  };
+  const std::string mega(3 << 20, 'A');  // three pieces
+  std::string lateChange = mega;
+  lateChange[(2 << 20) + 7] = 'C';
+  for (const Case& c : {
+           Case{"Different", "ACGT", "TTGT", {"changing whole 0 -4 +4", "changed whole 0 -4 +4"}},
+           Case{"Longer", "ACGT", "ACGTTT", {"changing whole 4 -0 +2", "changed whole 4 -0 +2"}},
+           Case{"Shorter", "ACGT", "AC", {"changing whole 2 -2 +0", "changed whole 2 -2 +0"}},
+           Case{"Emptied", "ACGT", "", {"changing whole 0 -4 +0", "changed whole 0 -4 +0"}},
+           Case{"InTheThirdPiece", mega, lateChange,
+                {"changing whole 2097159 -1048569 +1048569", "changed whole 2097159 -1048569 +1048569"}},
+           Case{"Equal", "ACGT", "ACGT", {}},
+           Case{"EqualInThreePieces", mega, mega, {}},
+       }) {
+    SCOPED_TRACE(c.name);
+    Start(c.held);
+    Select(1, 2);
+    model_.WriteText(std::ssize(c.written), WriterOf(c.written));
+    EXPECT_TRUE(SameBytes(c.written, model_.Text()));
+    EXPECT_EQ(events_.Log(), c.log);
+    // A change puts the caret at the start; an equal text keeps the selection.
+    EXPECT_EQ(model_.SelStart(), c.log.empty() ? 1 : 0);
+    EXPECT_EQ(model_.SelLength(), c.log.empty() ? 2 : 0);
+  }
+}
+
+TEST_F(EditorModelTest, WrittenTextMayMapTheModelsOwnTextInPlace) {
+  // Pieces that map the text's own bytes where they stand, as Complement writes over its
+  // reversal; over three pieces, and into storage that must grow or shrink.
+  test::TextGenerator generator(11);
+  for (const std::size_t length : {std::size_t{100}, std::size_t{(3 << 20) + 5}}) {
+    const std::string text = generator.FromAlphabet("ACGT", length);
+    std::string expected = text;
+    std::replace(expected.begin(), expected.end(), 'A', 'T');
+    Start(text);
+    model_.WriteText(std::ssize(text), [this](Position from, Position to, char* out) {
+      const std::string_view own = model_.Text().substr(from, to - from);
+      std::transform(own.begin(), own.end(), out, [](char c) { return c == 'A' ? 'T' : c; });
+    });
+    EXPECT_TRUE(SameBytes(expected, model_.Text()));
+  }
+  const std::string longer = generator.FromAlphabet("ACGT", 40 << 20);
+  Start("AC");
+  model_.WriteText(std::ssize(longer), WriterOf(longer));
+  EXPECT_TRUE(SameBytes(longer, model_.Text()));
+  model_.WriteText(4, WriterOf(longer));
+  EXPECT_TRUE(SameBytes(longer.substr(0, 4), model_.Text()));
+}
+
+TEST_F(EditorModelTest, WrittenTextBeyondCapacityFailsAndChangesNothing) {
+  Start("ACGT");
+  Select(1, 2);
+  model_.SetCapacity(5);
+  const std::string written = "TTTTTT";
+  bool wrote = false;
+  try {
+    model_.WriteText(6, [&](Position, Position, char*) { wrote = true; });
+    ADD_FAILURE() << "no error";
+  } catch (const EditorError& error) {
+    EXPECT_STREQ(error.what(), "Text exceeds memo capacity");
+  }
+  EXPECT_FALSE(wrote);
+  EXPECT_EQ(model_.Text(), "ACGT");
+  EXPECT_EQ(model_.SelStart(), 1);
+  EXPECT_TRUE(events_.Log().empty());
+}
+
+TEST_F(EditorModelTest, KnowsWhetherItsTextHoldsALineBreak) {
+  Start("AC\nGT");
+  EXPECT_TRUE(model_.HoldsLineBreak());
+  Select(2, 2);
+  model_.DeleteBackward();  // the line break
+  EXPECT_FALSE(model_.HoldsLineBreak());
+  model_.Undo();
+  EXPECT_TRUE(model_.HoldsLineBreak());
+  model_.SelectAll();
+  model_.ReplaceSelection("ACGT");
+  EXPECT_FALSE(model_.HoldsLineBreak());
+  model_.ReplaceSelection("\r");
+  EXPECT_TRUE(model_.HoldsLineBreak());
+  const std::string flat = "GGCC";
+  model_.WriteText(4, WriterOf(flat));
+  EXPECT_FALSE(model_.HoldsLineBreak());
+  const std::string lines = "GG\r\nCC";
+  model_.WriteText(6, WriterOf(lines));
+  EXPECT_TRUE(model_.HoldsLineBreak());
+  model_.Clear();
+  EXPECT_FALSE(model_.HoldsLineBreak());
+}
+
 struct SelectionCase {
   const char* name;
   std::string text;

@@ -2,6 +2,7 @@
 // once an editor has stored their line breaks as CR LF.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <ostream>
 #include <string>
@@ -161,6 +162,56 @@ TEST(ReverseComplementAgainstReference, LargeTexts) {
     ASSERT_NO_FATAL_FAILURE(ExpectBothMatchReference(generator.AnyBytes(length)));
     ASSERT_NO_FATAL_FAILURE(
         ExpectBothMatchReference(generator.FromAlphabet(kBaseAlphabet, length)));
+  }
+}
+
+// --- Results written piece by piece ---------------------------------------------------------
+
+/// A result put together from pieces of random lengths, each written by `piece`.
+template <class Piece>
+std::string InPieces(std::size_t size, test::TextGenerator& generator, Piece piece) {
+  std::string result(size, '?');
+  for (std::size_t from = 0; from < size;) {
+    const std::size_t to = std::min(size, from + 1 + generator.Below(70));
+    piece(from, to, result.data() + from);
+    from = to;
+  }
+  return result;
+}
+
+TEST(ResultPieces, PutTogetherGiveTheWholeResult) {
+  test::TextGenerator generator(21);
+  for (const std::size_t length : test::kBlockEdgeLengths) {
+    const std::string text = generator.FromAlphabet("ACGTUacgtu\r\n x", length);
+    SCOPED_TRACE(Escaped(text));
+    EXPECT_TRUE(SameBytes(ReverseSequence(text), InPieces(length, generator, [&](auto f, auto t, char* out) {
+                            ReversePiece(text, f, t, out);
+                          })));
+    struct Map {
+      ByteMap map;
+      std::string (*whole)(std::string_view);
+    };
+    for (const Map& m : {Map{ByteMap::kComplement, ComplementSequence}, Map{ByteMap::kToRna, ConvertToRna},
+                         Map{ByteMap::kToDna, ConvertToDna}, Map{ByteMap::kToUpper, ConvertToUpper},
+                         Map{ByteMap::kToLower, ConvertToLower}}) {
+      EXPECT_TRUE(SameBytes(m.whole(text), InPieces(length, generator, [&](auto f, auto t, char* out) {
+                              MapPiece(m.map, text, f, t, out);
+                            })));
+      // Over the text's own bytes, as a map written in place.
+      std::string own = text;
+      const std::string inPlace = InPieces(length, generator, [&](auto f, auto t, char* out) {
+        MapPiece(m.map, own, f, t, own.data() + f);
+        std::copy(own.begin() + f, own.begin() + t, out);
+      });
+      EXPECT_TRUE(SameBytes(m.whole(text), inPlace));
+    }
+    for (const int frame : {1, 2, 3}) {
+      std::string whole;
+      TranslateFrame(text, frame, whole);
+      EXPECT_TRUE(SameBytes(whole, InPieces(length / 3, generator, [&](auto f, auto t, char* out) {
+                              TranslationPiece(text, frame, f, t, out);
+                            }))) << "frame " << frame;
+    }
   }
 }
 
