@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QPainter>
@@ -124,9 +125,14 @@ std::vector<SequenceEditor::LineSpan> SequenceEditor::displayedLines() const {
 
 SequenceEditor::FileText SequenceEditor::readFile(const QByteArray& name,
                                                   const PieceFilter& filter) const {
-  // The file is read whole, whatever its size: the busy cursor shows throughout.
-  const BusyCursor cursor;
-  return ReadTextFile(name.toStdString(), model_.Capacity(), filter);
+  // The file is read whole, whatever its size, under a progress dialog from about 0.3 s on.
+  const std::string path = name.toStdString();
+  FileText file;
+  RunLongWork(window(), tr("Opening %1…").arg(QFileInfo(QFile::decodeName(name)).fileName()),
+              [&](Progress& progress) {
+                file = ReadTextFile(path, model_.Capacity(), filter, &progress);
+              });
+  return file;
 }
 
 void SequenceEditor::adopt(FileText&& file) { model_.Adopt(std::move(file)); }

@@ -69,8 +69,9 @@ class SequenceEditor : public QAbstractScrollArea {
   /// Every displayed line at the editor's present width, without a last empty one.
   std::vector<LineSpan> displayedLines() const;
   /// Reads the file named by `name` (its bytes as the system spells them: a name need not be
-  /// valid UTF-8) under a busy cursor, as the text would hold it, or what `filter` keeps of
-  /// it (FileText::Filtered); the editor is unchanged.
+  /// valid UTF-8) as the text would hold it, or what `filter` keeps of it
+  /// (FileText::Filtered), on a worker thread under a progress dialog with Cancel from about
+  /// 0.3 s on; the editor is unchanged. A cancel throws WorkCancelled.
   FileText readFile(const QByteArray& name, const PieceFilter& filter = {}) const;
   /// Makes a file read by readFile() the text, as setText would; cannot fail.
   void adopt(FileText&& file);

@@ -1,6 +1,7 @@
 #include "editor/text_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,19 +45,6 @@ class FileDescriptor {
  private:
   int descriptor_;
 };
-
-/// Reads up to `count` bytes; fewer only at the end of the file. -1 on an error.
-Position ReadFully(int file, char* to, Position count) {
-  Position done = 0;
-  while (done < count) {
-    const ssize_t got = ::read(file, to + done, static_cast<std::size_t>(count - done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return -1;
-    if (got == 0) break;
-    done += got;
-  }
-  return done;
-}
 
 bool WriteFully(int file, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -116,15 +104,66 @@ void WriteInPlace(const std::string& path, std::string_view text, const std::str
   if (!file.Close()) throw EditorError::WriteFailed();
 }
 
+/// Reads one file for a load: tells `progress` (when given) the bytes read, and stops with
+/// WorkCancelled once it is cancelled. A pipe or a device is waited on in short spells, so that
+/// a cancel takes effect while no byte comes.
+class LoadReader {
+ public:
+  LoadReader(int file, bool regular, Progress* progress)
+      : file_(file), regular_(regular), progress_(progress) {}
+
+  /// Up to `count` bytes; from a regular file fewer only at its end, from anything else what
+  /// has come (none only at the end). Throws EditorError::ReadFailed.
+  Position Read(char* to, Position count) {
+    Position done = 0;
+    while (done < count) {
+      if (progress_ && progress_->Cancelled()) throw WorkCancelled();
+      if (!regular_ && !BytesCome()) continue;
+      const ssize_t got =
+          ::read(file_, to + done, static_cast<std::size_t>(std::min(count - done, kStep)));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) throw EditorError::ReadFailed();
+      if (got == 0) break;
+      done += got;
+      if (progress_) progress_->SetDone(progress_->Done() + got);
+      if (!regular_) break;
+    }
+    return done;
+  }
+
+  /// Back to the start of the file, to read it again.
+  void Rewind() {
+    if (::lseek(file_, 0, SEEK_SET) != 0) throw EditorError::ReadFailed();
+    if (progress_) progress_->SetDone(0);
+  }
+
+  void SetTotal(Position total) {
+    if (progress_) progress_->SetTotal(total);
+  }
+
+ private:
+  /// The bytes read between two looks at the progress.
+  static constexpr Position kStep = Position{8} << 20;
+
+  /// Waits a moment for bytes (or the end) to come; false when none came.
+  bool BytesCome() const {
+    pollfd wait{file_, POLLIN, 0};
+    return ::poll(&wait, 1, 100) != 0;
+  }
+
+  int file_;
+  bool regular_;
+  Progress* progress_;
+};
+
 /// Looks for a NUL within the first `limit` bytes of the file, reading from its start.
 /// Returns its offset or -1.
-Position FindNul(int file, Position limit) {
+Position FindNul(LoadReader& reader, Position limit) {
   std::unique_ptr<char[]> chunk(new char[1 << 20]);
   Position offset = 0;
   while (offset < limit) {
     const Position wanted = std::min<Position>(1 << 20, limit - offset);
-    const Position got = ReadFully(file, chunk.get(), wanted);
-    if (got < 0) throw EditorError::ReadFailed();
+    const Position got = reader.Read(chunk.get(), wanted);
     const std::size_t nul =
         scan::FindByte(std::string_view(chunk.get(), static_cast<std::size_t>(got)), '\0');
     if (nul != scan::kNotFound) return offset + static_cast<Position>(nul);
@@ -144,19 +183,20 @@ struct FileImage {
   }
 };
 
-/// Reads a regular file of `size` bytes (its size now) in one read. Throws std::bad_alloc.
-FileImage ReadSized(int file, Position size, std::uint64_t capacity) {
+/// Reads a regular file of `size` bytes (its size now). Throws std::bad_alloc.
+FileImage ReadSized(LoadReader& reader, Position size, std::uint64_t capacity) {
   Position wanted = size;
   if (static_cast<std::uint64_t>(wanted) > capacity) {
     // Only a NUL early enough can cut the text down to the capacity.
-    const Position nul = FindNul(file, static_cast<Position>(capacity) + 1);
+    reader.SetTotal(static_cast<Position>(capacity) + 1);
+    const Position nul = FindNul(reader, static_cast<Position>(capacity) + 1);
     if (nul < 0) throw EditorError::Capacity();
-    if (::lseek(file, 0, SEEK_SET) != 0) throw EditorError::ReadFailed();
+    reader.Rewind();
     wanted = nul + 1;
   }
+  reader.SetTotal(wanted);
   FileImage image{TextStorage::For(wanted), 0};
-  image.length = ReadFully(file, image.storage.bytes.get(), wanted);
-  if (image.length < 0) throw EditorError::ReadFailed();
+  image.length = reader.Read(image.storage.bytes.get(), wanted);
   return image;
 }
 
@@ -166,8 +206,9 @@ constexpr Position kPiece = 1 << 20;
 
 /// Reads the first `size` bytes of a regular file (its size now) piece by piece through
 /// `filter`. Nothing when the filter declines the text. Throws std::bad_alloc.
-std::optional<FileImage> ReadFiltered(int file, Position size, std::uint64_t capacity,
+std::optional<FileImage> ReadFiltered(LoadReader& reader, Position size, std::uint64_t capacity,
                                       const PieceFilter& filter, bool& cut, bool& empty) {
+  reader.SetTotal(size);
   // The filter keeps at most what it reads: the storage's slack holds its overrun.
   FileImage image{TextStorage::For(size), 0};
   std::unique_ptr<char[]> piece(new char[kPiece]);
@@ -176,8 +217,7 @@ std::optional<FileImage> ReadFiltered(int file, Position size, std::uint64_t cap
   bool crLast = false;
   cut = false;
   while (read < size) {
-    const Position got = ReadFully(file, piece.get(), std::min(kPiece, size - read));
-    if (got < 0) throw EditorError::ReadFailed();
+    const Position got = reader.Read(piece.get(), std::min(kPiece, size - read));
     std::string_view bytes(piece.get(), static_cast<std::size_t>(got));
     const std::size_t nul = scan::FindByte(bytes, '\0');
     if (nul != scan::kNotFound) {
@@ -203,7 +243,7 @@ std::optional<FileImage> ReadFiltered(int file, Position size, std::uint64_t cap
 
 /// Reads a pipe, a device or a file whose size the system does not tell until its end, or
 /// until a NUL, after which nothing counts. Throws std::bad_alloc.
-FileImage ReadUntilEnd(int file, std::uint64_t capacity) {
+FileImage ReadUntilEnd(LoadReader& reader, std::uint64_t capacity) {
   FileImage image;
   while (true) {
     if (image.length == image.storage.size) {
@@ -215,8 +255,7 @@ FileImage ReadUntilEnd(int file, std::uint64_t capacity) {
       image.storage = std::move(larger);
     }
     char* end = image.storage.bytes.get() + image.length;
-    const Position got = ReadFully(file, end, image.storage.size - image.length);
-    if (got < 0) throw EditorError::ReadFailed();
+    const Position got = reader.Read(end, image.storage.size - image.length);
     image.length += got;
     if (got == 0 || scan::FindByte(std::string_view(end, static_cast<std::size_t>(got)), '\0') !=
                         scan::kNotFound) {
@@ -233,19 +272,20 @@ std::string_view FileText::Text() const {
 }
 
 FileText ReadTextFile(const std::string& name, std::uint64_t capacity,
-                      const PieceFilter& filter) {
+                      const PieceFilter& filter, Progress* progress) {
   FileDescriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) throw EditorError::CannotOpen(name);
   struct stat status;
   if (::fstat(file.get(), &status) != 0 || S_ISDIR(status.st_mode)) {
     throw EditorError::CannotOpen(name);
   }
+  LoadReader reader(file.get(), S_ISREG(status.st_mode), progress);
   if (filter && S_ISREG(status.st_mode) && status.st_size > 0 &&
       static_cast<std::uint64_t>(status.st_size) <= capacity) {
     bool cut = false;
     bool empty = false;
     std::optional<FileImage> image = CapacityChecked(
-        [&] { return ReadFiltered(file.get(), status.st_size, capacity, filter, cut, empty); });
+        [&] { return ReadFiltered(reader, status.st_size, capacity, filter, cut, empty); });
     if (image) {
       FileText text;
       text.storage_ = std::move(image->storage);
@@ -255,12 +295,12 @@ FileText ReadTextFile(const std::string& name, std::uint64_t capacity,
       return text;
     }
     // Declined: the text is read again as it is.
-    if (::lseek(file.get(), 0, SEEK_SET) != 0) throw EditorError::ReadFailed();
+    reader.Rewind();
   }
   FileImage image = CapacityChecked([&] {
     return S_ISREG(status.st_mode) && status.st_size > 0
-               ? ReadSized(file.get(), status.st_size, capacity)
-               : ReadUntilEnd(file.get(), capacity);
+               ? ReadSized(reader, status.st_size, capacity)
+               : ReadUntilEnd(reader, capacity);
   });
   file.Close();
 

@@ -32,7 +32,7 @@ class FileText {
 
  private:
   friend FileText ReadTextFile(const std::string& name, std::uint64_t capacity,
-                               const PieceFilter& filter);
+                               const PieceFilter& filter, Progress* progress);
   friend class EditorModel;
   TextStorage storage_;
   std::int64_t length_ = 0;
@@ -48,9 +48,10 @@ class FileText {
 /// file, is read as it is. Throws EditorError::CannotOpen for a missing, unreadable or folder
 /// name, ReadFailed when reading fails after the open, or Capacity when the text would exceed
 /// `capacity` (checked from the file's size before its bytes are read, unless a NUL cuts the
-/// text short; with a filter, the text before filtering counts).
+/// text short; with a filter, the text before filtering counts). Tells `progress` (when given)
+/// the bytes read, and throws WorkCancelled when it is cancelled, having kept nothing.
 FileText ReadTextFile(const std::string& name, std::uint64_t capacity,
-                      const PieceFilter& filter = {});
+                      const PieceFilter& filter = {}, Progress* progress = nullptr);
 
 /// Writes `text` exactly. Writes a temporary file in the same folder and renames it over the
 /// target, so a failed save leaves an existing file whole; keeps the target's permission bits,

@@ -19,6 +19,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "editor/editor_model.h"
@@ -470,6 +471,44 @@ TEST_F(EditorFilesTest, CancelledSaveStopsAndLeavesTheFolderAsItWas) {
     EXPECT_EQ(Names(), std::vector<std::string>{"old.txt"});
     EXPECT_EQ(Read(PathOf("old.txt")), "the old bytes\r\n");
   }
+}
+
+TEST_F(EditorFilesTest, ALoadReportsTheBytesReadAndStopsWhenCancelled) {
+  // 20 MB: more than one of the reader's steps and many of the filter's pieces.
+  const std::string file = std::string(20 << 20, 'A') + "\nC";
+  const std::string path = Write("in.txt", file);
+  KeepAllButBreaks keep;
+  for (const bool filtered : {false, true}) {
+    SCOPED_TRACE(filtered ? "filtered" : "as it is");
+    Progress progress;
+    const FileText text = ReadTextFile(path, EditorModel::kDefaultCapacity,
+                                       filtered ? keep.Filter() : PieceFilter{}, &progress);
+    EXPECT_EQ(text.Text().size(), file.size() + (filtered ? -1 : 1));
+    EXPECT_EQ(progress.Total(), std::ssize(file));
+    EXPECT_EQ(progress.Done(), std::ssize(file));
+    Progress cancelled;
+    cancelled.Cancel();
+    EXPECT_THROW(ReadTextFile(path, EditorModel::kDefaultCapacity,
+                              filtered ? keep.Filter() : PieceFilter{}, &cancelled),
+                 WorkCancelled);
+  }
+}
+
+TEST_F(EditorFilesTest, ALoadWaitingOnAPipeStopsWhenCancelled) {
+  // A writer that sends a little and then nothing: the reader waits, and a cancel ends it.
+  const std::string path = PathOf("pipe");
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  const int writer = ::open(path.c_str(), O_RDWR | O_NONBLOCK);  // the reader's open finds it
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(::write(writer, "ACGT", 4), 4);
+  Progress progress;
+  std::thread canceller([&] {
+    while (progress.Done() < 4) std::this_thread::yield();
+    progress.Cancel();
+  });
+  EXPECT_THROW(ReadTextFile(path, EditorModel::kDefaultCapacity, {}, &progress), WorkCancelled);
+  canceller.join();
+  ::close(writer);
 }
 
 // ---- A save that fails or dies in a real process, the fault injected by strace ----

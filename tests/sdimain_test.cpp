@@ -72,6 +72,8 @@ class SdiMainTest : public QObject, private MainWindowDriver {
   void saveFailureShowsTheBoxAndTheWindowGoesOn();
   void aLongSaveShowsItsProgressAndCanBeCancelled_data();
   void aLongSaveShowsItsProgressAndCanBeCancelled();
+  void aLongOpenShowsItsProgressAndCanBeCancelled_data();
+  void aLongOpenShowsItsProgressAndCanBeCancelled();
   void exitClosesTheWindow();
 
   void aPickedPageShowsThenRecomputes_data();
@@ -718,6 +720,58 @@ void SdiMainTest::aLongSaveShowsItsProgressAndCanBeCancelled() {
   QCOMPARE(QApplication::activeModalWidget(), nullptr);
   QCOMPARE(memo(1)->text(), text);
   QCOMPARE(window_->activePageIndex(), 0);
+}
+
+void SdiMainTest::aLongOpenShowsItsProgressAndCanBeCancelled_data() {
+  QTest::addColumn<bool>("cancel");
+  QTest::newRow("cancelled") << true;
+  QTest::newRow("waited out") << false;
+}
+
+void SdiMainTest::aLongOpenShowsItsProgressAndCanBeCancelled() {
+  // A pipe that gives part of its text and then waits holds the load up until the dialog
+  // shows, however fast the machine.
+  QFETCH(bool, cancel);
+  memo(1)->setText(QByteArray("ACGTTT"));
+  clickPage(1);
+  const QByteArray reversed = memo(2)->text();
+  memo(3)->setText(QByteArray("MK*"));
+  const QStringList readouts = {child<QLineEdit>("Edit2")->text(), child<QLineEdit>("Edit3")->text(),
+                                child<QLineEdit>("Edit4")->text(), child<QLineEdit>("Edit5")->text()};
+  SlowPipe pipe(path("pipe"), ">seq\nAC GT\n");
+  QString caption;
+  OnNextModal<QProgressDialog>([&](QProgressDialog* dialog) {
+    caption = dialog->labelText().section(QLatin1Char('\n'), 0, 0);
+    if (cancel) {
+      QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+    } else {
+      pipe.Feed("gg\n");
+      pipe.End();
+    }
+  });
+  EventLog log(window_);
+  BoxSeen box;
+  AnswerFileDialog(path("pipe"));
+  AnswerErrorBox(&box, window_);
+  press(QKeySequence("Ctrl+O"));
+  QCOMPARE(caption, QStringLiteral("Opening pipe…"));
+  QVERIFY(!box.shown);  // a cancel is no error
+  QCOMPARE(QApplication::activeModalWidget(), nullptr);
+  if (cancel) {
+    // Editors, page and readouts as they were.
+    QCOMPARE(memo(1)->text(), QByteArray("ACGTTT"));
+    QCOMPARE(memo(2)->text(), reversed);
+    QCOMPARE(memo(3)->text(), QByteArray("MK*"));
+    QCOMPARE(window_->activePageIndex(), 1);
+    QCOMPARE(log.events, QStringList{});
+    QCOMPARE((QStringList{child<QLineEdit>("Edit2")->text(), child<QLineEdit>("Edit3")->text(),
+                          child<QLineEdit>("Edit4")->text(), child<QLineEdit>("Edit5")->text()}),
+             readouts);
+  } else {
+    QCOMPARE(memo(1)->text(), QByteArray("ACGTgg"));
+    QCOMPARE(memo(2)->textLength(), 0);
+    QCOMPARE(window_->activePageIndex(), 0);
+  }
 }
 
 void SdiMainTest::exitClosesTheWindow() {

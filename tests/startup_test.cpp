@@ -3,6 +3,9 @@
 // box for a file that cannot be opened, shown before the window.
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -30,6 +33,7 @@ class StartupTest : public QObject {
   void changeEventsOfFormCreate_data();
   void changeEventsOfFormCreate();
   void aFileThatCannotBeOpenedShowsTheBoxFirst();
+  void aCancelledLoadLeavesTheEmptyWindow();
   void furtherArgumentsAreIgnored();
 
  private:
@@ -162,6 +166,31 @@ void StartupTest::aFileThatCannotBeOpenedShowsTheBoxFirst() {
   for (const char* name : {"Memo1", "Memo2", "Memo3"}) QCOMPARE(memo(window.get(), name)->textLength(), 0);
   QCOMPARE(window->findChild<QLineEdit*>("Edit2")->text(), QString());
   QVERIFY(window->findChild<mirelta::TAboutBox*>("AboutBox"));
+}
+
+void StartupTest::aCancelledLoadLeavesTheEmptyWindow() {
+  const QString name = files_.filePath(QStringLiteral("pipe"));
+  SlowPipe pipe(name, ">seq\nACGT\n");
+  bool boxShown = false;
+  OnNextModal<QMessageBox>([&boxShown](QMessageBox* box) {
+    boxShown = true;
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  QString caption;
+  OnNextModal<QProgressDialog>([&caption](QProgressDialog* dialog) {
+    caption = dialog->labelText().section(QLatin1Char('\n'), 0, 0);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+  });
+  const std::unique_ptr<TSDIAppForm> window = mirelta::CreateWindows({name});
+  DropModalWatches();
+  QCOMPARE(caption, QStringLiteral("Opening pipe…"));
+  QVERIFY(!boxShown);
+  QVERIFY(!window->isVisible());
+  for (const char* editor : {"Memo1", "Memo2", "Memo3"}) {
+    QCOMPARE(memo(window.get(), editor)->textLength(), 0);
+  }
+  QCOMPARE(window->findChild<QLineEdit*>("Edit2")->text(), QString());
+  QCOMPARE(window->activePageIndex(), 0);
 }
 
 void StartupTest::furtherArgumentsAreIgnored() {

@@ -12,6 +12,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <functional>
 
 namespace mirelta::test {
@@ -118,5 +122,37 @@ inline QByteArray ReadFile(const QString& name) {
   if (!file.open(QIODevice::ReadOnly)) return "<missing>";
   return file.readAll();
 }
+
+/// A named pipe that a load reads from, fed by the test: whatever it was given so far, then
+/// nothing, so that a load of it waits (and shows its progress) until the test ends the feed.
+class SlowPipe {
+ public:
+  /// Makes the pipe `name` and writes `first` into it.
+  SlowPipe(const QString& name, const QByteArray& first) : name_(QFile::encodeName(name)) {
+    QFile::remove(name);
+    if (::mkfifo(name_.constData(), 0600) != 0) qFatal("no pipe %s", name_.constData());
+    // Held open for reading and writing, so that the load's open finds a writer at once.
+    writer_ = ::open(name_.constData(), O_RDWR | O_NONBLOCK);
+    Feed(first);
+  }
+  SlowPipe(const SlowPipe&) = delete;
+  SlowPipe& operator=(const SlowPipe&) = delete;
+  ~SlowPipe() { End(); }
+
+  void Feed(const QByteArray& bytes) {
+    if (::write(writer_, bytes.constData(), static_cast<std::size_t>(bytes.size())) != bytes.size()) {
+      qFatal("pipe full");
+    }
+  }
+  /// Ends the feed: once the load has read what is in the pipe, the text ends.
+  void End() {
+    if (writer_ >= 0) ::close(writer_);
+    writer_ = -1;
+  }
+
+ private:
+  QByteArray name_;
+  int writer_ = -1;
+};
 
 }  // namespace mirelta::test
