@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace mirelta {
@@ -31,6 +33,31 @@ char* MapBlock(std::size_t size) {
   // Without transparent huge pages (or with them off) this fails and the block keeps 4 KB pages.
   ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
   return reinterpret_cast<char*>(aligned);
+}
+
+/// Faults the pages of a fresh block in at once, on every core: the first touch of fresh memory
+/// is the slowest part of a big text's work here (1-2 s per GB after a pause, against 0.1-0.2 s
+/// to read or write it), the hypervisor's work is done per core, and two cores take about half
+/// as long as one. Smaller blocks are left to fault as they are written.
+void FaultIn(char* bytes, std::size_t size) {
+  constexpr std::size_t kFaultInFrom = std::size_t{32} << 20;
+  const unsigned cores = std::min(std::thread::hardware_concurrency(), 8u);
+  if (cores < 2 || size < kFaultInFrom) return;
+  auto touch = [](char* from, char* to) {
+    // One write per 4 KB page, in case the kernel gives no huge pages.
+    for (char* page = from; page < to; page += 4096) *static_cast<volatile char*>(page) = 0;
+  };
+  const std::size_t share = RoundedToHugePages(size / cores);
+  std::vector<std::jthread> helpers;
+  for (unsigned core = 1; core < cores && core * share < size; ++core) {
+    char* from = bytes + core * share;
+    try {
+      helpers.emplace_back(touch, from, bytes + std::min(size, (core + 1) * share));
+    } catch (const std::system_error&) {
+      break;  // no thread to spare: the pages fault in as they are written
+    }
+  }
+  touch(bytes, bytes + std::min(size, share));
 }
 
 /// Blocks given back, kept mapped for the next big text. Memory that the process has touched
@@ -99,7 +126,10 @@ BlockPointer AllocateBlock(std::size_t size) {
   if (size > SIZE_MAX - 2 * kHugePageSize) throw std::bad_alloc();
   const std::size_t mapped = RoundedToHugePages(size);
   char* bytes = KeptBlocks::Instance().Take(mapped);
-  if (bytes == nullptr) bytes = MapBlock(mapped);
+  if (bytes == nullptr) {
+    bytes = MapBlock(mapped);
+    FaultIn(bytes, mapped);
+  }
   return BlockPointer(bytes, BlockDeleter{mapped});
 }
 

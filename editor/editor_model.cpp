@@ -140,7 +140,7 @@ void EditorModel::SetText(std::string_view text) {
   if (keepRows) {
     layout_.Replace(Text(), change.position, removed, change.inserted);
   } else {
-    layout_.Invalidate();
+    layout_.Invalidate(*holdsLineBreak_);
   }
   Raise(onChanged, change);
 }
@@ -152,7 +152,7 @@ void EditorModel::Adopt(FileText&& file) {
   storage_ = std::move(file.storage_);
   TextReplaced(file.length_);
   holdsLineBreak_ = file.holdsLineBreak_;
-  layout_.Invalidate();
+  layout_.Invalidate(*holdsLineBreak_);
   file = FileText{};
   Raise(onChanged, change);
 }
@@ -192,13 +192,17 @@ void EditorModel::WriteText(Position length, const PieceWriter& write) {
   char* bytes = fresh.bytes ? fresh.bytes.get() : storage_.bytes.get();
   if (fresh.bytes && from > 0) std::memcpy(bytes, storage_.bytes.get(), from);
   if (to > from) std::memcpy(bytes + from, piece.get(), to - from);
+  // Whether the text holds a line break is seen in each piece while it is in the cache.
+  bool lineBreak = to > 0 && std::memchr(bytes, '\r', to) != nullptr;
   for (Position at = to; at < length; at += kPiece) {
-    write(at, std::min(length, at + kPiece), bytes + at);
+    const Position end = std::min(length, at + kPiece);
+    write(at, end, bytes + at);
+    lineBreak = lineBreak || std::memchr(bytes + at, '\r', end - at) != nullptr;
   }
   if (fresh.bytes) storage_ = std::move(fresh);
   TextReplaced(length);
-  holdsLineBreak_.reset();
-  layout_.Invalidate();
+  holdsLineBreak_ = lineBreak;
+  layout_.Invalidate(lineBreak);
   Raise(onChanged, change);
 }
 

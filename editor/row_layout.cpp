@@ -104,9 +104,10 @@ struct RowLayout::LinesEdit {
 
 // ---- RowLayout ----
 
-void RowLayout::Invalidate() {
+void RowLayout::Invalidate(bool holdsLineBreak) {
   cursor_ = {};
   linesValid_ = false;
+  oneLine_ = !holdsLineBreak;
   columns_ = 0;
   longLines_.clear();
 }
@@ -157,7 +158,7 @@ void RowLayout::EnsureLines(std::string_view text) {
   if (linesValid_) return;
   columns_ = 0;
   longLines_.clear();
-  lines_.Restart(CountOf(text, '\n') + 1);
+  lines_.Restart(oneLine_ ? 1 : CountOf(text, '\n') + 1);
   lines_.Append(0);
   Position line = 0;
   Position lineStart = 0;
@@ -167,10 +168,12 @@ void RowLayout::EnsureLines(std::string_view text) {
     ++line;
     lineStart = next;
   };
-  ForEachLineStart(text, [&](Position next) {
-    addLine(next, next - 2);
-    lines_.Append(next);
-  });
+  if (!oneLine_) {
+    ForEachLineStart(text, [&](Position next) {
+      addLine(next, next - 2);
+      lines_.Append(next);
+    });
+  }
   addLine(std::ssize(text), std::ssize(text));
   lines_.Append(std::ssize(text));
   longLines_.reserve(longLines.size());

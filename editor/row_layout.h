@@ -45,7 +45,8 @@ class RowLayout {
   using Run = WrapRuns::Run;
 
   /// The text was replaced as a whole: everything is rebuilt on the next look-up.
-  void Invalidate();
+  /// `holdsLineBreak` false tells that the text is one line, which then need not be searched.
+  void Invalidate(bool holdsLineBreak = true);
   /// As Invalidate, and gives the storage back (the text was emptied).
   void Release();
   /// The bytes [position, position + removed.size()) of the old text were replaced by
@@ -116,6 +117,7 @@ class RowLayout {
   Position WrapLongLine(LongLine& entry, std::string_view content) const;
 
   bool linesValid_ = false;
+  bool oneLine_ = false;  // the text holds no line break: lines_ need no search
   Partitioning lines_;    // starts of the text lines; the end is the text length
   LongLines longLines_;   // every line longer than kLongLine, by line index
   Position columns_ = 0;  // the column count rows_ and the runs are for; 0: none

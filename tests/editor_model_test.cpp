@@ -455,9 +455,15 @@ TEST_F(EditorModelTest, KnowsWhetherItsTextHoldsALineBreak) {
   const std::string flat = "GGCC";
   model_.WriteText(4, WriterOf(flat));
   EXPECT_FALSE(model_.HoldsLineBreak());
+  EXPECT_EQ(model_.RowCount(80), 1);
   const std::string lines = "GG\r\nCC";
   model_.WriteText(6, WriterOf(lines));
   EXPECT_TRUE(model_.HoldsLineBreak());
+  EXPECT_EQ(model_.RowCount(80), 2);  // the rows know of the line break too
+  model_.SetText("A\nC\nG");
+  EXPECT_EQ(model_.RowCount(80), 3);
+  model_.SetText("ACG");
+  EXPECT_EQ(model_.RowCount(80), 1);
   model_.Clear();
   EXPECT_FALSE(model_.HoldsLineBreak());
 }
