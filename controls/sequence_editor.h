@@ -55,6 +55,11 @@ class SequenceEditor : public QAbstractScrollArea {
   void writeText(Position length, const EditorModel::PieceWriter& write);
   /// Whether the text holds a line break.
   bool holdsLineBreak() const { return model_.HoldsLineBreak(); }
+  /// Replaces the text as setText would with a small change of it
+  /// (EditorModel::SetTextReplacing, whose rules the change follows).
+  void setTextReplacing(Position position, Position removeLength, std::string_view inserted) {
+    model_.SetTextReplacing(position, removeLength, inserted);
+  }
   Position textLength() const { return model_.TextLength(); }
   Position selStart() const { return model_.SelStart(); }
   void setSelStart(Position position) { model_.SetSelStart(position); }

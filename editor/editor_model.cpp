@@ -206,6 +206,23 @@ void EditorModel::WriteText(Position length, const PieceWriter& write) {
   Raise(onChanged, change);
 }
 
+void EditorModel::SetTextReplacing(Position position, Position removeLength,
+                                   std::string_view inserted) {
+  position = std::clamp<Position>(position, 0, length_);
+  removeLength = std::clamp<Position>(removeLength, 0, length_ - position);
+  if (Sub(Text(), position, removeLength) == inserted) return;
+  const Position newLength = length_ - removeLength + std::ssize(inserted);
+  if (static_cast<std::uint64_t>(newLength) > capacity_) throw EditorError::Capacity();
+  TextStorage grown = StorageFor(newLength);
+  const std::string removed =
+      CapacityChecked([&] { return std::string(Sub(Text(), position, removeLength)); });
+  const TextChange change{position, removeLength, std::ssize(inserted), true};
+  Raise(onChanging, change);
+  Splice(position, removed, inserted, std::move(grown));
+  TextReplaced(newLength);
+  Raise(onChanged, change);
+}
+
 bool EditorModel::HoldsLineBreak() const {
   if (!holdsLineBreak_) holdsLineBreak_ = scan::FindByte(Text(), '\r') != scan::kNotFound;
   return *holdsLineBreak_;

@@ -68,6 +68,11 @@ class EditorModel {
   void WriteText(Position length, const PieceWriter& write);
   /// Whether the text holds a line break.
   bool HoldsLineBreak() const;
+  /// Replaces the text as SetText would replace it with the text whose bytes [position,
+  /// position + removeLength) are `inserted` instead, with no copy of the whole text: for a
+  /// small change that holds no NUL, CR or LF and parts no CR LF pair (DNA Typing's refused
+  /// letter). Reported as exactly that change. Throws as SetText does.
+  void SetTextReplacing(Position position, Position removeLength, std::string_view inserted);
 
   Position SelStart() const;  // the lower of anchor and caret
   /// p == -1 only removes the selection (caret stays); p < -1 counts as 0; p beyond the end

@@ -439,6 +439,27 @@ TEST_F(EditorModelTest, WrittenTextBeyondCapacityFailsAndChangesNothing) {
   EXPECT_TRUE(events_.Log().empty());
 }
 
+TEST_F(EditorModelTest, ASmallReplaceOfTheTextIsReportedAsExactlyThatChange) {
+  Start("ACGT\r\nAxGT");
+  model_.ReplaceSelection("A");  // an undo step, which the replace clears
+  model_.SetSelection(8, 8);
+  const Position rows = model_.RowCount(3);
+  events_.Forget();
+  model_.SetTextReplacing(8, 1, {});
+  EXPECT_EQ(model_.Text(), "AACGT\r\nAGT");
+  EXPECT_EQ(events_.Log(), (Log{"changing whole 8 -1 +0", "changed whole 8 -1 +0"}));
+  EXPECT_EQ(model_.Caret(), 0);
+  EXPECT_FALSE(model_.CanUndo());
+  // The rows follow, as a rebuild would lay them out: AAC GT / AGT.
+  EXPECT_EQ(rows, 4);
+  EXPECT_EQ(model_.RowCount(3), 3);
+  EXPECT_EQ(model_.RowAt(2, 3).start, 7);
+  EXPECT_EQ(model_.RowAt(2, 3).end, 10);
+  events_.Forget();
+  model_.SetTextReplacing(1, 2, "AC");  // the same bytes: nothing at all
+  EXPECT_TRUE(events_.Log().empty());
+}
+
 TEST_F(EditorModelTest, KnowsWhetherItsTextHoldsALineBreak) {
   Start("AC\nGT");
   EXPECT_TRUE(model_.HoldsLineBreak());

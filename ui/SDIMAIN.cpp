@@ -501,16 +501,9 @@ void TSDIAppForm::filterTyping(SequenceEditor& editor) {
     return;
   }
   const SequenceEditor::Position topRow = editor.topRow();
-  std::string kept;
-  try {
-    kept.reserve(text.size() - 1);
-  } catch (const std::bad_alloc&) {
-    // A replace that cannot get its memory fails as the editor's own replace does.
-    throw EditorError::Capacity();
-  }
-  kept.append(text.substr(0, tested)).append(text.substr(tested + 1));
-  // Raises the change event again, nested, with the caret at the start.
-  editor.setText(kept);
+  // The text written back without that character: raises the change event again, nested,
+  // with the caret at the start.
+  editor.setTextReplacing(static_cast<SequenceEditor::Position>(tested), 1, {});
   editor.setSelStart(caret - 1);
   // The replace showed the top of the text; the user keeps the place where they typed.
   editor.setTopRow(topRow);
