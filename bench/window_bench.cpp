@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -32,6 +33,7 @@
 
 #include "controls/sequence_editor.h"
 #include "controls/spin_edit.h"
+#include "editor/big_block.h"
 #include "tests/ui_test_support.h"
 #include "ui/SDIMAIN.h"
 #include "ui/Unit2.h"
@@ -119,6 +121,15 @@ int MeasureOne(std::size_t bases) {
   const std::string name = TemporaryName("window-bench.fa");
   WriteFasta(name, bases);
   const double fileMb = static_cast<double>(bases + bases / 60) / 1e6;
+  // The floor of start-up here: the file read into fresh memory on huge pages, faulted in on
+  // every core. The block stays, so that start-up gets fresh memory of its own.
+  mirelta::BlockPointer floorBlock;
+  const double floor = Milliseconds([&] {
+    const auto size = static_cast<std::size_t>(std::filesystem::file_size(name));
+    floorBlock = mirelta::AllocateBlock(size);
+    std::ifstream file(name, std::ios::binary);
+    file.read(floorBlock.get(), static_cast<std::streamsize>(size));
+  });
   const double baseline = StatusMegabytes("VmRSS");
 
   std::unique_ptr<mirelta::TSDIAppForm> window;
@@ -171,9 +182,10 @@ int MeasureOne(std::size_t bases) {
   window->repaint();
   const double open = Since(entered);
 
-  std::printf("%7.0f MB %9.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %6.2f\n",
-              fileMb, startUp, reverse, complement, reverseComplement, translate, frame2, frame3,
-              input, toRna, copyToInput, save, open, peak, (peak - baseline) / fileMb);
+  std::printf("%7.0f MB %6.0f %9.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %6.2f\n",
+              fileMb, floor, startUp, reverse, complement, reverseComplement, translate, frame2,
+              frame3, input, toRna, copyToInput, save, open, peak - baseline,
+              (peak - baseline) / fileMb);
   std::fflush(stdout);
   // The Input text that Open left, saved again and again.
   if (bases >= 100'000'000) {
@@ -316,10 +328,11 @@ int main(int argc, char** argv) {
   }
   QCoreApplication application(argc, argv);
   std::printf("Main window, offscreen, times in ms to the painted window (page and tab picks with"
-              " the mouse);\npeak = peak resident MB of the process after every page and tab;"
-              " x file = peak above the empty program / file size.\n");
-  std::printf("%10s %9s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %6s\n", "file",
-              "start-up", "Reverse", "Compl", "Rev+Com", "Transl", "frame 2", "frame 3", "Input",
+              " the mouse);\nfloor = the file read into fresh huge-page memory in the same process"
+              " before start-up;\npeak = peak resident MB above the empty program after every page"
+              " and tab; x file = peak / file size.\n");
+  std::printf("%10s %6s %9s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %6s\n", "file",
+              "floor", "start-up", "Reverse", "Compl", "Rev+Com", "Transl", "frame 2", "frame 3", "Input",
               "To RNA", "CopyIn", "Save", "Open", "peak", "x file");
   std::fflush(stdout);
   for (const char* bases : {"1000000", "10000000", "100000000", "1000000000"}) {

@@ -2,6 +2,7 @@
 // joining and blank removal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <ostream>
@@ -347,21 +348,45 @@ TEST(PieceCleanup, GivesTheCleanupOfTheHeldTextForTextsWithoutControlBytes) {
   }
 }
 
-TEST(PieceCleanup, DeclinesATextWithAControlByteOutsideTheHeader) {
+TEST(PieceCleanup, DeclinesATextOnlyWhereAControlByteStandsInsideALine) {
+  struct Case {
+    const char* text;
+    const char* cleaned;  // nullptr: declined
+  };
   test::TextGenerator generator(110);
-  for (const char control : {'\0', '\t', '\x01', '\x1f'}) {
-    for (const std::size_t at : {0, 1, 31, 32, 63, 64, 100, 4095}) {
-      std::string text = generator.FromAlphabet("ACGT\n ", 4096);
-      text[at] = control;
-      SCOPED_TRACE(testing::Message() << "byte " << int(control) << " at " << at);
-      EXPECT_FALSE(CleanedInPieces(text, generator, 700));
-      // In a header it is dropped with the header.
-      const std::string header = std::string(">h").append(1, control).append("\nAC GT");
-      EXPECT_TRUE(SameBytes("ACGT", CleanedInPieces(header, generator, 3).value_or("declined")));
+  for (const Case& c : {Case{"AC\t\nGT", "ACGT"}, Case{"\tAC\x01 \r\n \x1fGT\t", "ACGT"},
+                        Case{">h\t\n\tAC", "AC"}, Case{"AC GT\n\n\t\nT", "ACGTT"},
+                        Case{"AC\tGT", nullptr}, Case{"AC \t GT\nT", nullptr},
+                        Case{"A\x01T", nullptr}}) {
+    for (const std::size_t longest : {1, 2, 100}) {
+      SCOPED_TRACE(testing::Message() << Escaped(c.text) << " in pieces of up to " << longest);
+      const std::optional<std::string> cleaned = CleanedInPieces(c.text, generator, longest);
+      EXPECT_EQ(cleaned.has_value(), c.cleaned != nullptr);
+      if (cleaned && c.cleaned) {
+        EXPECT_TRUE(SameBytes(c.cleaned, *cleaned));
+      }
     }
   }
-  EXPECT_TRUE(SameBytes("", CleanedInPieces("", generator, 1).value_or("declined")));
-  EXPECT_TRUE(SameBytes("", CleanedInPieces(">only a header\r\n", generator, 4).value_or("declined")));
+}
+
+TEST(PieceCleanup, GivesTheCleanupOfEveryDivisionIntoRowsOrDeclines) {
+  // Declined exactly when the whole-text cleanup keeps a control byte (one inside a line);
+  // otherwise the cleanup of the displayed rows, however they divide the lines.
+  test::TextGenerator generator(111);
+  for (const std::size_t length : test::kBlockEdgeLengths) {
+    for (int round = 0; round < 10; ++round) {
+      const std::string text = Held(generator.FromAlphabet("ACGTACGT \t\x01\r\n", length));
+      const std::string whole = FormatSequence(text);
+      const bool keepsControl =
+          std::any_of(whole.begin(), whole.end(), [](char c) { return c > 0 && c < ' '; });
+      const std::optional<std::string> cleaned = CleanedInPieces(text, generator, 1 + length / 3);
+      ASSERT_EQ(cleaned.has_value(), !keepsControl) << Escaped(text);
+      if (!cleaned) continue;
+      const std::string_view body = WithoutHeader(text);
+      ASSERT_TRUE(SameBytes(reference::FormatLines(body, WrappedRows(generator, body)), *cleaned))
+          << Escaped(text);
+    }
+  }
 }
 
 }  // namespace

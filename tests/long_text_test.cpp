@@ -3,7 +3,9 @@
 // the exact 64-bit positions. The file is made here: a background with no start codon in any
 // frame, one ORF and one start codon without a stop near the end, so that Find ORF has to scan
 // past 2^31 to find anything.
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -26,6 +28,16 @@ using mirelta::TForm2;
 using namespace mirelta::test;
 
 namespace {
+
+/// The process's peak resident memory (VmHWM), in bytes.
+double PeakResidentBytes() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() * 1024;
+  }
+  return -1;
+}
 
 constexpr qint64 k2To31 = qint64{1} << 31;
 /// The cleaned text's length.
@@ -163,7 +175,12 @@ void LongTextTest::initTestCase() {
   const QString name = folder_.filePath(QStringLiteral("long.fasta"));
   WriteFasta(name, sequence_);
   if (QTest::currentTestFailed()) return;
+  QElapsedTimer startUp;
+  startUp.start();
   driver_.start({name});
+  // Printed, not checked: start-up on 2.5 GB, and the memory it took.
+  qInfo("start-up with %.2f GB: %lld ms, peak %.2f GB resident", QFileInfo(name).size() / 1e9,
+        startUp.elapsed(), PeakResidentBytes() / 1e9);
   // The text is held once the window is there; the file is not needed any more.
   QVERIFY(QFile::remove(name));
 }

@@ -114,10 +114,12 @@ void StartupTest::changeEventsOfFormCreate_data() {
   QTest::newRow("header: cleaned as read") << QByteArray(">h\r\nAC\r\nGT") << 1
                                            << QByteArray("ACGT");
   QTest::newRow("only a header: cleaned as read") << QByteArray(">h\n") << 1 << QByteArray();
-  // A control byte other than a line break leaves the cleanup to the displayed lines: the
-  // load, then each write of the cleanup.
-  QTest::newRow("tab: load and result") << QByteArray("AC\t\nGT\n") << 2
-                                        << QByteArray("ACGT");
+  QTest::newRow("tab at a line end: cleaned as read") << QByteArray("AC\t\nGT\n") << 1
+                                                     << QByteArray("ACGT");
+  // A control byte inside a line leaves the cleanup to the displayed lines: the load, then
+  // each write of the cleanup.
+  QTest::newRow("tab: load and result") << QByteArray("AC\tT\nGT\n") << 2
+                                        << QByteArray("AC\tTGT");
   QTest::newRow("tab: load, header, result") << QByteArray(">h\r\nA\tC\r\nGT") << 3
                                              << QByteArray("A\tCGT");
   QTest::newRow("header without a line break: load and result") << QByteArray(">h A") << 2
