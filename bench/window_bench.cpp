@@ -139,6 +139,7 @@ int MeasureOne(std::size_t bases) {
     window->repaint();
   });
   if (!QTest::qWaitForWindowExposed(window.get())) return 1;
+  const double afterStartUp = StatusMegabytes("VmRSS") - baseline;
 
   auto* pages = window->findChild<QTabWidget*>("PageControl1");
   auto* reverseTabs = window->findChild<QTabBar*>("TabControl1");
@@ -182,9 +183,9 @@ int MeasureOne(std::size_t bases) {
   window->repaint();
   const double open = Since(entered);
 
-  std::printf("%7.0f MB %6.0f %9.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %6.2f\n",
+  std::printf("%7.0f MB %6.0f %9.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %7.0f %6.2f\n",
               fileMb, floor, startUp, reverse, complement, reverseComplement, translate, frame2,
-              frame3, input, toRna, copyToInput, save, open, peak - baseline,
+              frame3, input, toRna, copyToInput, save, open, afterStartUp, peak - baseline,
               (peak - baseline) / fileMb);
   std::fflush(stdout);
   // The Input text that Open left, saved again and again.
@@ -329,11 +330,12 @@ int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   std::printf("Main window, offscreen, times in ms to the painted window (page and tab picks with"
               " the mouse);\nfloor = the file read into fresh huge-page memory in the same process"
-              " before start-up;\npeak = peak resident MB above the empty program after every page"
-              " and tab; x file = peak / file size.\n");
-  std::printf("%10s %6s %9s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %6s\n", "file",
+              " before start-up;\nstarted = resident MB above the empty program after start-up;"
+              " peak = peak resident MB above it\nafter every page and tab; x file = peak / file"
+              " size.\n");
+  std::printf("%10s %6s %9s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %8s %7s %6s\n", "file",
               "floor", "start-up", "Reverse", "Compl", "Rev+Com", "Transl", "frame 2", "frame 3", "Input",
-              "To RNA", "CopyIn", "Save", "Open", "peak", "x file");
+              "To RNA", "CopyIn", "Save", "Open", "started", "peak", "x file");
   std::fflush(stdout);
   for (const char* bases : {"1000000", "10000000", "100000000", "1000000000"}) {
     QProcess::execute(QString::fromLocal8Bit(argv[0]), {"--bases", bases});

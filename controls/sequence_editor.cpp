@@ -90,8 +90,15 @@ void SequenceEditor::setText(std::string_view text) {
   busy(static_cast<std::int64_t>(text.size()), [&] { model_.SetText(text); });
 }
 
-void SequenceEditor::writeText(Position length, const EditorModel::PieceWriter& write) {
-  busy(length, [&] { model_.WriteText(length, write); });
+void SequenceEditor::writeText(Position length, const EditorModel::PieceWriter& write,
+                               const QString& caption) {
+  TextStorage prepared;
+  if (length >= kBusySize) {
+    // Fresh memory is the slow part of a big result: got where the user can see and stop it.
+    RunLongWork(window(), caption,
+                [&](Progress& progress) { prepared = model_.PrepareStorage(length, &progress); });
+  }
+  busy(length, [&] { model_.WriteText(length, write, std::move(prepared)); });
 }
 
 void SequenceEditor::clear() {

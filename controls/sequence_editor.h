@@ -51,8 +51,10 @@ class SequenceEditor : public QAbstractScrollArea {
   void setText(const QByteArray& text);
   void setText(std::string_view text);
   /// Replaces the text with `length` bytes written piece by piece straight into the editor's
-  /// storage (EditorModel::WriteText, whose rules `write` follows).
-  void writeText(Position length, const EditorModel::PieceWriter& write);
+  /// storage (EditorModel::WriteText, whose rules `write` follows). Fresh memory for a big
+  /// text is got first on a worker thread, under a progress dialog with `caption` from about
+  /// 0.3 s on; a cancel there throws WorkCancelled with nothing changed.
+  void writeText(Position length, const EditorModel::PieceWriter& write, const QString& caption);
   /// Whether the text holds a line break.
   bool holdsLineBreak() const { return model_.HoldsLineBreak(); }
   /// Replaces the text as setText would with a small change of it

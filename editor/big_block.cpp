@@ -3,12 +3,15 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#include "editor/progress.h"
 
 namespace mirelta {
 
@@ -38,26 +41,41 @@ char* MapBlock(std::size_t size) {
 /// Faults the pages of a fresh block in at once, on every core: the first touch of fresh memory
 /// is the slowest part of a big text's work here (1-2 s per GB after a pause, against 0.1-0.2 s
 /// to read or write it), the hypervisor's work is done per core, and two cores take about half
-/// as long as one. Smaller blocks are left to fault as they are written.
-void FaultIn(char* bytes, std::size_t size) {
+/// as long as one. Smaller blocks are left to fault as they are written. Tells `progress` the
+/// bytes done; false when it was cancelled.
+bool FaultIn(char* bytes, std::size_t size, Progress* progress) {
   constexpr std::size_t kFaultInFrom = std::size_t{32} << 20;
+  constexpr std::size_t kStep = std::size_t{16} << 20;  // between two looks at the progress
   const unsigned cores = std::min(std::thread::hardware_concurrency(), 8u);
-  if (cores < 2 || size < kFaultInFrom) return;
-  auto touch = [](char* from, char* to) {
-    // One write per 4 KB page, in case the kernel gives no huge pages.
-    for (char* page = from; page < to; page += 4096) *static_cast<volatile char*>(page) = 0;
-  };
-  const std::size_t share = RoundedToHugePages(size / cores);
-  std::vector<std::jthread> helpers;
-  for (unsigned core = 1; core < cores && core * share < size; ++core) {
-    char* from = bytes + core * share;
-    try {
-      helpers.emplace_back(touch, from, bytes + std::min(size, (core + 1) * share));
-    } catch (const std::system_error&) {
-      break;  // no thread to spare: the pages fault in as they are written
+  if (size < kFaultInFrom) return true;
+  if (progress) progress->SetTotal(static_cast<Progress::Amount>(size));
+  std::atomic<std::size_t> done{0};
+  auto touch = [&](char* from, char* to) {
+    for (char* step = from; step < to; step += kStep) {
+      if (progress && progress->Cancelled()) return;
+      // One write per 4 KB page, in case the kernel gives no huge pages.
+      char* const stepEnd = std::min(to, step + kStep);
+      for (char* page = step; page < stepEnd; page += 4096) *static_cast<volatile char*>(page) = 0;
+      const std::size_t total = done += static_cast<std::size_t>(stepEnd - step);
+      if (progress) progress->SetDone(static_cast<Progress::Amount>(total));
     }
+  };
+  const std::size_t share = RoundedToHugePages(size / std::max(cores, 1u));
+  {
+    std::vector<std::jthread> helpers;
+    for (unsigned core = 1; core < cores && core * share < size; ++core) {
+      char* from = bytes + core * share;
+      try {
+        helpers.emplace_back(touch, from, bytes + std::min(size, (core + 1) * share));
+      } catch (const std::system_error&) {
+        // No thread to spare: this one touches the rest.
+        touch(from, bytes + size);
+        break;
+      }
+    }
+    touch(bytes, bytes + std::min(size, share));
   }
-  touch(bytes, bytes + std::min(size, share));
+  return !(progress && progress->Cancelled());
 }
 
 /// Blocks given back, kept mapped for the next big text. Memory that the process has touched
@@ -121,14 +139,15 @@ void BlockDeleter::operator()(char* bytes) const {
   }
 }
 
-BlockPointer AllocateBlock(std::size_t size) {
+BlockPointer AllocateBlock(std::size_t size, Progress* progress) {
   if (size < kHugePageSize) return BlockPointer(new char[size], BlockDeleter{});
   if (size > SIZE_MAX - 2 * kHugePageSize) throw std::bad_alloc();
   const std::size_t mapped = RoundedToHugePages(size);
-  char* bytes = KeptBlocks::Instance().Take(mapped);
-  if (bytes == nullptr) {
-    bytes = MapBlock(mapped);
-    FaultIn(bytes, mapped);
+  if (char* kept = KeptBlocks::Instance().Take(mapped)) return BlockPointer(kept, BlockDeleter{mapped});
+  char* const bytes = MapBlock(mapped);
+  if (!FaultIn(bytes, mapped, progress)) {
+    ::munmap(bytes, mapped);  // mostly untouched: nothing worth keeping
+    throw WorkCancelled();
   }
   return BlockPointer(bytes, BlockDeleter{mapped});
 }

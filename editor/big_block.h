@@ -19,7 +19,11 @@ struct BlockDeleter {
 
 using BlockPointer = std::unique_ptr<char[], BlockDeleter>;
 
-/// `size` bytes, uninitialised; throws std::bad_alloc.
-BlockPointer AllocateBlock(std::size_t size);
+class Progress;
+
+/// `size` bytes, uninitialised; throws std::bad_alloc. Fresh memory faulted in for a big block
+/// is told to `progress` (when given) as bytes done of `size`; a cancel stops it, gives the
+/// memory back and throws WorkCancelled. A block given back earlier and kept serves at once.
+BlockPointer AllocateBlock(std::size_t size, Progress* progress = nullptr);
 
 }  // namespace mirelta

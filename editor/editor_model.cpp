@@ -157,7 +157,22 @@ void EditorModel::Adopt(FileText&& file) {
   Raise(onChanged, change);
 }
 
-void EditorModel::WriteText(Position length, const PieceWriter& write) {
+TextStorage EditorModel::PrepareStorage(Position length, Progress* progress) const {
+  if (static_cast<std::uint64_t>(length) > capacity_) throw EditorError::Capacity();
+  if (storage_.size < length) {
+    return CapacityChecked([&] { return TextStorage::For(length, progress); });
+  }
+  if (storage_.Oversized(length)) {
+    try {
+      return TextStorage::For(length, progress);
+    } catch (const std::bad_alloc&) {
+      // The oversized storage still serves.
+    }
+  }
+  return {};
+}
+
+void EditorModel::WriteText(Position length, const PieceWriter& write, TextStorage prepared) {
   if (static_cast<std::uint64_t>(length) > capacity_) throw EditorError::Capacity();
   // Pieces are written to a buffer of their own and compared with the text until one
   // differs: an equal text changes nothing, and the text stays whole until it is reported.
@@ -177,16 +192,7 @@ void EditorModel::WriteText(Position length, const PieceWriter& write) {
   }
   if (same == length && same == length_) return;
 
-  TextStorage fresh;
-  if (storage_.size < length) {
-    fresh = StorageFor(length);
-  } else if (storage_.Oversized(length)) {
-    try {
-      fresh = TextStorage::For(length);
-    } catch (const std::bad_alloc&) {
-      // The oversized storage still serves.
-    }
-  }
+  TextStorage fresh = prepared.bytes ? std::move(prepared) : PrepareStorage(length, nullptr);
   const TextChange change{same, length_ - same, length - same, true};
   Raise(onChanging, change);
   char* bytes = fresh.bytes ? fresh.bytes.get() : storage_.bytes.get();

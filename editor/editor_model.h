@@ -65,7 +65,13 @@ class EditorModel {
   /// positions of the piece it writes, and nowhere else. The change is reported from the first
   /// byte that differs to the end of the text. Throws EditorError::Capacity() when `length`
   /// exceeds Capacity() or its memory cannot be had; then nothing changed.
-  void WriteText(Position length, const PieceWriter& write);
+  /// `prepared`, when given, is storage for `length` made by PrepareStorage.
+  void WriteText(Position length, const PieceWriter& write, TextStorage prepared = {});
+  /// The storage that WriteText of a text of `length` would make (empty when the present one
+  /// serves), made ahead, so that the caller can make it under a progress display (`progress`
+  /// sees fresh memory faulted in, and a cancel throws WorkCancelled). Touches nothing of the
+  /// model: may run on another thread while nothing changes the model. Throws as WriteText.
+  TextStorage PrepareStorage(Position length, Progress* progress) const;
   /// Whether the text holds a line break.
   bool HoldsLineBreak() const;
   /// Replaces the text as SetText would replace it with the text whose bytes [position,

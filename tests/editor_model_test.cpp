@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/progress.h"
 #include "tests/test_support.h"
 
 namespace mirelta {
@@ -458,6 +459,28 @@ TEST_F(EditorModelTest, ASmallReplaceOfTheTextIsReportedAsExactlyThatChange) {
   events_.Forget();
   model_.SetTextReplacing(1, 2, "AC");  // the same bytes: nothing at all
   EXPECT_TRUE(events_.Log().empty());
+}
+
+TEST_F(EditorModelTest, StoragePreparedAheadIsWhatTheWrittenTextGoesTo) {
+  Start("ACGT");
+  // Larger than any block that the tests before gave back, so that it needs fresh memory.
+  const std::string big(130 << 20, 'G');
+  // A cancelled preparation changes nothing.
+  Progress cancelled;
+  cancelled.Cancel();
+  EXPECT_THROW(model_.PrepareStorage(std::ssize(big), &cancelled), WorkCancelled);
+  EXPECT_EQ(model_.Text(), "ACGT");
+  EXPECT_TRUE(events_.Log().empty());
+  Progress progress;
+  TextStorage prepared = model_.PrepareStorage(std::ssize(big), &progress);
+  ASSERT_NE(prepared.bytes, nullptr);
+  EXPECT_GT(progress.Done(), 0);
+  const char* const bytes = prepared.bytes.get();
+  model_.WriteText(std::ssize(big), WriterOf(big), std::move(prepared));
+  EXPECT_EQ(model_.Text().data(), bytes);
+  EXPECT_TRUE(SameBytes(big, model_.Text()));
+  // The present storage serves an equal or smaller text: nothing to prepare.
+  EXPECT_EQ(model_.PrepareStorage(std::ssize(big) - 10, nullptr).bytes, nullptr);
 }
 
 TEST_F(EditorModelTest, KnowsWhetherItsTextHoldsALineBreak) {

@@ -81,31 +81,45 @@ using Position = SequenceEditor::Position;
 
 // Results are written straight into their editor's storage, piece by piece.
 
-void WriteMapped(SequenceEditor* editor, std::string_view text, ByteMap map) {
+// `command` names the work in the progress dialog that a big result may show.
+
+void WriteMapped(SequenceEditor* editor, std::string_view text, ByteMap map,
+                 const QString& command) {
   // A byte map keeps every CR LF pair: its result is held as it is written.
-  editor->writeText(static_cast<Position>(text.size()),
-                    [text, map](Position from, Position to, char* out) {
-                      MapPiece(map, text, static_cast<std::size_t>(from),
-                               static_cast<std::size_t>(to), out);
-                    });
+  editor->writeText(
+      static_cast<Position>(text.size()),
+      [text, map](Position from, Position to, char* out) {
+        MapPiece(map, text, static_cast<std::size_t>(from), static_cast<std::size_t>(to), out);
+      },
+      command);
 }
 
-void WriteReversal(SequenceEditor* editor, std::string_view text, bool holdsLineBreak) {
+void WriteReversal(SequenceEditor* editor, std::string_view text, bool holdsLineBreak,
+                   const QString& command) {
   // A reversed CR LF is LF CR, which the editor makes two line breaks.
   if (holdsLineBreak) return editor->setText(ReverseSequence(text));
-  editor->writeText(static_cast<Position>(text.size()),
-                    [text](Position from, Position to, char* out) {
-                      ReversePiece(text, static_cast<std::size_t>(from),
-                                   static_cast<std::size_t>(to), out);
-                    });
+  editor->writeText(
+      static_cast<Position>(text.size()),
+      [text](Position from, Position to, char* out) {
+        ReversePiece(text, static_cast<std::size_t>(from), static_cast<std::size_t>(to), out);
+      },
+      command);
 }
 
-void WriteTranslation(SequenceEditor* editor, std::string_view text, int frame) {
-  editor->writeText(static_cast<Position>(text.size() / 3),
-                    [text, frame](Position from, Position to, char* out) {
-                      TranslationPiece(text, frame, static_cast<std::size_t>(from),
-                                       static_cast<std::size_t>(to), out);
-                    });
+void WriteTranslation(SequenceEditor* editor, std::string_view text, int frame,
+                      const QString& command) {
+  editor->writeText(
+      static_cast<Position>(text.size() / 3),
+      [text, frame](Position from, Position to, char* out) {
+        TranslationPiece(text, frame, static_cast<std::size_t>(from),
+                         static_cast<std::size_t>(to), out);
+      },
+      command);
+}
+
+/// "Reverse…": a command's name as a progress dialog shows it.
+QString Working(const QString& command) {
+  return QString(command).remove(QLatin1Char('&')) + QChar(0x2026);
 }
 
 }  // namespace
@@ -371,13 +385,21 @@ void TSDIAppForm::Options1Click() { DNATyping1->setEnabled(activePageIndex() != 
 
 void TSDIAppForm::CopyToInputWindow1Click() { Memo1->setText(Memo2->textView()); }
 
-void TSDIAppForm::oRNA1Click() { WriteMapped(Memo1, Memo1->textView(), ByteMap::kToRna); }
+void TSDIAppForm::oRNA1Click() {
+  WriteMapped(Memo1, Memo1->textView(), ByteMap::kToRna, Working(oRNA1->text()));
+}
 
-void TSDIAppForm::oDNA1Click() { WriteMapped(Memo1, Memo1->textView(), ByteMap::kToDna); }
+void TSDIAppForm::oDNA1Click() {
+  WriteMapped(Memo1, Memo1->textView(), ByteMap::kToDna, Working(oDNA1->text()));
+}
 
-void TSDIAppForm::oUpperCase1Click() { WriteMapped(Memo1, Memo1->textView(), ByteMap::kToUpper); }
+void TSDIAppForm::oUpperCase1Click() {
+  WriteMapped(Memo1, Memo1->textView(), ByteMap::kToUpper, Working(oUpperCase1->text()));
+}
 
-void TSDIAppForm::oLowerCase1Click() { WriteMapped(Memo1, Memo1->textView(), ByteMap::kToLower); }
+void TSDIAppForm::oLowerCase1Click() {
+  WriteMapped(Memo1, Memo1->textView(), ByteMap::kToLower, Working(oLowerCase1->text()));
+}
 
 // ---- Result pages ----
 
@@ -396,17 +418,18 @@ void TSDIAppForm::PageControl1Change() {
 
 void TSDIAppForm::TabControl1Change() {
   const std::string_view input = Memo1->textView();
+  const QString command = Working(TabControl1->tabText(TabControl1->currentIndex()));
   switch (TabControl1->currentIndex()) {
     case 0:
-      WriteReversal(Memo2, input, Memo1->holdsLineBreak());
+      WriteReversal(Memo2, input, Memo1->holdsLineBreak(), command);
       break;
     case 1:
-      WriteMapped(Memo2, input, ByteMap::kComplement);
+      WriteMapped(Memo2, input, ByteMap::kComplement, command);
       break;
     case 2:
       // The complement is taken of the reversal as the editor holds it, line breaks made CR LF.
-      WriteReversal(Memo2, input, Memo1->holdsLineBreak());
-      WriteMapped(Memo2, Memo2->textView(), ByteMap::kComplement);
+      WriteReversal(Memo2, input, Memo1->holdsLineBreak(), command);
+      WriteMapped(Memo2, Memo2->textView(), ByteMap::kComplement, command);
       break;
     default:
       break;
@@ -414,7 +437,8 @@ void TSDIAppForm::TabControl1Change() {
 }
 
 void TSDIAppForm::TabControl2Change() {
-  WriteTranslation(Memo3, Memo1->textView(), TabControl2->currentIndex() + 1);
+  WriteTranslation(Memo3, Memo1->textView(), TabControl2->currentIndex() + 1,
+                   Working(TabControl2->tabText(TabControl2->currentIndex())));
 }
 
 // ---- Readouts ----
