@@ -86,8 +86,21 @@ class WorkDialog : public QProgressDialog {
 
 }  // namespace
 
+namespace {
+
+/// How many RunLongWork calls are running (one, unless an event nests another).
+int running = 0;
+
+}  // namespace
+
+bool LongWorkRunning() { return running > 0; }
+
 void RunLongWork(QWidget* parent, const QString& caption,
                  const std::function<void(Progress&)>& work) {
+  ++running;
+  struct Running {
+    ~Running() { --running; }
+  } counted;
   Progress progress;
   QEventLoop loop;
   std::atomic<bool> ended = false;

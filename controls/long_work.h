@@ -24,4 +24,8 @@ namespace mirelta {
 void RunLongWork(QWidget* parent, const QString& caption,
                  const std::function<void(Progress&)>& work);
 
+/// Whether RunLongWork is running: what its work reads must not change meanwhile, so a change
+/// that reaches an editor past the modal dialog (a screen reader's edit) is refused.
+bool LongWorkRunning();
+
 }  // namespace mirelta

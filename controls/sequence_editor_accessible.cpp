@@ -7,6 +7,7 @@
 
 #include "controls/code_page.h"
 #include "controls/error_box.h"
+#include "controls/long_work.h"
 #include "controls/sequence_editor.h"
 
 namespace mirelta {
@@ -263,6 +264,8 @@ void SequenceEditorAccessible::insertText(int offset, const QString& text) {
 }
 
 void SequenceEditorAccessible::replaceText(int startOffset, int endOffset, const QString& text) {
+  // A load or save may be reading the text on another thread: the user waits, so does the tool.
+  if (LongWorkRunning()) return;
   SequenceEditor* view = editor();
   try {
     view->replaceAsUser(startOffset, endOffset, EncodeText(text));

@@ -1,10 +1,12 @@
 // RunLongWork: the work runs on another thread; work that ends at once shows no dialog; what the
 // work throws comes back; the dialog's Cancel, clicked with the mouse, reaches the work, and
 // the dialog keeps the window blocked until the work has ended; a cancel is no error.
+#include <QAccessible>
 #include <QApplication>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <atomic>
@@ -14,6 +16,7 @@
 
 #include "controls/error_box.h"
 #include "controls/long_work.h"
+#include "controls/sequence_editor.h"
 #include "editor/editor_error.h"
 #include "tests/ui_test_support.h"
 
@@ -31,6 +34,7 @@ class LongWorkTest : public QObject {
   void whatTheWorkThrowsComesBack_data();
   void whatTheWorkThrowsComesBack();
   void cancelReachesTheWorkAndTheDialogWaitsForIt();
+  void aScreenReadersEditWaitsOutTheWork();
 
  protected:
   /// Counts the progress dialogs shown.
@@ -168,6 +172,36 @@ void LongWorkTest::cancelReachesTheWorkAndTheDialogWaitsForIt() {
   // Input reaches the window again.
   Click(button_);
   QCOMPARE(clicks_, 1);
+}
+
+
+void LongWorkTest::aScreenReadersEditWaitsOutTheWork() {
+  // An accessibility tool's call reaches an editor past the modal dialog, from the event loop
+  // that runs while the work reads the text on another thread: it must change nothing.
+  auto* editor = new SequenceEditor(window_.get());
+  editor->setText(QByteArray("ACGT"));
+  QAccessibleEditableTextInterface* editing =
+      QAccessible::queryAccessibleInterface(editor)->editableTextInterface();
+  QVERIFY(editing);
+  std::atomic<bool> edited = false;
+  QTimer::singleShot(50, [&] {
+    QVERIFY(LongWorkRunning());
+    editing->insertText(0, QStringLiteral("TT"));
+    editing->deleteText(1, 3);
+    editing->replaceText(0, 1, QStringLiteral("G"));
+    Set(edited);
+  });
+  QByteArray seenByTheWork;
+  RunLongWork(window_.get(), QStringLiteral("Saving"), [&](Progress&) {
+    WaitFor(edited);
+    seenByTheWork = QByteArray(editor->textView().data(), qsizetype(editor->textView().size()));
+  });
+  QCOMPARE(seenByTheWork, QByteArray("ACGT"));
+  QCOMPARE(editor->text(), QByteArray("ACGT"));
+  QVERIFY(!LongWorkRunning());
+  // Afterwards the tool edits as before.
+  editing->insertText(0, QStringLiteral("TT"));
+  QCOMPARE(editor->text(), QByteArray("TTACGT"));
 }
 
 QTEST_MAIN(LongWorkTest)
