@@ -61,8 +61,9 @@ class EditorModel {
   /// Replaces the text with the `length` bytes that `write` gives, as SetText would replace it
   /// with them, for bytes as this model holds them (no NUL, a CR only before an LF and an LF
   /// only after a CR). They are written piece by piece straight into the storage, with no
-  /// copy of the whole text on the side; `write` may read this model's own text at the
-  /// positions of the piece it writes, and nowhere else. The change is reported from the first
+  /// copy of the whole text on the side: each piece is asked for once, in order from the
+  /// start, and `write` may read this model's own text at and after the positions of the
+  /// piece it writes, not before. The change is reported from the first
   /// byte that differs to the end of the text. Throws EditorError::Capacity() when `length`
   /// exceeds Capacity() or its memory cannot be had; then nothing changed.
   /// `prepared`, when given, is storage for `length` made by PrepareStorage.

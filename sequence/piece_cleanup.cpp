@@ -1,5 +1,8 @@
 #include "sequence/piece_cleanup.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "sequence/dispatch.h"
 
 namespace mirelta {
@@ -66,6 +69,36 @@ char* PieceCleanup::CleanByteByByte(std::string_view piece, char* out) {
     // Otherwise the run touches the start of a line: it goes whole.
   }
   return out;
+}
+
+std::optional<std::size_t> TextCleanup::Length(std::string_view text) {
+  std::string buffer(kPiece + kPieceCleanupSlack, '\0');
+  PieceCleanup cleanup;
+  std::size_t length = 0;
+  for (std::size_t at = 0; at < text.size(); at += kPiece) {
+    const char* end = cleanup.Clean(text.substr(at, kPiece), buffer.data());
+    if (end == nullptr) return std::nullopt;
+    length += static_cast<std::size_t>(end - buffer.data());
+  }
+  if (cleanup.Clean({}, buffer.data()) == nullptr) return std::nullopt;
+  return length;
+}
+
+void TextCleanup::Next(std::size_t count, char* out) {
+  while (cleaned_.size() - handedOut_ < count && read_ < text_.size()) {
+    // Moves what is left to the front, then cleans the next piece after it.
+    cleaned_.erase(0, handedOut_);
+    handedOut_ = 0;
+    const std::size_t left = cleaned_.size();
+    const std::string_view piece = text_.substr(read_, kPiece);
+    cleaned_.resize(left + piece.size() + kPieceCleanupSlack);
+    const char* end = cleanup_.Clean(piece, cleaned_.data() + left);
+    cleaned_.resize(end ? static_cast<std::size_t>(end - cleaned_.data()) : left);
+    read_ += piece.size();
+  }
+  const std::size_t given = std::min(count, cleaned_.size() - handedOut_);
+  std::memcpy(out, cleaned_.data() + handedOut_, given);
+  handedOut_ += given;
 }
 
 }  // namespace mirelta

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace mirelta {
@@ -37,6 +39,29 @@ class PieceCleanup {
   Place place_ = Place::kStart;
   Run run_ = Run::kNone;
   bool runHasControl_ = false;  // the run after content holds a control byte
+};
+
+/// PieceCleanup of a whole text held in memory, handed out in pieces of the result in order,
+/// so that the result can be written over the text itself: each byte of the result comes from
+/// a byte of the text at or after its own position, which has been read by then.
+class TextCleanup {
+ public:
+  /// The length of the result, or nothing when PieceCleanup declines the text.
+  static std::optional<std::size_t> Length(std::string_view text);
+
+  /// For a text that PieceCleanup takes; the text stays in place while the pieces are taken.
+  explicit TextCleanup(std::string_view text) : text_(text) {}
+  /// Writes the next `count` bytes of the result to `out`.
+  void Next(std::size_t count, char* out);
+
+ private:
+  static constexpr std::size_t kPiece = std::size_t{1} << 20;
+
+  std::string_view text_;
+  std::size_t read_ = 0;  // bytes of the text cleaned so far
+  PieceCleanup cleanup_;
+  std::string cleaned_;   // cleaned bytes not handed out yet, from handedOut_ on
+  std::size_t handedOut_ = 0;
 };
 
 }  // namespace mirelta

@@ -389,5 +389,31 @@ TEST(PieceCleanup, GivesTheCleanupOfEveryDivisionIntoRowsOrDeclines) {
   }
 }
 
+TEST(TextCleanup, WritesTheCleanupOverTheTextItselfInPiecesOfAnyLength) {
+  test::TextGenerator generator(112);
+  for (const std::size_t length : {std::size_t{0}, std::size_t{1}, std::size_t{100},
+                                   std::size_t{(2 << 20) + 7}}) {
+    for (const std::string& text :
+         {Held(generator.FromAlphabet("ACGT  acgt\r\n\t", length)),
+          Held(generator.FromAlphabet("ACGT\t\x01", length))}) {
+      const std::optional<std::size_t> cleanedLength = TextCleanup::Length(text);
+      const std::optional<std::string> expected = CleanedInPieces(text, generator, 5000);
+      ASSERT_EQ(cleanedLength.has_value(), expected.has_value());
+      if (!expected) continue;
+      ASSERT_EQ(*cleanedLength, expected->size());
+      // Written over the text itself, in pieces of random lengths, as an editor writes it.
+      std::string storage = text;
+      TextCleanup cleanup(storage);
+      for (std::size_t at = 0; at < *cleanedLength;) {
+        const std::size_t count = std::min(*cleanedLength - at, 1 + generator.Below(3 << 20));
+        cleanup.Next(count, storage.data() + at);
+        at += count;
+      }
+      storage.resize(*cleanedLength);
+      ASSERT_TRUE(SameBytes(*expected, storage));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mirelta

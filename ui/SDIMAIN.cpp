@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <new>
 #include <string>
 #include <string_view>
@@ -262,6 +263,19 @@ void TSDIAppForm::Format1Click() {
   const std::string_view text = Memo1->textView();
   const std::string_view rest = WithoutHeader(text);
   if (rest.size() != text.size()) Memo1->setText(rest);
+  // Without a control byte inside a line the rows decide nothing: the text is cleaned over
+  // itself, piece by piece.
+  const std::string_view body = Memo1->textView();
+  if (const std::optional<std::size_t> length = TextCleanup::Length(body)) {
+    TextCleanup cleanup(body);
+    Memo1->writeText(
+        static_cast<Position>(*length),
+        [&cleanup](Position from, Position to, char* out) {
+          cleanup.Next(static_cast<std::size_t>(to - from), out);
+        },
+        Working(Format1->text()));
+    return;
+  }
   fitHiddenPage(TabSheet1);
   std::vector<LineSpan> lines;
   {
