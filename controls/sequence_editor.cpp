@@ -93,7 +93,7 @@ void SequenceEditor::setText(std::string_view text) {
 void SequenceEditor::writeText(Position length, const EditorModel::PieceWriter& write,
                                const QString& caption) {
   TextStorage prepared;
-  if (length >= kBusySize) {
+  if (length >= kBusySize && model_.NeedsStorage(length)) {
     // Fresh memory is the slow part of a big result: got where the user can see and stop it.
     RunLongWork(window(), caption,
                 [&](Progress& progress) { prepared = model_.PrepareStorage(length, &progress); });

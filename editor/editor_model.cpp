@@ -100,16 +100,7 @@ void EditorModel::SetText(std::string_view text) {
   if (!held.cut && change.removed == 0 && change.inserted == 0) return;
 
   // Everything that can fail comes first, so that a failure changes nothing.
-  TextStorage fresh;
-  if (storage_.size < held.length) {
-    fresh = StorageFor(held.length);
-  } else if (storage_.Oversized(held.length)) {
-    try {
-      fresh = TextStorage::For(held.length);
-    } catch (const std::bad_alloc&) {
-      // The oversized storage still serves.
-    }
-  }
+  TextStorage fresh = PrepareStorage(held.length, nullptr);
   // Line breaks made CR LF in place would overwrite what is still to be read.
   std::string overlapping;
   if (!fresh.bytes && held.hasLoneBreaks && Overlaps(held.kept, storage_)) {
@@ -155,6 +146,10 @@ void EditorModel::Adopt(FileText&& file) {
   layout_.Invalidate(*holdsLineBreak_);
   file = FileText{};
   Raise(onChanged, change);
+}
+
+bool EditorModel::NeedsStorage(Position length) const {
+  return storage_.size < length || storage_.Oversized(length);
 }
 
 TextStorage EditorModel::PrepareStorage(Position length, Progress* progress) const {

@@ -73,6 +73,8 @@ class EditorModel {
   /// sees fresh memory faulted in, and a cancel throws WorkCancelled). Touches nothing of the
   /// model: may run on another thread while nothing changes the model. Throws as WriteText.
   TextStorage PrepareStorage(Position length, Progress* progress) const;
+  /// Whether a text of `length` gets storage of its own (PrepareStorage has work to do).
+  bool NeedsStorage(Position length) const;
   /// Whether the text holds a line break.
   bool HoldsLineBreak() const;
   /// Replaces the text as SetText would replace it with the text whose bytes [position,

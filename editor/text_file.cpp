@@ -215,6 +215,9 @@ std::optional<FileImage> ReadFiltered(LoadReader& reader, Position size, std::ui
   Position read = 0;
   Position lone = 0;  // line breaks that the text would hold as CR LF
   bool crLast = false;
+  // The held text is at most twice the file: its line breaks matter only beyond half the
+  // capacity.
+  const bool countBreaks = static_cast<std::uint64_t>(size) > capacity / 2;
   cut = false;
   while (read < size) {
     const Position got = reader.Read(piece.get(), std::min(kPiece, size - read));
@@ -224,11 +227,13 @@ std::optional<FileImage> ReadFiltered(LoadReader& reader, Position size, std::ui
       bytes = bytes.substr(0, nul);
       cut = true;
     }
-    const scan::LineBreakCounts breaks = scan::CountLineBreaks(bytes);
-    lone += static_cast<Position>(breaks.loneCr + breaks.loneLf);
-    // A CR LF pair split between two pieces was counted as two lone breaks.
-    if (crLast && !bytes.empty() && bytes.front() == '\n') lone -= 2;
-    crLast = !bytes.empty() && bytes.back() == '\r';
+    if (countBreaks) {
+      const scan::LineBreakCounts breaks = scan::CountLineBreaks(bytes);
+      lone += static_cast<Position>(breaks.loneCr + breaks.loneLf);
+      // A CR LF pair split between two pieces was counted as two lone breaks.
+      if (crLast && !bytes.empty() && bytes.front() == '\n') lone -= 2;
+      crLast = !bytes.empty() && bytes.back() == '\r';
+    }
     read += static_cast<Position>(bytes.size());
     char* end = filter(bytes, image.storage.bytes.get() + image.length);
     if (end == nullptr) return std::nullopt;

@@ -8,25 +8,18 @@
 namespace mirelta {
 
 void TranslateFrame(std::string_view text, int frame, std::string& result) {
-  assert(frame >= 1 && frame <= 3);
-  const std::size_t codons = text.size() / 3;
-  const std::size_t first = static_cast<std::size_t>(frame - 1);
-  // Codon k covers offsets first + 3k .. first + 3k + 2; in frames 2 and 3 the last one may
-  // run past the end of the text, and a codon cut short gives "X".
-  const std::size_t whole = text.size() >= first + 3 ? (text.size() - first) / 3 : 0;
-  const std::size_t complete = std::min(whole, codons);
-
   const std::size_t oldSize = result.size();
-  result.resize(oldSize + codons, 'X');
-  if (complete > 0) {
-    ActiveKernels().translateCodons(text.data() + first, complete, result.data() + oldSize);
-  }
+  const std::size_t codons = text.size() / 3;
+  result.resize(oldSize + codons);
+  TranslationPiece(text, frame, 0, codons, result.data() + oldSize);
 }
 
 void TranslationPiece(std::string_view text, int frame, std::size_t from, std::size_t to,
                       char* out) {
   assert(frame >= 1 && frame <= 3);
   const std::size_t first = static_cast<std::size_t>(frame - 1);
+  // Codon k covers offsets first + 3k .. first + 3k + 2; in frames 2 and 3 the last one may
+  // run past the end of the text, and a codon cut short gives "X".
   const std::size_t whole = text.size() >= first + 3 ? (text.size() - first) / 3 : 0;
   const std::size_t completeEnd = std::clamp(whole, from, to);
   if (completeEnd > from) {
