@@ -6,6 +6,7 @@
 #include <new>
 #include <utility>
 
+#include "editor/byte_move.h"
 #include "editor/byte_scan.h"
 #include "editor/held_text.h"
 
@@ -366,7 +367,7 @@ void EditorModel::Splice(Position position, std::string_view removed, std::strin
   const char* tailFrom = storage_.bytes.get() + position + removeLength;
   char* base = grown.bytes ? grown.bytes.get() : storage_.bytes.get();
   if (grown.bytes && position > 0) std::memcpy(base, storage_.bytes.get(), position);
-  if (tail > 0) std::memmove(base + position + insertLength, tailFrom, tail);
+  if (tail > 0) MoveBytes(base + position + insertLength, tailFrom, tail);
   if (insertLength > 0) std::memmove(base + position, inserted.data(), insertLength);
   if (grown.bytes) storage_ = std::move(grown);
   length_ += insertLength - removeLength;
