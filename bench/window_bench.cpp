@@ -6,7 +6,7 @@
 // 60-column LF lines of random ACGT); each size runs in a process of its own so that its peak
 // memory is its own. Then, on 100 MB and 1 GB, the commands a user waits for while working on
 // the sequence: a keystroke accepted and one refused by DNA Typing, Select All, Sel From...
-// To..., Find String, Find ORF.
+// To..., Find String, Format of the same bases as FASTA lines, Find ORF.
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
@@ -286,6 +286,23 @@ int MeasureCommands(std::size_t bases) {
   const double findNearEnd = findString(QStringLiteral("CCCCCCCCCC"));
   const bool nearFound = nearMatch + 520 > length && input->selStart() == nearMatch;
 
+  // Format of the same bases pasted as FASTA (a header, 60-column lines): from the menu
+  // command to the painted cleaned text.
+  {
+    const std::string_view bases = input->textView();
+    std::string fasta = ">chrBench\n";
+    fasta.reserve(bases.size() + bases.size() / 60 + 16);
+    for (std::size_t done = 0; done < bases.size(); done += 60) {
+      fasta.append(bases.substr(done, 60)).push_back('\n');
+    }
+    input->setText(std::string_view(fasta));
+  }
+  const double format = Milliseconds([&] {
+    window->findChild<QAction*>("Format1")->trigger();
+    window->repaint();
+  });
+  const bool formatted = input->textLength() == length && !input->holdsLineBreak();
+
   // Find ORF: the first ATG of random ACGT has a stop within a few codons; 10 MB of ATG has
   // none, so every start codon is examined.
   auto findOrf = [&] {
@@ -305,10 +322,10 @@ int MeasureCommands(std::size_t bases) {
                          window->orfPos() == static_cast<std::int64_t>(codons.size()) - 1;
 
   const bool ok = filtered && allSelected && rangeSelected && absentKept && nearFound &&
-                  orfFound && lastStart;
-  std::printf("%7.0f MB %9.2f %9.1f %9.2f %9.2f %9.1f %9.1f %9.2f %9.1f %s\n",
+                  formatted && orfFound && lastStart;
+  std::printf("%7.0f MB %9.2f %9.1f %9.2f %9.2f %9.1f %9.1f %9.1f %9.2f %9.1f %s\n",
               static_cast<double>(bases) / 1e6, accepted, refused, selectAll, selFromTo,
-              findAbsent, findNearEnd, orfRandom, orfWithoutStop,
+              findAbsent, findNearEnd, format, orfRandom, orfWithoutStop,
               ok ? "" : "  (a command did not do what it should)");
   std::fflush(stdout);
   return ok ? 0 : 1;
@@ -342,9 +359,10 @@ int main(int argc, char** argv) {
   }
   std::printf("\nCommands on random ACGT in one line in the Input editor, DNA Typing on, ms to the"
               " painted window\n(Sel From... To... and Find String from Ok or Enter in the"
-              " dialog; Find ORF without a stop on 10 MB of ATG).\n");
-  std::printf("%10s %9s %9s %9s %9s %9s %9s %9s %9s\n", "text", "typed a", "typed x",
-              "Sel All", "SelFromTo", "Find abs", "Find end", "ORF rand", "ORF ATG");
+              " dialog; Format of the same bases as FASTA with 60-column lines; Find ORF without a stop\n"
+              "on 10 MB of ATG).\n");
+  std::printf("%10s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n", "text", "typed a", "typed x",
+              "Sel All", "SelFromTo", "Find abs", "Find end", "Format", "ORF rand", "ORF ATG");
   std::fflush(stdout);
   for (const char* bases : {"100000000", "1000000000"}) {
     QProcess::execute(QString::fromLocal8Bit(argv[0]), {"--commands", bases});

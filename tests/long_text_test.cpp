@@ -6,7 +6,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -157,6 +159,7 @@ class LongTextTest : public QObject {
   void selFromTo_data();
   void selFromTo();
   void orfsPastTheLimitOf32Bits();
+  void aCancelledResultChangesNothing();
 
  private:
   SequenceEditor* input() const { return driver_.memo(1); }
@@ -306,6 +309,38 @@ void LongTextTest::orfsPastTheLimitOf32Bits() {
   QCOMPARE(editor->selLength(), 0);
   QCOMPARE(driver_.window()->orfPos(), kLastStart + 2);
   QCOMPARE(driver_.readouts(), Readouts(kLength, 0, kLastStart + 1));
+}
+
+void LongTextTest::aCancelledResultChangesNothing() {
+  // Fresh memory for 2.5 GB takes seconds here: the page's dialog shows, and its Cancel comes
+  // before the result is written.
+  SequenceEditor* result = driver_.memo(2);
+  QCOMPARE(result->textLength(), 0);
+  QString caption;
+  OnNextModal<QProgressDialog>([&caption](QProgressDialog* dialog) {
+    caption = dialog->labelText().section(QLatin1Char('\n'), 0, 0);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+  });
+  driver_.clickPage(1);
+  QCOMPARE(caption, QStringLiteral("Reverse…"));
+  QCOMPARE(QApplication::activeModalWidget(), nullptr);
+  QCOMPARE(result->textLength(), 0);
+  QCOMPARE(input()->textLength(), kLength);
+
+  // Waited out, the same page writes the whole result.
+  driver_.clickPage(0);
+  driver_.clickPage(1);
+  QCOMPARE(result->textLength(), kLength);
+  const std::string_view reversed = result->model().Text();
+  auto reversedAt = [this](qint64 position, qint64 count) {
+    QByteArray bytes = sequence_.bytes(kLength - position - count, count);
+    std::reverse(bytes.begin(), bytes.end());
+    return bytes;
+  };
+  for (const qint64 at : {qint64{0}, k2To31 - 64, kLength - 64}) {
+    QCOMPARE(QByteArray(reversed.data() + at, 64), reversedAt(at, 64));
+  }
+  qInfo("peak after the result page: %.2f GB resident", PeakResidentBytes() / 1e9);
 }
 
 void LongTextTest::checkCaretRow() {

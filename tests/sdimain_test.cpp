@@ -1070,15 +1070,18 @@ void SdiMainTest::formatWritesOnceOrTwice_data() {
   QTest::addColumn<QByteArray>("result");
   QTest::addColumn<int>("changes");
   QTest::newRow("header, lines, blanks") << QByteArray(">seq1\r\nACGT AC\r\n  gtt  \r\n")
-                                         << QByteArray("ACGTACgtt") << 2;
+                                         << QByteArray("ACGTACgtt") << 1;
   QTest::newRow("header without a line break") << QByteArray(">my seq") << QByteArray(">myseq")
                                                << 1;
-  QTest::newRow("header only") << QByteArray(">abc\r\n") << QByteArray() << 2;
+  QTest::newRow("header only") << QByteArray(">abc\r\n") << QByteArray() << 1;
   QTest::newRow("blank before the header") << QByteArray(" >x\r\nAC") << QByteArray(">xAC") << 1;
   QTest::newRow("only the first header") << QByteArray(">a\r\nAC\r\n>b\r\nGT")
-                                         << QByteArray("AC>bGT") << 2;
+                                         << QByteArray("AC>bGT") << 1;
   QTest::newRow("tab inside a line stays") << QByteArray("A\tC\t\r\nG") << QByteArray("A\tCG")
                                            << 1;
+  // There the displayed lines decide: the text without its header is written first.
+  QTest::newRow("header, tab inside a line") << QByteArray(">h\r\nA\tC\t\r\nG")
+                                             << QByteArray("A\tCG") << 2;
   QTest::newRow("already clean") << QByteArray("ACGT") << QByteArray("ACGT") << 0;
   QTest::newRow("empty") << QByteArray() << QByteArray() << 0;
 }

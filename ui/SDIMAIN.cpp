@@ -262,12 +262,11 @@ void TSDIAppForm::loadInput(const QByteArray& name) {
 void TSDIAppForm::Format1Click() {
   const std::string_view text = Memo1->textView();
   const std::string_view rest = WithoutHeader(text);
-  if (rest.size() != text.size()) Memo1->setText(rest);
-  // Without a control byte inside a line the rows decide nothing: the text is cleaned over
-  // itself, piece by piece.
-  const std::string_view body = Memo1->textView();
-  if (const std::optional<std::size_t> length = TextCleanup::Length(body)) {
-    TextCleanup cleanup(body);
+  // Without a control byte inside a line the rows decide nothing: the header is dropped and
+  // the rest cleaned over the text itself, piece by piece, in one write. (The text without its
+  // header is never shown, and laying out its lines costs seconds at chromosome scale.)
+  if (const std::optional<std::size_t> length = TextCleanup::Length(rest)) {
+    TextCleanup cleanup(rest);
     Memo1->writeText(
         static_cast<Position>(*length),
         [&cleanup](Position from, Position to, char* out) {
@@ -276,6 +275,7 @@ void TSDIAppForm::Format1Click() {
         Working(Format1->text()));
     return;
   }
+  if (rest.size() != text.size()) Memo1->setText(rest);
   fitHiddenPage(TabSheet1);
   std::vector<LineSpan> lines;
   {
