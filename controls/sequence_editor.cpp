@@ -91,14 +91,14 @@ void SequenceEditor::setText(std::string_view text) {
 }
 
 void SequenceEditor::writeText(Position length, const EditorModel::PieceWriter& write,
-                               const QString& caption) {
+                               const QString& caption, EditorModel::PieceOrder order) {
   TextStorage prepared;
   if (length >= kBusySize && model_.NeedsStorage(length)) {
     // Fresh memory is the slow part of a big result: got where the user can see and stop it.
     RunLongWork(window(), caption,
                 [&](Progress& progress) { prepared = model_.PrepareStorage(length, &progress); });
   }
-  busy(length, [&] { model_.WriteText(length, write, std::move(prepared)); });
+  busy(length, [&] { model_.WriteText(length, write, std::move(prepared), order); });
 }
 
 void SequenceEditor::clear() {

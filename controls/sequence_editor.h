@@ -53,8 +53,10 @@ class SequenceEditor : public QAbstractScrollArea {
   /// Replaces the text with `length` bytes written piece by piece straight into the editor's
   /// storage (EditorModel::WriteText, whose rules `write` follows). Fresh memory for a big
   /// text is got first on a worker thread, under a progress dialog with `caption` from about
-  /// 0.3 s on; a cancel there throws WorkCancelled with nothing changed.
-  void writeText(Position length, const EditorModel::PieceWriter& write, const QString& caption);
+  /// 0.3 s on; a cancel there throws WorkCancelled with nothing changed. With
+  /// PieceOrder::kAny a long text is written on every core.
+  void writeText(Position length, const EditorModel::PieceWriter& write, const QString& caption,
+                 EditorModel::PieceOrder order = EditorModel::PieceOrder::kInOrder);
   /// Whether the text holds a line break.
   bool holdsLineBreak() const { return model_.HoldsLineBreak(); }
   /// Replaces the text as setText would with a small change of it

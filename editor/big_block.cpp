@@ -7,10 +7,9 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <vector>
 
+#include "editor/every_core.h"
 #include "editor/progress.h"
 
 namespace mirelta {
@@ -46,7 +45,6 @@ char* MapBlock(std::size_t size) {
 bool FaultIn(char* bytes, std::size_t size, Progress* progress) {
   constexpr std::size_t kFaultInFrom = std::size_t{32} << 20;
   constexpr std::size_t kStep = std::size_t{16} << 20;  // between two looks at the progress
-  const unsigned cores = std::min(std::thread::hardware_concurrency(), 8u);
   if (size < kFaultInFrom) return true;
   if (progress) progress->SetTotal(static_cast<Progress::Amount>(size));
   std::atomic<std::size_t> done{0};
@@ -60,21 +58,9 @@ bool FaultIn(char* bytes, std::size_t size, Progress* progress) {
       if (progress) progress->SetDone(static_cast<Progress::Amount>(total));
     }
   };
-  const std::size_t share = RoundedToHugePages(size / std::max(cores, 1u));
-  {
-    std::vector<std::jthread> helpers;
-    for (unsigned core = 1; core < cores && core * share < size; ++core) {
-      char* from = bytes + core * share;
-      try {
-        helpers.emplace_back(touch, from, bytes + std::min(size, (core + 1) * share));
-      } catch (const std::system_error&) {
-        // No thread to spare: this one touches the rest.
-        touch(from, bytes + size);
-        break;
-      }
-    }
-    touch(bytes, bytes + std::min(size, share));
-  }
+  OnEveryCore(size, kHugePageSize, [&](std::size_t begin, std::size_t end) {
+    touch(bytes + begin, bytes + end);
+  });
   return !(progress && progress->Cancelled());
 }
 

@@ -1,6 +1,7 @@
 #include "editor/byte_move.h"
 
-#include <algorithm>
+#include "editor/every_core.h"
+
 #include <cstring>
 #include <exception>
 #include <new>
@@ -18,16 +19,12 @@ constexpr std::size_t kSplitFrom = std::size_t{32} << 20;
 /// neighbour overwrites.
 constexpr std::size_t kLongestShift = std::size_t{64} << 10;
 
-std::size_t Parts() {
-  return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
-}
-
 }  // namespace
 
 void MoveBytes(char* to, const char* from, std::size_t count) {
   const std::size_t shift = to > from ? static_cast<std::size_t>(to - from)
                                       : static_cast<std::size_t>(from - to);
-  const std::size_t parts = Parts();
+  const std::size_t parts = CoreCount();
   if (count < kSplitFrom || shift == 0 || shift > kLongestShift || parts == 1) {
     std::memmove(to, from, count);
     return;

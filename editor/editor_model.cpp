@@ -1,6 +1,7 @@
 #include "editor/editor_model.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -8,6 +9,7 @@
 
 #include "editor/byte_move.h"
 #include "editor/byte_scan.h"
+#include "editor/every_core.h"
 #include "editor/held_text.h"
 
 namespace mirelta {
@@ -168,7 +170,8 @@ TextStorage EditorModel::PrepareStorage(Position length, Progress* progress) con
   return {};
 }
 
-void EditorModel::WriteText(Position length, const PieceWriter& write, TextStorage prepared) {
+void EditorModel::WriteText(Position length, const PieceWriter& write, TextStorage prepared,
+                            PieceOrder order) {
   if (static_cast<std::uint64_t>(length) > capacity_) throw EditorError::Capacity();
   // Pieces are written to a buffer of their own and compared with the text until one
   // differs: an equal text changes nothing, and the text stays whole until it is reported.
@@ -195,16 +198,31 @@ void EditorModel::WriteText(Position length, const PieceWriter& write, TextStora
   if (fresh.bytes && from > 0) std::memcpy(bytes, storage_.bytes.get(), from);
   if (to > from) std::memcpy(bytes + from, piece.get(), to - from);
   // Whether the text holds a line break is seen in each piece while it is in the cache.
-  bool lineBreak = to > 0 && std::memchr(bytes, '\r', to) != nullptr;
-  for (Position at = to; at < length; at += kPiece) {
-    const Position end = std::min(length, at + kPiece);
-    write(at, end, bytes + at);
-    lineBreak = lineBreak || std::memchr(bytes + at, '\r', end - at) != nullptr;
+  std::atomic<bool> lineBreak = to > 0 && std::memchr(bytes, '\r', to) != nullptr;
+  auto writeFrom = [&](Position begin, Position end) {
+    bool seen = false;
+    for (Position at = begin; at < end; at += kPiece) {
+      const Position pieceEnd = std::min(end, at + kPiece);
+      write(at, pieceEnd, bytes + at);
+      seen = seen || std::memchr(bytes + at, '\r', pieceEnd - at) != nullptr;
+    }
+    if (seen) lineBreak = true;
+  };
+  // Pieces that may come in any order are written on every core: a translation runs at about
+  // 3.5 GB/s on one core here.
+  constexpr Position kSplitFrom = Position{64} << 20;
+  if (order == PieceOrder::kAny && length - to >= kSplitFrom) {
+    OnEveryCore(static_cast<std::size_t>(length - to), kPiece,
+                [&](std::size_t begin, std::size_t end) {
+                  writeFrom(to + static_cast<Position>(begin), to + static_cast<Position>(end));
+                });
+  } else {
+    writeFrom(to, length);
   }
   if (fresh.bytes) storage_ = std::move(fresh);
   TextReplaced(length);
-  holdsLineBreak_ = lineBreak;
-  layout_.Invalidate(lineBreak);
+  holdsLineBreak_ = lineBreak.load();
+  layout_.Invalidate(*holdsLineBreak_);
   Raise(onChanged, change);
 }
 

@@ -58,6 +58,7 @@ class EditorModel {
   Position TextLength() const;
   /// Writes bytes [from, to) of a text to `out`.
   using PieceWriter = std::function<void(Position from, Position to, char* out)>;
+  enum class PieceOrder { kInOrder, kAny };
   /// Replaces the text with the `length` bytes that `write` gives, as SetText would replace it
   /// with them, for bytes as this model holds them (no NUL, a CR only before an LF and an LF
   /// only after a CR). They are written piece by piece straight into the storage, with no
@@ -67,7 +68,11 @@ class EditorModel {
   /// byte that differs to the end of the text. Throws EditorError::Capacity() when `length`
   /// exceeds Capacity() or its memory cannot be had; then nothing changed.
   /// `prepared`, when given, is storage for `length` made by PrepareStorage.
-  void WriteText(Position length, const PieceWriter& write, TextStorage prepared = {});
+  /// With PieceOrder::kAny the pieces of a long text may be asked for in any order and at the
+  /// same time on several threads; `write` then reads nothing of this model's text outside
+  /// the piece it writes.
+  void WriteText(Position length, const PieceWriter& write, TextStorage prepared = {},
+                 PieceOrder order = PieceOrder::kInOrder);
   /// The storage that WriteText of a text of `length` would make (empty when the present one
   /// serves), made ahead, so that the caller can make it under a progress display (`progress`
   /// sees fresh memory faulted in, and a cancel throws WorkCancelled). Touches nothing of the

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -420,6 +421,41 @@ TEST_F(EditorModelTest, WrittenTextMayMapTheModelsOwnTextInPlace) {
   EXPECT_TRUE(SameBytes(longer, model_.Text()));
   model_.WriteText(4, WriterOf(longer));
   EXPECT_TRUE(SameBytes(longer.substr(0, 4), model_.Text()));
+}
+
+TEST_F(EditorModelTest, PiecesInAnyOrderAreWrittenOnEveryCoreAsInOrder) {
+  // Long enough to be split among threads; the one line break sits in the last piece, the
+  // first difference in the second.
+  test::TextGenerator generator(12);
+  std::string text = generator.FromAlphabet("ACGT", (70 << 20) + 3);
+  std::string written = text;
+  written[(1 << 20) + 5] = 'N';
+  written.replace(written.size() - 3, 2, "\r\n");
+  Start(text);
+  std::atomic<Position> asked{0};
+  model_.WriteText(
+      std::ssize(written),
+      [&](Position from, Position to, char* out) {
+        asked += to - from;
+        std::copy(written.begin() + from, written.begin() + to, out);
+      },
+      {}, EditorModel::PieceOrder::kAny);
+  EXPECT_TRUE(SameBytes(written, model_.Text()));
+  EXPECT_EQ(events_.Log(), (Log{"changing whole 1048581 -72351742 +72351742",
+                                "changed whole 1048581 -72351742 +72351742"}));
+  EXPECT_EQ(asked, std::ssize(written));  // each piece once
+  EXPECT_TRUE(model_.HoldsLineBreak());
+  EXPECT_EQ(model_.RowCount(1 << 30), 2);
+  // A byte map over the model's own text, in place.
+  model_.WriteText(
+      std::ssize(text),
+      [&](Position from, Position to, char* out) {
+        const std::string_view own = model_.Text().substr(from, to - from);
+        std::transform(own.begin(), own.end(), out, [](char c) { return c == 'N' ? 'A' : c; });
+      },
+      {}, EditorModel::PieceOrder::kAny);
+  std::replace(written.begin(), written.end(), 'N', 'A');
+  EXPECT_TRUE(SameBytes(written, model_.Text()));
 }
 
 TEST_F(EditorModelTest, WrittenTextBeyondCapacityFailsAndChangesNothing) {

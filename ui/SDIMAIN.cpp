@@ -92,7 +92,7 @@ void WriteMapped(SequenceEditor* editor, std::string_view text, ByteMap map,
       [text, map](Position from, Position to, char* out) {
         MapPiece(map, text, static_cast<std::size_t>(from), static_cast<std::size_t>(to), out);
       },
-      command);
+      command, EditorModel::PieceOrder::kAny);
 }
 
 void WriteReversal(SequenceEditor* editor, std::string_view text, bool holdsLineBreak,
@@ -104,7 +104,7 @@ void WriteReversal(SequenceEditor* editor, std::string_view text, bool holdsLine
       [text](Position from, Position to, char* out) {
         ReversePiece(text, static_cast<std::size_t>(from), static_cast<std::size_t>(to), out);
       },
-      command);
+      command, EditorModel::PieceOrder::kAny);
 }
 
 void WriteTranslation(SequenceEditor* editor, std::string_view text, int frame,
@@ -115,7 +115,7 @@ void WriteTranslation(SequenceEditor* editor, std::string_view text, int frame,
         TranslationPiece(text, frame, static_cast<std::size_t>(from),
                          static_cast<std::size_t>(to), out);
       },
-      command);
+      command, EditorModel::PieceOrder::kAny);
 }
 
 /// "Reverse…": a command's name as a progress dialog shows it.
