@@ -40,7 +40,8 @@ void BigBuffer::reserve(std::size_t capacity) {
   std::size_t grown = capacity_ ? capacity_ : kHugePage;
   while (grown < capacity) grown *= 2;
   char* bytes = MapAligned(grown);
-  if (bytes_) {
+  // The old pages move to the start of the new block as they are: no copy, no fresh memory.
+  if (bytes_ && ::mremap(bytes_, capacity_, capacity_, MREMAP_MAYMOVE | MREMAP_FIXED, bytes) == MAP_FAILED) {
     std::memcpy(bytes, bytes_, size_);
     ::munmap(bytes_, capacity_);
   }

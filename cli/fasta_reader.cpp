@@ -1,5 +1,6 @@
 #include "cli/fasta_reader.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "cli/cli_error.h"
@@ -12,11 +13,20 @@ constexpr std::size_t kBlock = std::size_t{1} << 20;
 
 bool IsTrimmed(char byte) { return static_cast<unsigned char>(byte) <= 32; }
 
-/// Whether any byte of [from, to) is one of 0-32; written so that the compiler vectorises it.
+/// Whether any byte of [from, to) is one of 0-32, eight bytes at a time: a byte below 33 is the
+/// only one whose subtraction of 33 borrows into its top bit while its own top bit is clear.
 bool HasControlOrBlank(const char* from, const char* to) {
-  unsigned char found = 0;
-  for (const char* at = from; at < to; ++at) found |= static_cast<unsigned char>(*at) <= 32;
-  return found != 0;
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kTops = 0x8080808080808080;
+  for (; to - from >= 8; from += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, from, 8);
+    if ((word - 33 * kOnes) & ~word & kTops) return true;
+  }
+  for (; from < to; ++from) {
+    if (IsTrimmed(*from)) return true;
+  }
+  return false;
 }
 
 /// Writes the segment [from, to) to `out` with the bytes 0-32 cut from both ends and every
