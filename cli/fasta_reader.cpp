@@ -9,8 +9,6 @@ namespace mirelta::cli {
 
 namespace {
 
-constexpr std::size_t kBlock = std::size_t{1} << 20;
-
 bool IsTrimmed(char byte) { return static_cast<unsigned char>(byte) <= 32; }
 
 /// Whether any byte of [from, to) is one of 0-32, eight bytes at a time: a byte below 33 is the
@@ -43,9 +41,7 @@ char* CleanSegment(const char* from, const char* to, char* out) {
 }  // namespace
 
 FastaReader::FastaReader(ByteSource& source, std::function<void(std::uint64_t)> progress)
-    : source_(source), progress_(std::move(progress)) {
-  block_.resize(kBlock);
-}
+    : source_(source), progress_(std::move(progress)), block_(new char[source.blockSize()]) {}
 
 void FastaReader::FailBinary(std::uint64_t record) const {
   throw CliError(source_.name(), "binary data (a NUL byte in record " + std::to_string(record) + ")");
@@ -53,7 +49,7 @@ void FastaReader::FailBinary(std::uint64_t record) const {
 
 bool FastaReader::FillBlock() {
   begin_ = 0;
-  end_ = source_.Read(block_.data(), block_.size());
+  end_ = source_.Read(block_.get(), source_.blockSize());
   if (progress_) progress_(source_.bytesRead());
   return end_ > 0;
 }
@@ -62,11 +58,11 @@ void FastaReader::ReadHeaderLine(std::string& header) {
   header.clear();
   for (;;) {
     if (begin_ == end_ && !FillBlock()) break;
-    const char* from = block_.data() + begin_;
+    const char* from = block_.get() + begin_;
     const auto* lineEnd = static_cast<const char*>(std::memchr(from, '\n', end_ - begin_));
-    const char* to = lineEnd ? lineEnd : block_.data() + end_;
+    const char* to = lineEnd ? lineEnd : block_.get() + end_;
     header.append(from, to);
-    begin_ = static_cast<std::size_t>(to - block_.data()) + (lineEnd ? 1 : 0);
+    begin_ = static_cast<std::size_t>(to - block_.get()) + (lineEnd ? 1 : 0);
     if (lineEnd) break;
   }
   if (header.find('\0') != std::string::npos) FailBinary(records_ + 1);
@@ -76,11 +72,11 @@ void FastaReader::ReadSequenceLine(BigBuffer& sequence) {
   const std::size_t lineStart = sequence.size();
   for (;;) {
     if (begin_ == end_ && !FillBlock()) break;
-    const char* from = block_.data() + begin_;
+    const char* from = block_.get() + begin_;
     const auto* lineEnd = static_cast<const char*>(std::memchr(from, '\n', end_ - begin_));
-    const char* to = lineEnd ? lineEnd : block_.data() + end_;
+    const char* to = lineEnd ? lineEnd : block_.get() + end_;
     sequence.append(from, static_cast<std::size_t>(to - from));
-    begin_ = static_cast<std::size_t>(to - block_.data()) + (lineEnd ? 1 : 0);
+    begin_ = static_cast<std::size_t>(to - block_.get()) + (lineEnd ? 1 : 0);
     if (lineEnd) break;
   }
   CleanLine(sequence, lineStart);
@@ -113,7 +109,7 @@ bool FastaReader::Next(FastaRecord& record) {
   if (!started_) {
     started_ = true;
     if (!FillBlock()) return false;
-    fasta_ = block_.data()[0] == '>';
+    fasta_ = block_.get()[0] == '>';
     if (fasta_) {
       ReadHeaderLine(nextHeader_);
       haveNextHeader_ = true;
@@ -136,7 +132,7 @@ bool FastaReader::Next(FastaRecord& record) {
   }
   for (;;) {
     if (begin_ == end_ && !FillBlock()) break;
-    if (fasta_ && block_.data()[begin_] == '>') {
+    if (fasta_ && block_.get()[begin_] == '>') {
       ReadHeaderLine(nextHeader_);
       haveNextHeader_ = true;
       break;
