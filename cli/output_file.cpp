@@ -95,6 +95,7 @@ void OutputFile::Flush() {
 }
 
 void OutputFile::Write(std::string_view bytes) {
+  if (bytes.empty()) return;  // an empty record's view may have no bytes at all
   if (bytes.size() > buffer_.size() - used_) {
     Flush();
     if (bytes.size() >= buffer_.size()) {
