@@ -284,6 +284,20 @@ TEST(CliCommands, SixFramesAreSixRecordsInOrder) {
             ">frame=1\nMK\n>frame=2\n*X\n>frame=3\nEX\n>frame=-1\nFH\n>frame=-2\nFX\n>frame=-3\nSX\n");
 }
 
+TEST(CliCommands, LongResultsWrapTheSameAcrossTheirPieces) {
+  test::TextGenerator generator(8);
+  const std::string sequence = generator.FromAlphabet("ACGTacgtN", 1'000'003);
+  const std::string input = ">long\n" + Wrapped(sequence, 80) + ">short\nACG\n";
+  const std::string revcomp = ReverseComplement(sequence);
+  for (const std::size_t width : {std::size_t{7}, std::size_t{61}, std::size_t{131072}}) {
+    EXPECT_EQ(Output({"revcomp", "-w", std::to_string(width)}, input),
+              ">long\n" + Wrapped(revcomp, width) + ">short\nCGT\n") << width;
+  }
+  EXPECT_EQ(Output({"revcomp", "-w", "0"}, input), ">long\n" + revcomp + "\n>short\nCGT\n");
+  EXPECT_EQ(Output({"translate", "--frame", "-2", "-s"}, input),
+            Translation(sequence, -2) + "\n" + Translation("ACG", -2) + "\n");
+}
+
 TEST(CliCommands, EmptyRecordsKeepTheirHeaderLines) {
   EXPECT_EQ(Output({"revcomp"}, ">a\n>b\nAC\n"), ">a\n>b\nGT\n");
   EXPECT_EQ(Output({"revcomp", "-s"}, ">a\n>b\nAC\n"), "\nGT\n");
