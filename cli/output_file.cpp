@@ -50,12 +50,24 @@ OutputFile::OutputFile(const std::string& path) : path_(path), buffer_(kBlock) {
   if (exists && S_ISDIR(target.st_mode)) Fail(EISDIR);
   std::string pattern = FolderOf(path_) + "/." + BaseName(path_) + ".XXXXXX";
   if (pattern.size() >= sizeof gTempPath) Fail(ENAMETOOLONG);
+  // The signals that end a run wait while the temporary file is made and recorded, so that
+  // their handler always knows it.
+  sigset_t ending, before;
+  sigemptyset(&ending);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    sigaddset(&ending, signal);
+    std::signal(signal, RemoveTempAndDie);
+  }
+  ::sigprocmask(SIG_BLOCK, &ending, &before);
   fd_ = ::mkstemp(pattern.data());
-  if (fd_ < 0) Fail(errno);
+  const int error = errno;
+  if (fd_ >= 0) {
+    std::memcpy(gTempPath, pattern.c_str(), pattern.size() + 1);
+    gTempLive = true;
+  }
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  if (fd_ < 0) Fail(error);
   tempPath_ = pattern;
-  std::memcpy(gTempPath, tempPath_.c_str(), tempPath_.size() + 1);
-  gTempLive = true;
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, RemoveTempAndDie);
   // The target keeps its permissions; a new file gets the usual ones under the umask.
   mode_t mode = exists ? target.st_mode & 07777 : 0;
   if (!exists) {

@@ -135,6 +135,32 @@ TEST(CliProgram, OutputFileAppearsWholeOnlyOnSuccess) {
             "mirelta-seq: " + folder.path().string() + ": Is a directory\n");
 }
 
+TEST(CliProgram, ATerminatedRunLeavesNoTemporaryFile) {
+  TempFolder folder;
+  int input[2];
+  ASSERT_EQ(::pipe(input), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+  posix_spawn_file_actions_addclose(&actions, input[1]);
+  std::string program = MIRELTA_SEQ, command = "revcomp", option = "-o", target = folder.File("out.fa");
+  char* argv[] = {program.data(), command.data(), option.data(), target.data(), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, MIRELTA_SEQ, &actions, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(input[0]);
+  // The program waits for more input with its temporary file open, then is told to stop.
+  ASSERT_EQ(::write(input[1], ">a\nACGT\n", 8), 8);
+  for (int wait = 0; wait < 500 && FilesIn(folder.path()).empty(); ++wait) ::usleep(10000);
+  ASSERT_EQ(FilesIn(folder.path()).size(), 1u);
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ::close(input[1]);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{});
+}
+
 TEST(CliProgram, AReaderThatStopsEarlyEndsTheProgramQuietly) {
   TempFolder folder;
   std::string big = ">r\n";
