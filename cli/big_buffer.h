@@ -27,9 +27,10 @@ class BigBuffer {
   /// Keeps the first `size` bytes (uninitialised beyond the old size); throws std::bad_alloc.
   void resize(std::size_t size);
   void append(const char* bytes, std::size_t count);
+  /// Room for `capacity` bytes without another mapping.
+  void reserve(std::size_t capacity);
 
  private:
-  void reserve(std::size_t capacity);
 
   char* bytes_ = nullptr;
   std::size_t size_ = 0;

@@ -68,6 +68,34 @@ void FastaReader::ReadHeaderLine(std::string& header) {
   if (header.find('\0') != std::string::npos) FailBinary(records_ + 1);
 }
 
+bool FastaReader::ReadWholeLines(BigBuffer& sequence) {
+  sequence.reserve(sequence.size() + (end_ - begin_));
+  std::size_t size = sequence.size();
+  bool whole = true;
+  while (begin_ < end_) {
+    const char* from = block_.get() + begin_;
+    if (fasta_ && *from == '>') break;
+    const auto* lineEnd = static_cast<const char*>(std::memchr(from, '\n', end_ - begin_));
+    if (!lineEnd) {
+      whole = false;
+      break;
+    }
+    const char* to = lineEnd > from && lineEnd[-1] == '\r' ? lineEnd - 1 : lineEnd;
+    const auto count = static_cast<std::size_t>(to - from);
+    std::memcpy(sequence.data() + size, from, count);
+    if (HasControlOrBlank(from, to)) {
+      sequence.resize(size + count);
+      CleanLine(sequence, size);
+      size = sequence.size();
+    } else {
+      size += count;
+    }
+    begin_ = static_cast<std::size_t>(lineEnd + 1 - block_.get());
+  }
+  sequence.resize(size);
+  return whole;
+}
+
 void FastaReader::ReadSequenceLine(BigBuffer& sequence) {
   const std::size_t lineStart = sequence.size();
   for (;;) {
@@ -137,7 +165,7 @@ bool FastaReader::Next(FastaRecord& record) {
       haveNextHeader_ = true;
       break;
     }
-    ReadSequenceLine(record.sequence);
+    if (!ReadWholeLines(record.sequence)) ReadSequenceLine(record.sequence);
   }
   return true;
 }

@@ -35,7 +35,10 @@ class FastaReader {
   bool FillBlock();
   /// Reads the rest of a header line, the ">" included, into `header`.
   void ReadHeaderLine(std::string& header);
-  /// Appends the cleaned text of one sequence line to `sequence`.
+  /// Appends the cleaned text of the sequence lines that end inside the block read; stops at a
+  /// header line or the block's end, and returns false at a line the block's end cuts.
+  bool ReadWholeLines(BigBuffer& sequence);
+  /// Appends the cleaned text of one sequence line, however many blocks it takes.
   void ReadSequenceLine(BigBuffer& sequence);
   /// Cleans the line appended from `lineStart` on, in place.
   void CleanLine(BigBuffer& sequence, std::size_t lineStart);

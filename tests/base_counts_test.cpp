@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 #include "sequence/sequence.h"
 #include "tests/test_support.h"
 
@@ -17,7 +20,9 @@ TEST(CountBases, KnownCounts) {
 
 TEST(CountBases, AgainstALiteralCountOnAnyBytes) {
   test::TextGenerator generator(31);
-  for (const std::size_t length : test::kBlockEdgeLengths) {
+  std::vector<std::size_t> lengths(std::begin(test::kBlockEdgeLengths), std::end(test::kBlockEdgeLengths));
+  lengths.insert(lengths.end(), std::begin(test::kChunkEdgeLengths), std::end(test::kChunkEdgeLengths));
+  for (const std::size_t length : lengths) {
     const std::string text = generator.AnyBytes(length);
     BaseCounts expected;
     for (const char byte : text) {
@@ -35,6 +40,16 @@ TEST(CountBases, AgainstALiteralCountOnAnyBytes) {
     EXPECT_EQ(counts.g, expected.g) << length;
     EXPECT_EQ(counts.t, expected.t) << length;
     EXPECT_EQ(counts.other, expected.other) << length;
+  }
+}
+
+// Long runs of one base fill every lane of the counting on each row: a count that overflows
+// shows here, where random bytes would hide it.
+TEST(CountBases, LongRunsOfOneBase) {
+  for (const std::size_t length : {std::size_t{8160}, std::size_t{8161}, std::size_t{100000}}) {
+    EXPECT_EQ(CountBases(std::string(length, 'a')).a, length);
+    EXPECT_EQ(CountBases(std::string(length, 'T')).t, length);
+    EXPECT_EQ(CountBases(std::string(length, 'N')).other, length);
   }
 }
 
