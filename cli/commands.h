@@ -1,0 +1,45 @@
+// Each command applied to one record, its result written to the output: FASTA for the
+// sequence commands, tab-separated rows for find, orfs and stats. Every command runs the
+// window's own function over the record's sequence, so a one-record file gives exactly what
+// the window shows for it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "cli/big_buffer.h"
+#include "cli/fasta_record.h"
+#include "cli/options.h"
+#include "cli/output_file.h"
+
+namespace mirelta::cli {
+
+class RecordProcessor {
+ public:
+  RecordProcessor(const Options& options, OutputFile& output);
+
+  /// The header line of a table; nothing for FASTA.
+  void Begin();
+  /// Writes the result for `record`, whose sequence it may change.
+  void Process(FastaRecord& record);
+
+ private:
+  void WriteHeader(const FastaRecord& record, const char* frameLabel);
+  /// Writes a result of `size` bytes made piece by piece by `piece(from, to, out)`, through a
+  /// small buffer: no memory the size of the record is touched for it.
+  template <class Piece>
+  void WriteResult(const FastaRecord& record, const char* frameLabel, std::size_t size, Piece piece);
+  void Translate(FastaRecord& record);
+  void Find(const FastaRecord& record);
+  void Orfs(const FastaRecord& record);
+  void Stats(const FastaRecord& record);
+
+  const Options& options_;
+  OutputFile& output_;
+  std::string searched_;  // find: the pattern as searched
+  std::vector<char> piece_;  // one piece of a result
+  BigBuffer strand_;         // the reverse complement for translation of frames -1 to -3
+};
+
+}  // namespace mirelta::cli
