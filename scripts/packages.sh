@@ -17,8 +17,9 @@ EnsurePackages() {
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 }
 
-# What the build and the tests need (strace injects faults into a saving process).
-BUILD_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev qt6-base-dev strace)
+# What the build and the tests need (strace injects faults into a saving process; ISA-L
+# decompresses gzip input for mirelta-seq).
+BUILD_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev qt6-base-dev strace libisal-dev)
 # What the end-to-end scenarios (tests/e2e/) need: a private X display driven with xdotool, and
 # the accessibility bus read through pyatspi.
 E2E_PACKAGES=(xvfb xdotool x11-utils imagemagick dbus at-spi2-core python3-pyatspi)

@@ -81,4 +81,14 @@ struct OrfResult {
 // at or after from. The next scan resumes at lastStart + 1.
 OrfResult FindOrf(std::string_view text, std::size_t from);
 
+// Counts of the bases in a text, letters of either case: A, C, G and T, and every other byte.
+struct BaseCounts {
+  std::size_t a = 0;
+  std::size_t c = 0;
+  std::size_t g = 0;
+  std::size_t t = 0;
+  std::size_t other = 0;
+};
+BaseCounts CountBases(std::string_view text);
+
 }  // namespace mirelta

@@ -1,0 +1,38 @@
+// A growable run of bytes for records of megabytes: its memory is mapped on 2 MB boundaries and
+// marked for transparent huge pages, whose first touch costs a fraction of 4 KB pages' (3 ms per
+// MB on the machines we measure on). It only grows, so a buffer reused record after record
+// touches fresh memory only for the largest record.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace mirelta::cli {
+
+class BigBuffer {
+ public:
+  BigBuffer() = default;
+  BigBuffer(const BigBuffer&) = delete;
+  BigBuffer& operator=(const BigBuffer&) = delete;
+  ~BigBuffer();
+
+  char* data() { return bytes_; }
+  const char* data() const { return bytes_; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  std::string_view view() const { return {bytes_, size_}; }
+
+  void clear() { size_ = 0; }
+  /// Keeps the first `size` bytes (uninitialised beyond the old size); throws std::bad_alloc.
+  void resize(std::size_t size);
+  void append(const char* bytes, std::size_t count);
+
+ private:
+  void reserve(std::size_t capacity);
+
+  char* bytes_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
+}  // namespace mirelta::cli

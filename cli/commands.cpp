@@ -1,0 +1,175 @@
+#include "cli/commands.h"
+
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+#include "sequence/sequence.h"
+
+namespace mirelta::cli {
+
+namespace {
+
+/// The byte map of a command that changes bytes where they stand.
+std::optional<ByteMap> MapOf(Command command) {
+  switch (command) {
+    case Command::kRna: return ByteMap::kToRna;
+    case Command::kDna: return ByteMap::kToDna;
+    case Command::kUpper: return ByteMap::kToUpper;
+    case Command::kLower: return ByteMap::kToLower;
+    case Command::kComplement: return ByteMap::kComplement;
+    default: return std::nullopt;
+  }
+}
+
+/// ComplementSequence(ReverseSequence(text)) into `out`.
+void ReverseComplement(std::string_view text, BigBuffer& out) {
+  out.resize(text.size());
+  ReversePiece(text, 0, text.size(), out.data());
+  MapPiece(ByteMap::kComplement, out.view(), 0, out.size(), out.data());
+}
+
+void PutNumber(OutputFile& output, std::size_t value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  output.Write(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+}
+
+}  // namespace
+
+RecordProcessor::RecordProcessor(const Options& options, OutputFile& output)
+    : options_(options), output_(output) {
+  searched_ = options_.complement ? ComplementSequence(options_.pattern) : options_.pattern;
+}
+
+void RecordProcessor::Begin() {
+  switch (options_.command) {
+    case Command::kFind: output_.Write("name\tstart\tend\tmatch\n"); break;
+    case Command::kOrfs: output_.Write("name\tstart\tend\tlength\n"); break;
+    case Command::kStats: output_.Write("name\tlength\tA\tC\tG\tT\tother\tGC%\n"); break;
+    default: break;
+  }
+}
+
+void RecordProcessor::Process(FastaRecord& record) {
+  const std::string_view text = record.sequence.view();
+  if (const auto map = MapOf(options_.command)) {
+    MapPiece(*map, text, 0, text.size(), record.sequence.data());
+    WriteSequence(record, text, nullptr);
+    return;
+  }
+  switch (options_.command) {
+    case Command::kFormat: WriteSequence(record, text, nullptr); break;
+    case Command::kReverse:
+      result_.resize(text.size());
+      ReversePiece(text, 0, text.size(), result_.data());
+      WriteSequence(record, result_.view(), nullptr);
+      break;
+    case Command::kRevcomp:
+      ReverseComplement(text, result_);
+      WriteSequence(record, result_.view(), nullptr);
+      break;
+    case Command::kTranslate: Translate(record); break;
+    case Command::kFind: Find(record); break;
+    case Command::kOrfs: Orfs(record); break;
+    case Command::kStats: Stats(record); break;
+    default: break;
+  }
+}
+
+void RecordProcessor::WriteSequence(const FastaRecord& record, std::string_view result,
+                                    const char* frameLabel) {
+  if (options_.sequencesOnly) {
+    output_.Write(result);
+    output_.Put('\n');
+    return;
+  }
+  if (record.hasHeader || frameLabel) {
+    output_.Write(record.hasHeader ? std::string_view(record.header) : std::string_view(">"));
+    if (frameLabel) {
+      if (record.hasHeader) output_.Put(' ');
+      output_.Write(frameLabel);
+    }
+    output_.Put('\n');
+  }
+  output_.WriteWrapped(result, options_.width);
+}
+
+void RecordProcessor::Translate(FastaRecord& record) {
+  static constexpr int kSixFrames[] = {1, 2, 3, -1, -2, -3};
+  static constexpr const char* kLabels[] = {"frame=1",  "frame=2",  "frame=3",
+                                            "frame=-1", "frame=-2", "frame=-3"};
+  const std::string_view text = record.sequence.view();
+  const bool all = options_.frame == kAllFrames;
+  bool reversed = false;
+  for (int index = 0; index < 6; ++index) {
+    const int frame = kSixFrames[index];
+    if (!all && frame != options_.frame) continue;
+    std::string_view strand = text;
+    if (frame < 0) {
+      if (!reversed) ReverseComplement(text, strand_);
+      reversed = true;
+      strand = strand_.view();
+    }
+    result_.resize(strand.size() / 3);
+    TranslationPiece(strand, frame < 0 ? -frame : frame, 0, result_.size(), result_.data());
+    WriteSequence(record, result_.view(), all ? kLabels[index] : nullptr);
+  }
+}
+
+void RecordProcessor::Find(const FastaRecord& record) {
+  // Find String searches from 1 on a text that is not empty, then Find Next from just after
+  // each match, so matches never overlap.
+  const std::string_view text = record.sequence.view();
+  if (text.empty()) return;
+  const std::size_t length = searched_.size();
+  std::size_t from = 1;
+  while (const auto match = FindPattern(text, searched_, from)) {
+    output_.Write(record.name());
+    output_.Put('\t');
+    PutNumber(output_, *match);
+    output_.Put('\t');
+    PutNumber(output_, *match + length - 1);
+    output_.Put('\t');
+    output_.Write(text.substr(*match - 1, length));
+    output_.Put('\n');
+    from = *match + length;
+  }
+}
+
+void RecordProcessor::Orfs(const FastaRecord& record) {
+  // Find ORF scans from 1, then Next ORF from one past the last start codon examined; a scan
+  // without an ORF leaves none after it.
+  const std::string_view text = record.sequence.view();
+  std::size_t from = 1;
+  for (;;) {
+    const OrfResult result = FindOrf(text, from);
+    if (!result.orf) break;
+    output_.Write(record.name());
+    output_.Put('\t');
+    PutNumber(output_, result.orf->start);
+    output_.Put('\t');
+    PutNumber(output_, result.orf->start + result.orf->length - 1);
+    output_.Put('\t');
+    PutNumber(output_, result.orf->length);
+    output_.Put('\n');
+    from = *result.lastStart + 1;
+  }
+}
+
+void RecordProcessor::Stats(const FastaRecord& record) {
+  const std::string_view text = record.sequence.view();
+  const BaseCounts counts = CountBases(text);
+  const double gc = text.empty() ? 0.0 : 100.0 * static_cast<double>(counts.g + counts.c) /
+                                               static_cast<double>(text.size());
+  output_.Write(record.name());
+  for (const std::size_t value : {text.size(), counts.a, counts.c, counts.g, counts.t, counts.other}) {
+    output_.Put('\t');
+    PutNumber(output_, value);
+  }
+  char percent[32];
+  const int written = std::snprintf(percent, sizeof percent, "\t%.2f\n", gc);
+  output_.Write(std::string_view(percent, static_cast<std::size_t>(written)));
+}
+
+}  // namespace mirelta::cli

@@ -1,0 +1,37 @@
+// Each command applied to one record, its result written to the output: FASTA for the
+// sequence commands, tab-separated rows for find, orfs and stats. Every command runs the
+// window's own function over the record's sequence, so a one-record file gives exactly what
+// the window shows for it.
+#pragma once
+
+#include "cli/big_buffer.h"
+#include "cli/fasta_record.h"
+#include "cli/options.h"
+#include "cli/output_file.h"
+
+namespace mirelta::cli {
+
+class RecordProcessor {
+ public:
+  RecordProcessor(const Options& options, OutputFile& output);
+
+  /// The header line of a table; nothing for FASTA.
+  void Begin();
+  /// Writes the result for `record`, whose sequence it may change.
+  void Process(FastaRecord& record);
+
+ private:
+  void WriteSequence(const FastaRecord& record, std::string_view result, const char* frameLabel);
+  void Translate(FastaRecord& record);
+  void Find(const FastaRecord& record);
+  void Orfs(const FastaRecord& record);
+  void Stats(const FastaRecord& record);
+
+  const Options& options_;
+  OutputFile& output_;
+  std::string searched_;  // find: the pattern as searched
+  BigBuffer result_;      // reused from record to record
+  BigBuffer strand_;      // the reverse complement for translation of frames -1 to -3
+};
+
+}  // namespace mirelta::cli

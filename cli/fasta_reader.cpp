@@ -1,0 +1,139 @@
+#include "cli/fasta_reader.h"
+
+#include <cstring>
+
+#include "cli/cli_error.h"
+
+namespace mirelta::cli {
+
+namespace {
+
+constexpr std::size_t kBlock = std::size_t{1} << 20;
+
+bool IsTrimmed(char byte) { return static_cast<unsigned char>(byte) <= 32; }
+
+/// Whether any byte of [from, to) is one of 0-32; written so that the compiler vectorises it.
+bool HasControlOrBlank(const char* from, const char* to) {
+  unsigned char found = 0;
+  for (const char* at = from; at < to; ++at) found |= static_cast<unsigned char>(*at) <= 32;
+  return found != 0;
+}
+
+/// Writes the segment [from, to) to `out` with the bytes 0-32 cut from both ends and every
+/// blank removed; returns the new end of `out`. `out` may be `from` itself or lie before it.
+char* CleanSegment(const char* from, const char* to, char* out) {
+  while (from < to && IsTrimmed(*from)) ++from;
+  while (to > from && IsTrimmed(to[-1])) --to;
+  for (; from < to; ++from) {
+    if (*from != ' ') *out++ = *from;
+  }
+  return out;
+}
+
+}  // namespace
+
+FastaReader::FastaReader(ByteSource& source, std::function<void(std::uint64_t)> progress)
+    : source_(source), progress_(std::move(progress)) {
+  block_.resize(kBlock);
+}
+
+void FastaReader::FailBinary(std::uint64_t record) const {
+  throw CliError(source_.name(), "binary data (a NUL byte in record " + std::to_string(record) + ")");
+}
+
+bool FastaReader::FillBlock() {
+  begin_ = 0;
+  end_ = source_.Read(block_.data(), block_.size());
+  if (progress_) progress_(source_.bytesRead());
+  return end_ > 0;
+}
+
+void FastaReader::ReadHeaderLine(std::string& header) {
+  header.clear();
+  for (;;) {
+    if (begin_ == end_ && !FillBlock()) break;
+    const char* from = block_.data() + begin_;
+    const auto* lineEnd = static_cast<const char*>(std::memchr(from, '\n', end_ - begin_));
+    const char* to = lineEnd ? lineEnd : block_.data() + end_;
+    header.append(from, to);
+    begin_ = static_cast<std::size_t>(to - block_.data()) + (lineEnd ? 1 : 0);
+    if (lineEnd) break;
+  }
+  if (header.find('\0') != std::string::npos) FailBinary(records_ + 1);
+}
+
+void FastaReader::ReadSequenceLine(BigBuffer& sequence) {
+  const std::size_t lineStart = sequence.size();
+  for (;;) {
+    if (begin_ == end_ && !FillBlock()) break;
+    const char* from = block_.data() + begin_;
+    const auto* lineEnd = static_cast<const char*>(std::memchr(from, '\n', end_ - begin_));
+    const char* to = lineEnd ? lineEnd : block_.data() + end_;
+    sequence.append(from, static_cast<std::size_t>(to - from));
+    begin_ = static_cast<std::size_t>(to - block_.data()) + (lineEnd ? 1 : 0);
+    if (lineEnd) break;
+  }
+  CleanLine(sequence, lineStart);
+}
+
+void FastaReader::CleanLine(BigBuffer& sequence, std::size_t lineStart) {
+  char* const line = sequence.data() + lineStart;
+  char* end = sequence.data() + sequence.size();
+  if (end > line && end[-1] == '\r') --end;
+  if (!HasControlOrBlank(line, end)) {
+    sequence.resize(static_cast<std::size_t>(end - sequence.data()));
+    return;
+  }
+  if (std::memchr(line, '\0', static_cast<std::size_t>(end - line))) FailBinary(records_);
+  // A lone CR ends a line too: each piece between CRs is trimmed on its own.
+  char* out = line;
+  for (char* piece = line;;) {
+    char* pieceEnd = static_cast<char*>(std::memchr(piece, '\r', static_cast<std::size_t>(end - piece)));
+    if (!pieceEnd) pieceEnd = end;
+    out = CleanSegment(piece, pieceEnd, out);
+    if (pieceEnd == end) break;
+    piece = pieceEnd + 1;
+  }
+  sequence.resize(static_cast<std::size_t>(out - sequence.data()));
+}
+
+bool FastaReader::Next(FastaRecord& record) {
+  record.sequence.clear();
+  record.header.clear();
+  if (!started_) {
+    started_ = true;
+    if (!FillBlock()) return false;
+    fasta_ = block_.data()[0] == '>';
+    if (fasta_) {
+      ReadHeaderLine(nextHeader_);
+      haveNextHeader_ = true;
+    }
+    record.hasHeader = fasta_;
+  } else if (!haveNextHeader_) {
+    return false;
+  }
+  ++records_;
+  if (fasta_) {
+    record.header.swap(nextHeader_);
+    haveNextHeader_ = false;
+    // What follows a CR inside the header line is a line of its own, as in the window.
+    const std::size_t cr = record.header.find('\r');
+    if (cr != std::string::npos) {
+      record.sequence.append(record.header.data() + cr + 1, record.header.size() - cr - 1);
+      record.header.resize(cr);
+      CleanLine(record.sequence, 0);
+    }
+  }
+  for (;;) {
+    if (begin_ == end_ && !FillBlock()) break;
+    if (fasta_ && block_.data()[begin_] == '>') {
+      ReadHeaderLine(nextHeader_);
+      haveNextHeader_ = true;
+      break;
+    }
+    ReadSequenceLine(record.sequence);
+  }
+  return true;
+}
+
+}  // namespace mirelta::cli

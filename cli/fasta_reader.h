@@ -1,0 +1,55 @@
+// Splits the bytes of one input into records, one at a time, so that memory follows the
+// largest record and not the input.
+//
+// An input whose first byte is ">" is FASTA: every line that starts with ">" begins a record.
+// Any other input is plain sequence text: one record without a header, in which a later ">"
+// line is sequence text, as the window's Format treats it. An empty input has no record.
+// Lines end at LF, CR LF or a lone CR. A record's sequence is its lines with the bytes 0-32 cut
+// from both ends of each, joined, and every blank (space) removed; other control bytes inside a
+// line stay. A NUL byte anywhere means the input is not text, and reading fails.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "cli/big_buffer.h"
+#include "cli/byte_source.h"
+#include "cli/fasta_record.h"
+
+namespace mirelta::cli {
+
+class FastaReader {
+ public:
+  /// `progress`, when given, hears the source's bytesRead() after each block read.
+  explicit FastaReader(ByteSource& source,
+                       std::function<void(std::uint64_t)> progress = nullptr);
+
+  /// The next record into `record` (its buffers reused); false at the end of the input.
+  /// Throws CliError naming the input on a read error or a NUL byte.
+  bool Next(FastaRecord& record);
+
+ private:
+  bool FillBlock();
+  /// Reads the rest of a header line, the ">" included, into `header`.
+  void ReadHeaderLine(std::string& header);
+  /// Appends the cleaned text of one sequence line to `sequence`.
+  void ReadSequenceLine(BigBuffer& sequence);
+  /// Cleans the line appended from `lineStart` on, in place.
+  void CleanLine(BigBuffer& sequence, std::size_t lineStart);
+  [[noreturn]] void FailBinary(std::uint64_t record) const;
+
+  ByteSource& source_;
+  std::function<void(std::uint64_t)> progress_;
+  BigBuffer block_;
+  std::size_t begin_ = 0;  // unread bytes of block_: [begin_, end_)
+  std::size_t end_ = 0;
+  bool started_ = false;
+  bool fasta_ = false;
+  bool haveNextHeader_ = false;
+  std::string nextHeader_;
+  std::uint64_t records_ = 0;
+};
+
+}  // namespace mirelta::cli

@@ -1,0 +1,29 @@
+// One record of the input: its header line as it was (without the line break), and its
+// sequence, which is what Format leaves of the record's lines in the window's Input editor.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "cli/big_buffer.h"
+
+namespace mirelta::cli {
+
+struct FastaRecord {
+  bool hasHeader = false;  // false for plain sequence text
+  std::string header;      // the line with its ">", without CR or LF
+  BigBuffer sequence;
+
+  /// The identifier that tables show: the header after ">" up to the first blank or control
+  /// byte; empty for plain sequence text.
+  std::string_view name() const {
+    if (!hasHeader) return {};
+    std::string_view rest = std::string_view(header).substr(1);
+    std::size_t end = 0;
+    while (end < rest.size() && static_cast<unsigned char>(rest[end]) > 32) ++end;
+    return rest.substr(0, end);
+  }
+};
+
+}  // namespace mirelta::cli

@@ -1,0 +1,199 @@
+#include "cli/options.h"
+
+#include <charconv>
+#include <utility>
+
+#include "cli/cli_error.h"
+
+namespace mirelta::cli {
+
+namespace {
+
+constexpr std::pair<const char*, Command> kCommands[] = {
+    {"format", Command::kFormat},         {"rna", Command::kRna},
+    {"dna", Command::kDna},               {"upper", Command::kUpper},
+    {"lower", Command::kLower},           {"reverse", Command::kReverse},
+    {"complement", Command::kComplement}, {"revcomp", Command::kRevcomp},
+    {"translate", Command::kTranslate},   {"find", Command::kFind},
+    {"orfs", Command::kOrfs},             {"stats", Command::kStats},
+};
+
+[[noreturn]] void Usage(const std::string& name, const std::string& reason) {
+  throw CliError(name, reason, kUsageError);
+}
+
+long long Number(const std::string& option, const std::string& text) {
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+    Usage(option, "not a number: '" + text + "'");
+  }
+  return value;
+}
+
+/// Walks the arguments; an option's value is attached ("-w80", "--frame=2") or the next one.
+class ArgumentWalk {
+ public:
+  explicit ArgumentWalk(const std::vector<std::string>& arguments) : arguments_(arguments) {}
+
+  bool Done() const { return next_ >= arguments_.size(); }
+  const std::string& Take() { return arguments_[next_++]; }
+  std::string Value(const std::string& option) {
+    if (Done()) Usage(option, "needs a value");
+    return Take();
+  }
+
+ private:
+  const std::vector<std::string>& arguments_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace
+
+bool WritesFasta(Command command) {
+  return command != Command::kFind && command != Command::kOrfs && command != Command::kStats;
+}
+
+Options ParseOptions(const std::vector<std::string>& arguments) {
+  Options options;
+  ArgumentWalk walk(arguments);
+  bool haveCommand = false;
+  bool havePattern = false;
+  bool optionsEnded = false;
+  std::vector<std::string> given;  // options given, checked against the command at the end
+  while (!walk.Done()) {
+    std::string argument = walk.Take();
+    const bool isOption = !optionsEnded && argument.size() > 1 && argument[0] == '-';
+    if (!isOption) {
+      if (!haveCommand) {
+        haveCommand = true;
+        bool known = false;
+        for (const auto& [name, command] : kCommands) {
+          if (argument == name) {
+            options.command = command;
+            known = true;
+          }
+        }
+        if (!known) Usage(argument, "unknown command (see mirelta-seq --help)");
+      } else if (options.command == Command::kFind && !havePattern) {
+        havePattern = true;
+        options.pattern = argument;
+      } else {
+        options.files.push_back(argument);
+      }
+      continue;
+    }
+    if (argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (argument.starts_with("--")) {
+      std::string name = argument;
+      std::string value;
+      bool hasValue = false;
+      if (const std::size_t equals = argument.find('='); equals != std::string::npos) {
+        name = argument.substr(0, equals);
+        value = argument.substr(equals + 1);
+        hasValue = true;
+      }
+      if (name == "--help" || name == "--version" || name == "--complement") {
+        if (hasValue) Usage(name, "takes no value");
+        options.help |= name == "--help";
+        options.version |= name == "--version";
+        options.complement |= name == "--complement";
+      } else if (name == "--frame") {
+        if (!hasValue) value = walk.Value(name);
+        const long long frame = Number(name, value);
+        if (frame == 0 || frame < -3 || (frame > 3 && frame != kAllFrames)) {
+          Usage(name, "must be 1, 2, 3, -1, -2, -3 or 6: '" + value + "'");
+        }
+        options.frame = static_cast<int>(frame);
+      } else {
+        Usage(name, "unknown option (see mirelta-seq --help)");
+      }
+      given.push_back(name);
+      continue;
+    }
+    // Short options, which may be grouped: -sq, -w80, -o FILE.
+    for (std::size_t at = 1; at < argument.size(); ++at) {
+      const std::string name = std::string("-") + argument[at];
+      given.push_back(name);
+      if (name == "-s") {
+        options.sequencesOnly = true;
+      } else if (name == "-q") {
+        options.quiet = true;
+      } else if (name == "-h") {
+        options.help = true;
+      } else if (name == "-o" || name == "-w") {
+        const std::string value = at + 1 < argument.size() ? argument.substr(at + 1) : walk.Value(name);
+        if (name == "-o") {
+          if (value.empty()) Usage(name, "needs a file name");
+          options.output = value;
+        } else {
+          const long long width = Number(name, value);
+          if (width < 0) Usage(name, "must be 0 or more: '" + value + "'");
+          options.width = static_cast<std::size_t>(width);
+        }
+        break;
+      } else {
+        Usage(name, "unknown option (see mirelta-seq --help)");
+      }
+    }
+  }
+  if (options.help || options.version) return options;
+  if (!haveCommand) Usage("mirelta-seq", "no command given (see mirelta-seq --help)");
+  if (options.command == Command::kFind) {
+    if (!havePattern) Usage("find", "needs a PATTERN");
+    if (options.pattern.empty()) Usage("find", "the PATTERN is empty");
+  }
+  for (const std::string& name : given) {
+    if (name == "--frame" && options.command != Command::kTranslate) {
+      Usage(name, "only for translate");
+    }
+    if (name == "--complement" && options.command != Command::kFind) Usage(name, "only for find");
+    if ((name == "-w" || name == "-s") && !WritesFasta(options.command)) {
+      Usage(name, "only for commands that write sequences");
+    }
+  }
+  if (options.files.empty()) options.files.push_back("-");
+  return options;
+}
+
+std::string HelpText() {
+  return R"(Usage: mirelta-seq COMMAND [OPTIONS] [FILE...]
+
+Applies Mirelta's sequence operations to every record of FASTA or plain sequence files, plain
+or gzip-compressed. No FILE, or "-": standard input. Several files are read in order.
+
+Commands that write FASTA (each record's header line as it was, then the result):
+  format                 the record's sequence: its lines joined, blanks removed
+  rna | dna              T to U | U to T
+  upper | lower          letters to upper | lower case
+  reverse | complement | revcomp
+                         the reversal, the complement, the reverse complement
+  translate [--frame F]  the translation in frame F: 1, 2, 3 (default 1), -1, -2, -3 (frame
+                         1-3 of the reverse complement), or 6 for all six, as six records
+                         whose header lines end in " frame=F"
+Commands that write a tab-separated table with a header line:
+  find PATTERN [--complement]
+                         every match, letters compared ignoring case, each search starting
+                         after the previous match; --complement searches the complement of
+                         PATTERN (not reversed). Columns: name, start, end, match (1-based)
+  orfs                   every open reading frame (ATG to the first in-frame stop codon), each
+                         search starting one after the last start codon examined.
+                         Columns: name, start, end, length
+  stats                  one row per record: name, length, A, C, G, T, other, GC%
+
+Options:
+  -o FILE   write to FILE, through a temporary file renamed when all went well
+  -w N      line width of FASTA output (default 60; 0: one line)
+  -s        sequences only, one per line, without header lines
+  -q        no progress bar (shown on a terminal for files over 50 MB)
+  -h, --help     this help
+  --version      the program's version
+
+Exit status: 0 success, 1 a file could not be read or written, 2 a usage error.
+)";
+}
+
+}  // namespace mirelta::cli

@@ -1,0 +1,42 @@
+// The command line: mirelta-seq COMMAND [OPTIONS] [FILE...]. Options may stand before, between
+// or after the files; "--" ends them; "-" and an empty file list mean standard input.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace mirelta::cli {
+
+enum class Command {
+  kFormat, kRna, kDna, kUpper, kLower, kReverse, kComplement, kRevcomp, kTranslate,
+  kFind, kOrfs, kStats,
+};
+
+/// The frame that asks translate for all six.
+inline constexpr int kAllFrames = 6;
+
+struct Options {
+  Command command = Command::kFormat;
+  int frame = 1;                // translate: 1, 2, 3, -1, -2, -3 or kAllFrames
+  std::string pattern;          // find
+  bool complement = false;      // find: search the pattern's complement
+  std::string output;           // -o; empty: standard output
+  std::size_t width = 60;       // -w; 0: one line
+  bool sequencesOnly = false;   // -s
+  bool quiet = false;           // -q
+  std::vector<std::string> files;
+  bool help = false;
+  bool version = false;
+};
+
+/// Whether the command writes FASTA (and so takes -w and -s).
+bool WritesFasta(Command command);
+
+/// Throws CliError with kUsageError naming the option or command at fault.
+Options ParseOptions(const std::vector<std::string>& arguments);
+
+/// The text of --help.
+std::string HelpText();
+
+}  // namespace mirelta::cli

@@ -1,0 +1,148 @@
+#include "cli/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include "cli/cli_error.h"
+
+namespace mirelta::cli {
+
+namespace {
+
+constexpr std::size_t kBlock = std::size_t{1} << 20;
+
+/// The temporary file a signal handler removes; the program writes one output at a time.
+char gTempPath[4096];
+std::atomic<bool> gTempLive{false};
+
+extern "C" void RemoveTempAndDie(int signal) {
+  if (gTempLive.load()) ::unlink(gTempPath);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string BaseName(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+OutputFile::OutputFile(const std::string& path) : path_(path), buffer_(kBlock) {
+  if (path_.empty()) return;
+  struct stat target {};
+  const bool exists = ::stat(path_.c_str(), &target) == 0;
+  if (exists && S_ISDIR(target.st_mode)) Fail(EISDIR);
+  std::string pattern = FolderOf(path_) + "/." + BaseName(path_) + ".XXXXXX";
+  if (pattern.size() >= sizeof gTempPath) Fail(ENAMETOOLONG);
+  fd_ = ::mkstemp(pattern.data());
+  if (fd_ < 0) Fail(errno);
+  tempPath_ = pattern;
+  std::memcpy(gTempPath, tempPath_.c_str(), tempPath_.size() + 1);
+  gTempLive = true;
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, RemoveTempAndDie);
+  // The target keeps its permissions; a new file gets the usual ones under the umask.
+  mode_t mode = exists ? target.st_mode & 07777 : 0;
+  if (!exists) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  ::fchmod(fd_, mode);
+}
+
+OutputFile::~OutputFile() {
+  if (tempPath_.empty()) return;
+  ::close(fd_);
+  ::unlink(tempPath_.c_str());
+  gTempLive = false;
+}
+
+void OutputFile::Fail(int error) const {
+  throw CliError(path_.empty() ? "standard output" : path_, std::strerror(error));
+}
+
+void OutputFile::WriteAll(const char* bytes, std::size_t count) {
+  while (count > 0) {
+    const ssize_t written = ::write(fd_, bytes, count);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EPIPE && path_.empty()) std::_Exit(kBrokenPipeStatus);
+      Fail(errno);
+    }
+    bytes += written;
+    count -= static_cast<std::size_t>(written);
+  }
+}
+
+void OutputFile::Flush() {
+  WriteAll(buffer_.data(), used_);
+  used_ = 0;
+}
+
+void OutputFile::Write(std::string_view bytes) {
+  if (bytes.size() > buffer_.size() - used_) {
+    Flush();
+    if (bytes.size() >= buffer_.size()) {
+      WriteAll(bytes.data(), bytes.size());
+      return;
+    }
+  }
+  std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+  used_ += bytes.size();
+}
+
+void OutputFile::WriteWrapped(std::string_view text, std::size_t width) {
+  if (text.empty()) return;
+  if (width == 0 || width >= text.size()) {
+    Write(text);
+    Put('\n');
+    return;
+  }
+  for (std::size_t at = 0; at < text.size(); at += width) {
+    const std::size_t count = std::min(width, text.size() - at);
+    if (count + 1 > buffer_.size() - used_) Flush();
+    if (count + 1 > buffer_.size()) {
+      WriteAll(text.data() + at, count);
+      Put('\n');
+      continue;
+    }
+    std::memcpy(buffer_.data() + used_, text.data() + at, count);
+    used_ += count;
+    buffer_[used_++] = '\n';
+  }
+}
+
+void OutputFile::Commit() {
+  Flush();
+  if (tempPath_.empty()) return;
+  if (::fsync(fd_) != 0) Fail(errno);
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) Fail(errno);
+  if (::rename(tempPath_.c_str(), path_.c_str()) != 0) Fail(errno);
+  tempPath_.clear();
+  gTempLive = false;
+  // The rename itself reaches the disk with the folder.
+  const int folder = ::open(FolderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    ::fsync(folder);
+    ::close(folder);
+  }
+}
+
+}  // namespace mirelta::cli

@@ -1,0 +1,53 @@
+// Where the results go, written in large blocks: standard output, or a named file written the
+// way the editor saves: into a temporary file beside the target, flushed to the disk and renamed
+// over the target only when the whole run succeeded. Until then an existing target stays whole;
+// a failed run (an exception, or a signal that ends the program) removes the temporary file.
+//
+// A broken pipe on standard output ends the program quietly: SIGPIPE keeps its default action,
+// so the process ends as `head` expects (status 141 in a shell), as seqkit's does; where SIGPIPE
+// is ignored, the EPIPE write error ends it with status 141 without a message.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mirelta::cli {
+
+inline constexpr int kBrokenPipeStatus = 128 + 13;
+
+class OutputFile {
+ public:
+  /// Standard output for an empty `path`; else creates the temporary file now, so that an
+  /// unwritable folder fails before any input is read. Throws CliError naming the target.
+  explicit OutputFile(const std::string& path);
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile();
+
+  void Write(std::string_view bytes);
+  void Put(char byte) {
+    if (used_ == buffer_.size()) Flush();
+    buffer_[used_++] = byte;
+  }
+  /// Writes `text` in lines of `width` bytes (one line for 0), each ended by LF; nothing for
+  /// an empty text.
+  void WriteWrapped(std::string_view text, std::size_t width);
+
+  /// Writes what is buffered; for a file, also syncs it and renames it over the target.
+  void Commit();
+
+ private:
+  void Flush();
+  void WriteAll(const char* bytes, std::size_t count);
+  [[noreturn]] void Fail(int error) const;
+
+  std::string path_;      // empty: standard output
+  std::string tempPath_;  // the temporary file while it exists
+  int fd_ = 1;
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
+};
+
+}  // namespace mirelta::cli
