@@ -51,6 +51,13 @@ def overlaps_itself(pattern):
     return any(p[:k] == p[-k:] for k in range(1, len(p)))
 
 
+def is_orf(sequence, start, end):
+    """Whether 1-based start to end is ATG, codons without a stop, then a stop codon."""
+    codons = [sequence[q:q + 3].upper() for q in range(start - 1, end, 3)]
+    return (len(codons) >= 2 and codons[0] == "ATG" and codons[-1] in STOPS
+            and not any(codon in STOPS for codon in codons[:-1]))
+
+
 def first_difference(a, b):
     for i, (x, y) in enumerate(zip(a, b)):
         if x != y:
@@ -69,21 +76,23 @@ class Checks:
         self.failed += 1
         if isinstance(ours, str):
             print(f"FAIL  {what}: {first_difference(ours, theirs)}")
-        elif isinstance(ours, set):
-            print(f"FAIL  {what}:\n        mirelta-seq only: {sorted(ours - theirs)[:10]}"
-                  f"\n        peer only: {sorted(theirs - ours)[:10]}")
+        elif isinstance(ours, list):
+            print(f"FAIL  {what}: {len(ours)} against {len(theirs)}"
+                  f"\n        mirelta-seq only: {sorted(set(ours) - set(theirs))[:10]}"
+                  f"\n        peer only: {sorted(set(theirs) - set(ours))[:10]}")
         else:
             print(f"FAIL  {what}: {ours} against {theirs}")
 
 
 def per_record(table, records, column):
-    """The values of one column of mirelta-seq's rows, as a set per record, found by name."""
+    """The values of one column of mirelta-seq's rows, in their order, per record found by
+    name."""
     names = [header.split()[0] for header, _ in records]
-    values = {name: set() for name in names}
+    values = {name: [] for name in names}
     for row in table:
         if row[0] not in values:
             raise AssertionError(f"row of an unknown record: {row}")
-        values[row[0]].add(column(row))
+        values[row[0]].append(column(row))
     return [values[name] for name in names]
 
 
@@ -132,13 +141,13 @@ def check_search(checks, ours, joined, records, files):
                                      "-complement", "-outfile", "stdout", "-rformat", "excel",
                                      "-auto"))
             checks.equal(f"{name}: starts of {pattern} = seqkit locate, + strand", ours_forward,
-                         {int(row[4]) for row in located if row[3] == "+"})
+                         sorted(int(row[4]) for row in located if row[3] == "+"))
             checks.equal(f"{name}: starts of {pattern} = fuzznuc", ours_forward,
-                         {int(row[1]) for row in fuzznuc})
+                         sorted(int(row[1]) for row in fuzznuc))
             checks.equal(f"{name}: complement of {pattern[::-1]} = seqkit locate, - strand",
-                         ours_other, {int(row[4]) for row in located if row[3] == "-"})
+                         ours_other, sorted(int(row[4]) for row in located if row[3] == "-"))
             checks.equal(f"{name}: complement of {pattern[::-1]} = fuzznuc -complement",
-                         ours_other, {int(row[1]) for row in fuzznuc_other if row[4] == "-"})
+                         ours_other, sorted(int(row[1]) for row in fuzznuc_other if row[4] == "-"))
         checks.equal(f"{pattern} occurs in the data", any(forward) and any(other), True)
 
 
@@ -154,7 +163,7 @@ def check_orfs(checks, ours, joined, records, files):
         outermost = {}
         for start, end in ours_orfs:
             outermost[end] = min(start, outermost.get(end, start))
-        getorf = set()
+        getorf = []
         text = run("getorf", "-sequence", path, "-outseq", "stdout", "-find", "3", "-minsize",
                    "3", "-maxsize", str(len(sequence)), "-noreverse", "-auto")
         for line in text.splitlines():
@@ -163,13 +172,12 @@ def check_orfs(checks, ours, joined, records, files):
                 # A stretch that runs to the end of the sequence has no stop codon: not an ORF.
                 if end + 3 <= len(sequence):
                     assert sequence[end:end + 3].upper() in STOPS, line
-                    getorf.add((start, end + 3))
+                    getorf.append((start, end + 3))
         checks.equal(f"{name}: outermost ORF per stop codon = getorf -find 3",
-                     {(start, end) for end, start in outermost.items()}, getorf)
-        checks.equal(f"{name}: every ORF ends at its first in-frame stop codon", ours_orfs,
-                     {(start, end) for start, end in ours_orfs
-                      if all(sequence[q:q + 3].upper() not in STOPS
-                             for q in range(start + 2, end - 3, 3))})
+                     sorted((start, end) for end, start in outermost.items()), sorted(getorf))
+        checks.equal(f"{name}: every ORF is an ATG up to its first in-frame stop codon",
+                     ours_orfs,
+                     [(start, end) for start, end in ours_orfs if is_orf(sequence, start, end)])
     checks.equal("ORFs occur in the data", any(orfs), True)
 
 
