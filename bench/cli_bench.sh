@@ -6,7 +6,8 @@
 #   bench/cli_bench.sh
 #
 # Environment:
-#   MIRELTA_SEQ          the program (default build/cli/mirelta-seq); when missing, only the peers run
+#   MIRELTA_SEQ          the program (default build/cli/mirelta-seq); when it is missing, only
+#                        the peers run
 #   MIRELTA_BENCH_DATA   folder of the generated files, kept between runs (default build/cli_bench)
 #   MIRELTA_BENCH_RUNS   runs per command (default 5)
 #   MIRELTA_BENCH_SIZES  which files: any of one many one.gz many.gz big (default all five)
@@ -125,17 +126,15 @@ command_for() {
 tools_for() {
   case $1 in
     one) echo "mirelta-seq seqkit emboss biopython" ;;
-    many) echo "mirelta-seq seqkit emboss" ;;
+    many | big) echo "mirelta-seq seqkit emboss" ;;
     *.gz) echo "mirelta-seq seqkit" ;;
-    big) echo "mirelta-seq seqkit" ;;
   esac
 }
 skipped_note() {
   case $1 in
     one) ;;
-    many) echo "Biopython runs on the one-record 100 MB file only." ;;
+    many | big) echo "Biopython runs on the one-record 100 MB file only (a task takes it minutes)." ;;
     *.gz) echo "EMBOSS reads no gzip file; Biopython runs on the one-record 100 MB file only." ;;
-    big) echo "EMBOSS and Biopython are left out at 1 GB: one run of each task takes them minutes." ;;
   esac
 }
 
@@ -196,64 +195,70 @@ tool_name() {  # the program a tool runs for a task, as the table names it
 }
 
 yes_no() { if (($1)); then echo yes; else echo "**no**"; fi; }
+less_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+row() { printf '|'; printf ' %s |' "$@"; echo; }
 
+# figure KEY: "seconds / MB" of a measured command, with its runs when fewer than $runs.
+figure() {
+  local key=$1
+  case ${seconds[$key]:-} in
+    "") echo "–" ;;
+    failed) echo failed ;;
+    *)
+      local note=
+      ((runs_done[$key] < runs)) && note=" (${runs_done[$key]} run)"
+      echo "${seconds[$key]} / ${megabytes[$key]}$note"
+      ;;
+  esac
+}
+
+# report SIZE: mirelta-seq beside the fastest peer on each task, the targets, then every figure.
 report() {
-  local size=$1 task tool key
+  local size=$1 task tool key tools
   local speed_target=5
   [[ $size == *.gz ]] && speed_target=1.5
+  tools=$(tools_for "$size")
   echo
   echo "### ${title_of[$size]}"
   echo
-  echo "| task | mirelta-seq s | MB | fastest peer | s | MB | speed-up | ≥ ${speed_target}× | less memory |"
-  echo "|---|---|---|---|---|---|---|---|---|"
+  row task "mirelta-seq s" MB "fastest peer" s MB speed-up "≥ ${speed_target}×" "less memory"
+  row --- --- --- --- --- --- --- --- ---
   for task in "${tasks[@]}"; do
-    local peer= peer_s= line
-    for tool in $(tools_for "$size"); do
-      [[ $tool == mirelta-seq ]] && continue
+    local peer= peer_s= peer_name="–" peer_mb="–" title
+    title=$(task_title "$task")
+    for tool in $tools; do
       key=$size:$task:$tool
-      [[ -n ${seconds[$key]:-} && ${seconds[$key]} != failed ]] || continue
-      if [[ -z $peer ]] || awk -v a="${seconds[$key]}" -v b="$peer_s" 'BEGIN { exit !(a < b) }'; then
+      [[ $tool != mirelta-seq && ${seconds[$key]:-failed} != failed ]] || continue
+      if [[ -z $peer ]] || less_than "${seconds[$key]}" "$peer_s"; then
         peer=$tool peer_s=${seconds[$key]}
+        peer_name=$(tool_name "$tool" "$task") peer_mb=${megabytes[$key]}
       fi
     done
-    local peer_cell="–" peer_mb="–"
-    [[ -n $peer ]] && peer_cell=$(tool_name "$peer" "$task") peer_mb=${megabytes[$size:$task:$peer]}
     key=$size:$task:mirelta-seq
-    if [[ ${seconds[$key]:-failed} == failed ]]; then
-      line="| $(task_title "$task") | ${seconds[$key]:-not run} | – | $peer_cell | ${peer_s:-–} | $peer_mb | – | – | – |"
+    local ours_s=${seconds[$key]:-not run}
+    if [[ $ours_s == failed || $ours_s == "not run" ]]; then
+      row "$title" "$ours_s" – "$peer_name" "${peer_s:-–}" "$peer_mb" – – –
     elif [[ -z $peer ]]; then
-      line="| $(task_title "$task") | ${seconds[$key]} | ${megabytes[$key]} | – | – | – | – | – | – |"
+      row "$title" "$ours_s" "${megabytes[$key]}" – – – – – –
     else
       local ratio fast small
-      ratio=$(awk -v p="$peer_s" -v o="${seconds[$key]}" 'BEGIN { printf "%.1f", p / (o > 0 ? o : 0.001) }')
+      ratio=$(awk -v p="$peer_s" -v o="$ours_s" 'BEGIN { printf "%.1f", p / (o > 0 ? o : 0.001) }')
       fast=$(awk -v r="$ratio" -v t="$speed_target" 'BEGIN { print (r >= t) }')
-      small=$(( ${megabytes[$key]} < peer_mb ))
-      line="| $(task_title "$task") | ${seconds[$key]} | ${megabytes[$key]} | $peer_cell | $peer_s | $peer_mb | ${ratio}× | $(yes_no "$fast") | $(yes_no "$small") |"
+      small=$((megabytes[$key] < peer_mb))
+      row "$title" "$ours_s" "${megabytes[$key]}" "$peer_name" "$peer_s" "$peer_mb" "${ratio}×" \
+        "$(yes_no "$fast")" "$(yes_no "$small")"
     fi
-    echo "$line"
   done
   echo
   echo "Every tool (seconds / MB peak resident; runs when fewer than $runs):"
   echo
-  local header="| task |" rule="|---|"
-  for tool in $(tools_for "$size"); do header+=" $tool |"; rule+="---|"; done
-  echo "$header"
-  echo "$rule"
+  # shellcheck disable=SC2086 # one cell per tool
+  row task $tools
+  row --- $(sed 's/[^ ]\+/---/g' <<< "$tools")
   for task in "${tasks[@]}"; do
-    line="| $(task_title "$task") |"
-    for tool in $(tools_for "$size"); do
-      key=$size:$task:$tool
-      if [[ -z ${seconds[$key]:-} ]]; then
-        line+=" – |"
-      elif [[ ${seconds[$key]} == failed ]]; then
-        line+=" failed |"
-      else
-        local note=
-        ((runs_done[$key] < runs)) && note=" (${runs_done[$key]} run)"
-        line+=" ${seconds[$key]} / ${megabytes[$key]}$note |"
-      fi
-    done
-    echo "$line"
+    local cells=()
+    for tool in $tools; do cells+=("$(figure "$size:$task:$tool")"); done
+    row "$(task_title "$task")" "${cells[@]}"
   done
   local note
   note=$(skipped_note "$size")
@@ -261,17 +266,22 @@ report() {
 }
 
 for size in $sizes; do make_file "$size"; done
-echo "# mirelta-seq beside seqkit, EMBOSS and Biopython"
-echo
-echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, $(seqkit version 2>/dev/null), EMBOSS $(embossversion -auto 2>/dev/null),"\
-  "Biopython $("$python" -c 'import Bio; print(Bio.__version__)' 2>/dev/null)."
-echo "Whole process, warm cache, fastest of $runs runs (wall time), peak resident memory of that run;"
-echo "file in, file out. The search looks for $pattern ignoring case on both strands: seqkit"
-echo "locate and fuzznuc -complement do so in one process, mirelta-seq in two (find $pattern, then"
-echo "find $reversed_pattern --complement, the complement of the reversed pattern). ORFs: getorf -find 3"
-echo "-minsize 3 -noreverse (one ORF per stop codon, from the first ATG after the previous stop);"
-echo "mirelta-seq orfs (every ATG with an in-frame stop codon); seqkit has none."
-echo "Stats: seqkit fx2tab -n -l -g -B A -B C -B G -B T; infoseq -only -name -length -pgc."
+cat <<EOF
+# mirelta-seq beside seqkit, EMBOSS and Biopython
+
+$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, $(seqkit version 2>/dev/null), EMBOSS \
+$(embossversion -auto 2>/dev/null), Biopython $("$python" -c 'import Bio; print(Bio.__version__)').
+Whole process, warm cache, fastest of $runs runs (wall time), peak resident memory of that run;
+file in, file out.
+- Search: $pattern, ignoring case, on both strands. seqkit locate -i and fuzznuc -complement do
+  both in one process; mirelta-seq in two: find $pattern, then find $reversed_pattern --complement
+  (the complement of the reversed pattern).
+- ORFs, forward strand: getorf -find 3 -minsize 3 -noreverse (one ORF per stop codon, from the
+  first ATG after the previous stop, written as nucleotides); mirelta-seq orfs (every ATG with an
+  in-frame stop codon, written as positions); seqkit has none.
+- Stats: seqkit fx2tab -n -l -g -B A -B C -B G -B T; infoseq -only -name -length -pgc.
+- Biopython: bench/cli_bench_biopython.py, the same tasks as a Biopython user writes them.
+EOF
 ((have_ours)) || echo $'\n'"**$ours is missing: only the peers run.**"
 
 for size in $sizes; do
