@@ -11,10 +11,16 @@ namespace mirelta::cli {
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kFirstCapacity = std::size_t{64} << 10;  // most records are small
 
-/// `size` bytes (a multiple of kHugePage) aligned to 2 MB: the kernel backs only aligned 2 MB
-/// ranges with huge pages, so one page more is mapped and what lies outside is given back.
-char* MapAligned(std::size_t size) {
+/// `size` bytes (a power of two); from 2 MB on aligned to 2 MB: the kernel backs only aligned
+/// 2 MB ranges with huge pages, so one page more is mapped and what lies outside is given back.
+char* Map(std::size_t size) {
+  if (size < kHugePage) {
+    void* bytes = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (bytes == MAP_FAILED) throw std::bad_alloc();
+    return static_cast<char*>(bytes);
+  }
   const std::size_t reserved = size + kHugePage;
   void* start = ::mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (start == MAP_FAILED) throw std::bad_alloc();
@@ -37,10 +43,11 @@ BigBuffer::~BigBuffer() {
 void BigBuffer::reserve(std::size_t capacity) {
   if (capacity <= capacity_) return;
   if (capacity > SIZE_MAX / 4) throw std::bad_alloc();
-  std::size_t grown = capacity_ ? capacity_ : kHugePage;
+  std::size_t grown = capacity_ ? capacity_ : kFirstCapacity;
   while (grown < capacity) grown *= 2;
-  char* bytes = MapAligned(grown);
-  if (bytes_) {
+  char* bytes = Map(grown);
+  // The old pages move to the start of the new block as they are: no copy, no fresh memory.
+  if (bytes_ && ::mremap(bytes_, capacity_, capacity_, MREMAP_MAYMOVE | MREMAP_FIXED, bytes) == MAP_FAILED) {
     std::memcpy(bytes, bytes_, size_);
     ::munmap(bytes_, capacity_);
   }

@@ -1,7 +1,8 @@
-// A growable run of bytes for records of megabytes: its memory is mapped on 2 MB boundaries and
-// marked for transparent huge pages, whose first touch costs a fraction of 4 KB pages' (3 ms per
-// MB on the machines we measure on). It only grows, so a buffer reused record after record
-// touches fresh memory only for the largest record.
+// A growable run of bytes for records of any size: from 2 MB on its memory is mapped on 2 MB
+// boundaries and marked for transparent huge pages, whose first touch costs a fraction of 4 KB
+// pages' (3 ms per MB on the machines we measure on). It only grows, and growing moves its pages
+// instead of copying them, so a buffer reused record after record touches fresh memory only for
+// the largest record.
 #pragma once
 
 #include <cstddef>

@@ -17,6 +17,7 @@ namespace mirelta::cli {
 namespace {
 
 constexpr std::size_t kBlock = std::size_t{1} << 20;
+constexpr std::size_t kSmallBlock = std::size_t{64} << 10;
 
 bool StartsGzip(const unsigned char* bytes) { return bytes[0] == 0x1f && bytes[1] == 0x8b; }
 
@@ -30,7 +31,7 @@ ssize_t ReadSome(int fd, void* out, std::size_t capacity) {
 
 }  // namespace
 
-ByteSource::ByteSource(const std::string& path) : raw_(kBlock) {
+ByteSource::ByteSource(const std::string& path) {
   if (path == "-") {
     name_ = "standard input";
     fd_ = STDIN_FILENO;
@@ -44,6 +45,8 @@ ByteSource::ByteSource(const std::string& path) : raw_(kBlock) {
   if (::fstat(fd_, &status) != 0) Fail(std::strerror(errno));
   if (S_ISDIR(status.st_mode)) Fail(std::strerror(EISDIR));
   if (S_ISREG(status.st_mode)) fileSize_ = static_cast<std::uint64_t>(status.st_size);
+  blockSize_ = S_ISREG(status.st_mode) && fileSize_ < kSmallBlock ? kSmallBlock : kBlock;
+  raw_.reset(new unsigned char[blockSize_]);
   ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 
   Fill(2);
@@ -62,12 +65,12 @@ void ByteSource::Fail(const std::string& reason) const { throw CliError(name_, r
 
 void ByteSource::Fill(std::size_t count) {
   if (rawBegin_ > 0 && rawEnd_ - rawBegin_ < count) {
-    std::memmove(raw_.data(), &raw_[rawBegin_], rawEnd_ - rawBegin_);
+    std::memmove(raw_.get(), &raw_[rawBegin_], rawEnd_ - rawBegin_);
     rawEnd_ -= rawBegin_;
     rawBegin_ = 0;
   }
   while (rawEnd_ - rawBegin_ < count && !rawEnded_) {
-    const ssize_t got = ReadSome(fd_, &raw_[rawEnd_], raw_.size() - rawEnd_);
+    const ssize_t got = ReadSome(fd_, &raw_[rawEnd_], blockSize_ - rawEnd_);
     if (got < 0) Fail(std::strerror(errno));
     if (got == 0) rawEnded_ = true;
     rawEnd_ += static_cast<std::size_t>(got);

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 struct inflate_state;
 
@@ -33,6 +32,8 @@ class ByteSource {
   std::uint64_t fileSize() const { return fileSize_; }
   /// The bytes read from the file so far (compressed ones for gzip).
   std::uint64_t bytesRead() const { return bytesRead_; }
+  /// The size of the blocks it reads: 1 MB, less for a small file.
+  std::size_t blockSize() const { return blockSize_; }
 
  private:
   /// Makes at least `count` raw bytes available at rawBegin_ unless the file ends first.
@@ -46,7 +47,8 @@ class ByteSource {
   std::uint64_t fileSize_ = 0;
   std::uint64_t bytesRead_ = 0;
   bool rawEnded_ = false;
-  std::vector<unsigned char> raw_;
+  std::size_t blockSize_ = 0;
+  std::unique_ptr<unsigned char[]> raw_;  // blockSize_ bytes
   std::size_t rawBegin_ = 0;
   std::size_t rawEnd_ = 0;
   std::unique_ptr<inflate_state> inflater_;  // set for gzip input

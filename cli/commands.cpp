@@ -1,6 +1,8 @@
 #include "cli/commands.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cstdio>
 #include <string>
 
@@ -9,6 +11,8 @@
 namespace mirelta::cli {
 
 namespace {
+
+constexpr std::size_t kPieceSize = std::size_t{128} << 10;  // stays in the processor's cache
 
 /// The byte map of a command that changes bytes where they stand.
 std::optional<ByteMap> MapOf(Command command) {
@@ -38,7 +42,7 @@ void PutNumber(OutputFile& output, std::size_t value) {
 }  // namespace
 
 RecordProcessor::RecordProcessor(const Options& options, OutputFile& output)
-    : options_(options), output_(output) {
+    : options_(options), output_(output), piece_(kPieceSize) {
   searched_ = options_.complement ? ComplementSequence(options_.pattern) : options_.pattern;
 }
 
@@ -54,20 +58,27 @@ void RecordProcessor::Begin() {
 void RecordProcessor::Process(FastaRecord& record) {
   const std::string_view text = record.sequence.view();
   if (const auto map = MapOf(options_.command)) {
-    MapPiece(*map, text, 0, text.size(), record.sequence.data());
-    WriteSequence(record, text, nullptr);
+    WriteResult(record, nullptr, text.size(), [&](std::size_t from, std::size_t to, char* out) {
+      MapPiece(*map, text, from, to, out);
+    });
     return;
   }
   switch (options_.command) {
-    case Command::kFormat: WriteSequence(record, text, nullptr); break;
+    case Command::kFormat:
+      WriteResult(record, nullptr, text.size(), [&](std::size_t from, std::size_t to, char* out) {
+        std::memcpy(out, text.data() + from, to - from);
+      });
+      break;
     case Command::kReverse:
-      result_.resize(text.size());
-      ReversePiece(text, 0, text.size(), result_.data());
-      WriteSequence(record, result_.view(), nullptr);
+      WriteResult(record, nullptr, text.size(), [&](std::size_t from, std::size_t to, char* out) {
+        ReversePiece(text, from, to, out);
+      });
       break;
     case Command::kRevcomp:
-      ReverseComplement(text, result_);
-      WriteSequence(record, result_.view(), nullptr);
+      WriteResult(record, nullptr, text.size(), [&](std::size_t from, std::size_t to, char* out) {
+        ReversePiece(text, from, to, out);
+        MapPiece(ByteMap::kComplement, std::string_view(out, to - from), 0, to - from, out);
+      });
       break;
     case Command::kTranslate: Translate(record); break;
     case Command::kFind: Find(record); break;
@@ -77,22 +88,27 @@ void RecordProcessor::Process(FastaRecord& record) {
   }
 }
 
-void RecordProcessor::WriteSequence(const FastaRecord& record, std::string_view result,
-                                    const char* frameLabel) {
-  if (options_.sequencesOnly) {
-    output_.Write(result);
-    output_.Put('\n');
-    return;
+void RecordProcessor::WriteHeader(const FastaRecord& record, const char* frameLabel) {
+  if (options_.sequencesOnly || !(record.hasHeader || frameLabel)) return;
+  output_.Write(record.hasHeader ? std::string_view(record.header) : std::string_view(">"));
+  if (frameLabel) {
+    if (record.hasHeader) output_.Put(' ');
+    output_.Write(frameLabel);
   }
-  if (record.hasHeader || frameLabel) {
-    output_.Write(record.hasHeader ? std::string_view(record.header) : std::string_view(">"));
-    if (frameLabel) {
-      if (record.hasHeader) output_.Put(' ');
-      output_.Write(frameLabel);
-    }
-    output_.Put('\n');
+  output_.Put('\n');
+}
+
+template <class Piece>
+void RecordProcessor::WriteResult(const FastaRecord& record, const char* frameLabel,
+                                  std::size_t size, Piece piece) {
+  WriteHeader(record, frameLabel);
+  output_.StartLines(options_.sequencesOnly ? 0 : options_.width);
+  for (std::size_t from = 0; from < size; from += piece_.size()) {
+    const std::size_t to = std::min(size, from + piece_.size());
+    piece(from, to, piece_.data());
+    output_.WriteLinePiece(std::string_view(piece_.data(), to - from));
   }
-  output_.WriteWrapped(result, options_.width);
+  output_.EndLines(options_.sequencesOnly);
 }
 
 void RecordProcessor::Translate(FastaRecord& record) {
@@ -111,9 +127,10 @@ void RecordProcessor::Translate(FastaRecord& record) {
       reversed = true;
       strand = strand_.view();
     }
-    result_.resize(strand.size() / 3);
-    TranslationPiece(strand, frame < 0 ? -frame : frame, 0, result_.size(), result_.data());
-    WriteSequence(record, result_.view(), all ? kLabels[index] : nullptr);
+    WriteResult(record, all ? kLabels[index] : nullptr, strand.size() / 3,
+                [&](std::size_t from, std::size_t to, char* out) {
+                  TranslationPiece(strand, frame < 0 ? -frame : frame, from, to, out);
+                });
   }
 }
 

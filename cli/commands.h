@@ -4,6 +4,10 @@
 // the window shows for it.
 #pragma once
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #include "cli/big_buffer.h"
 #include "cli/fasta_record.h"
 #include "cli/options.h"
@@ -21,7 +25,11 @@ class RecordProcessor {
   void Process(FastaRecord& record);
 
  private:
-  void WriteSequence(const FastaRecord& record, std::string_view result, const char* frameLabel);
+  void WriteHeader(const FastaRecord& record, const char* frameLabel);
+  /// Writes a result of `size` bytes made piece by piece by `piece(from, to, out)`, through a
+  /// small buffer: no memory the size of the record is touched for it.
+  template <class Piece>
+  void WriteResult(const FastaRecord& record, const char* frameLabel, std::size_t size, Piece piece);
   void Translate(FastaRecord& record);
   void Find(const FastaRecord& record);
   void Orfs(const FastaRecord& record);
@@ -30,8 +38,8 @@ class RecordProcessor {
   const Options& options_;
   OutputFile& output_;
   std::string searched_;  // find: the pattern as searched
-  BigBuffer result_;      // reused from record to record
-  BigBuffer strand_;      // the reverse complement for translation of frames -1 to -3
+  std::vector<char> piece_;  // one piece of a result
+  BigBuffer strand_;         // the reverse complement for translation of frames -1 to -3
 };
 
 }  // namespace mirelta::cli

@@ -1,5 +1,6 @@
 #include "cli/fasta_reader.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "cli/cli_error.h"
@@ -8,15 +9,22 @@ namespace mirelta::cli {
 
 namespace {
 
-constexpr std::size_t kBlock = std::size_t{1} << 20;
-
 bool IsTrimmed(char byte) { return static_cast<unsigned char>(byte) <= 32; }
 
-/// Whether any byte of [from, to) is one of 0-32; written so that the compiler vectorises it.
+/// Whether any byte of [from, to) is one of 0-32, eight bytes at a time: a byte below 33 is the
+/// only one whose subtraction of 33 borrows into its top bit while its own top bit is clear.
 bool HasControlOrBlank(const char* from, const char* to) {
-  unsigned char found = 0;
-  for (const char* at = from; at < to; ++at) found |= static_cast<unsigned char>(*at) <= 32;
-  return found != 0;
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kTops = 0x8080808080808080;
+  for (; to - from >= 8; from += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, from, 8);
+    if ((word - 33 * kOnes) & ~word & kTops) return true;
+  }
+  for (; from < to; ++from) {
+    if (IsTrimmed(*from)) return true;
+  }
+  return false;
 }
 
 /// Writes the segment [from, to) to `out` with the bytes 0-32 cut from both ends and every
@@ -33,9 +41,7 @@ char* CleanSegment(const char* from, const char* to, char* out) {
 }  // namespace
 
 FastaReader::FastaReader(ByteSource& source, std::function<void(std::uint64_t)> progress)
-    : source_(source), progress_(std::move(progress)) {
-  block_.resize(kBlock);
-}
+    : source_(source), progress_(std::move(progress)), block_(new char[source.blockSize()]) {}
 
 void FastaReader::FailBinary(std::uint64_t record) const {
   throw CliError(source_.name(), "binary data (a NUL byte in record " + std::to_string(record) + ")");
@@ -43,7 +49,7 @@ void FastaReader::FailBinary(std::uint64_t record) const {
 
 bool FastaReader::FillBlock() {
   begin_ = 0;
-  end_ = source_.Read(block_.data(), block_.size());
+  end_ = source_.Read(block_.get(), source_.blockSize());
   if (progress_) progress_(source_.bytesRead());
   return end_ > 0;
 }
@@ -52,11 +58,11 @@ void FastaReader::ReadHeaderLine(std::string& header) {
   header.clear();
   for (;;) {
     if (begin_ == end_ && !FillBlock()) break;
-    const char* from = block_.data() + begin_;
+    const char* from = block_.get() + begin_;
     const auto* lineEnd = static_cast<const char*>(std::memchr(from, '\n', end_ - begin_));
-    const char* to = lineEnd ? lineEnd : block_.data() + end_;
+    const char* to = lineEnd ? lineEnd : block_.get() + end_;
     header.append(from, to);
-    begin_ = static_cast<std::size_t>(to - block_.data()) + (lineEnd ? 1 : 0);
+    begin_ = static_cast<std::size_t>(to - block_.get()) + (lineEnd ? 1 : 0);
     if (lineEnd) break;
   }
   if (header.find('\0') != std::string::npos) FailBinary(records_ + 1);
@@ -66,11 +72,11 @@ void FastaReader::ReadSequenceLine(BigBuffer& sequence) {
   const std::size_t lineStart = sequence.size();
   for (;;) {
     if (begin_ == end_ && !FillBlock()) break;
-    const char* from = block_.data() + begin_;
+    const char* from = block_.get() + begin_;
     const auto* lineEnd = static_cast<const char*>(std::memchr(from, '\n', end_ - begin_));
-    const char* to = lineEnd ? lineEnd : block_.data() + end_;
+    const char* to = lineEnd ? lineEnd : block_.get() + end_;
     sequence.append(from, static_cast<std::size_t>(to - from));
-    begin_ = static_cast<std::size_t>(to - block_.data()) + (lineEnd ? 1 : 0);
+    begin_ = static_cast<std::size_t>(to - block_.get()) + (lineEnd ? 1 : 0);
     if (lineEnd) break;
   }
   CleanLine(sequence, lineStart);
@@ -103,7 +109,7 @@ bool FastaReader::Next(FastaRecord& record) {
   if (!started_) {
     started_ = true;
     if (!FillBlock()) return false;
-    fasta_ = block_.data()[0] == '>';
+    fasta_ = block_.get()[0] == '>';
     if (fasta_) {
       ReadHeaderLine(nextHeader_);
       haveNextHeader_ = true;
@@ -126,7 +132,7 @@ bool FastaReader::Next(FastaRecord& record) {
   }
   for (;;) {
     if (begin_ == end_ && !FillBlock()) break;
-    if (fasta_ && block_.data()[begin_] == '>') {
+    if (fasta_ && block_.get()[begin_] == '>') {
       ReadHeaderLine(nextHeader_);
       haveNextHeader_ = true;
       break;

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "cli/big_buffer.h"
@@ -42,7 +43,7 @@ class FastaReader {
 
   ByteSource& source_;
   std::function<void(std::uint64_t)> progress_;
-  BigBuffer block_;
+  std::unique_ptr<char[]> block_;  // the bytes last read, 1 MB at most
   std::size_t begin_ = 0;  // unread bytes of block_: [begin_, end_)
   std::size_t end_ = 0;
   bool started_ = false;

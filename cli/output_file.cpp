@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -95,6 +96,7 @@ void OutputFile::Flush() {
 }
 
 void OutputFile::Write(std::string_view bytes) {
+  if (bytes.empty()) return;  // an empty record's view may have no bytes at all
   if (bytes.size() > buffer_.size() - used_) {
     Flush();
     if (bytes.size() >= buffer_.size()) {
@@ -106,25 +108,35 @@ void OutputFile::Write(std::string_view bytes) {
   used_ += bytes.size();
 }
 
-void OutputFile::WriteWrapped(std::string_view text, std::size_t width) {
-  if (text.empty()) return;
-  if (width == 0 || width >= text.size()) {
-    Write(text);
-    Put('\n');
+void OutputFile::WriteLinePiece(std::string_view piece) {
+  if (piece.empty()) return;
+  anyLine_ = true;
+  if (lineWidth_ == 0) {
+    Write(piece);
     return;
   }
-  for (std::size_t at = 0; at < text.size(); at += width) {
-    const std::size_t count = std::min(width, text.size() - at);
-    if (count + 1 > buffer_.size() - used_) Flush();
-    if (count + 1 > buffer_.size()) {
-      WriteAll(text.data() + at, count);
-      Put('\n');
-      continue;
+  while (!piece.empty()) {
+    const std::size_t count = std::min(lineWidth_ - column_, piece.size());
+    if (count + 1 <= buffer_.size() - used_) {
+      std::memcpy(buffer_.data() + used_, piece.data(), count);
+      used_ += count;
+    } else {
+      Write(piece.substr(0, count));
     }
-    std::memcpy(buffer_.data() + used_, text.data() + at, count);
-    used_ += count;
-    buffer_[used_++] = '\n';
+    piece.remove_prefix(count);
+    column_ += count;
+    if (column_ == lineWidth_) {
+      Put('\n');
+      column_ = 0;
+    }
   }
+}
+
+void OutputFile::EndLines(bool emptyLine) {
+  const bool lineOpen = lineWidth_ == 0 ? anyLine_ : column_ > 0;
+  if (lineOpen || (emptyLine && !anyLine_)) Put('\n');
+  column_ = 0;
+  anyLine_ = false;
 }
 
 void OutputFile::Commit() {

@@ -31,9 +31,16 @@ class OutputFile {
     if (used_ == buffer_.size()) Flush();
     buffer_[used_++] = byte;
   }
-  /// Writes `text` in lines of `width` bytes (one line for 0), each ended by LF; nothing for
-  /// an empty text.
-  void WriteWrapped(std::string_view text, std::size_t width);
+  /// A text written piece by piece in lines of `width` bytes (0: one line), each ended by LF:
+  /// StartLines, any number of WriteLinePiece, then EndLines. An empty text makes no line,
+  /// unless `emptyLine` asks EndLines for one.
+  void StartLines(std::size_t width) {
+    lineWidth_ = width;
+    column_ = 0;
+    anyLine_ = false;
+  }
+  void WriteLinePiece(std::string_view piece);
+  void EndLines(bool emptyLine);
 
   /// Writes what is buffered; for a file, also syncs it and renames it over the target.
   void Commit();
@@ -48,6 +55,9 @@ class OutputFile {
   int fd_ = 1;
   std::vector<char> buffer_;
   std::size_t used_ = 0;
+  std::size_t lineWidth_ = 0;
+  std::size_t column_ = 0;  // bytes of the current line written; 0 also before any line
+  bool anyLine_ = false;    // whether the text written since StartLines has any byte
 };
 
 }  // namespace mirelta::cli

@@ -1,0 +1,432 @@
+// mirelta-seq inside the process: the reader's records, each command's output against the
+// sequence functions, the find and ORF walks, the options.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/byte_source.h"
+#include "cli/cli_error.h"
+#include "cli/commands.h"
+#include "cli/fasta_reader.h"
+#include "cli/options.h"
+#include "cli/output_file.h"
+#include "cli/progress_bar.h"
+#include "sequence/sequence.h"
+#include "tests/cli_test_support.h"
+#include "tests/test_support.h"
+
+namespace mirelta::cli {
+namespace {
+
+using namespace std::string_literals;
+using test::Gzip;
+using test::ReadFile;
+using test::TempFolder;
+using test::WriteFile;
+
+struct Record {
+  bool hasHeader;
+  std::string header;
+  std::string sequence;
+  bool operator==(const Record&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Record& record) {
+  return out << "{" << record.hasHeader << ", \"" << record.header << "\", \"" << record.sequence << "\"}";
+}
+
+std::vector<Record> ReadRecords(const std::string& path) {
+  ByteSource source(path);
+  FastaReader reader(source);
+  FastaRecord record;
+  std::vector<Record> records;
+  while (reader.Next(record)) {
+    records.push_back({record.hasHeader, record.header, std::string(record.sequence.view())});
+  }
+  return records;
+}
+
+std::vector<Record> ReadBytes(std::string_view bytes) {
+  TempFolder folder;
+  WriteFile(folder.File("in"), bytes);
+  return ReadRecords(folder.File("in"));
+}
+
+/// The output of mirelta-seq with `arguments` (files excluded) over `input`.
+std::string Output(std::vector<std::string> arguments, std::string_view input) {
+  TempFolder folder;
+  WriteFile(folder.File("in"), input);
+  arguments.insert(arguments.end(), {"-o", folder.File("out"), folder.File("in")});
+  const Options options = ParseOptions(arguments);
+  {
+    OutputFile output(options.output);
+    RecordProcessor processor(options, output);
+    processor.Begin();
+    ByteSource source(options.files.front());
+    FastaReader reader(source);
+    FastaRecord record;
+    while (reader.Next(record)) processor.Process(record);
+    output.Commit();
+  }
+  return ReadFile(folder.File("out"));
+}
+
+// ---- The reader ----
+
+struct ReaderCase {
+  const char* name;
+  std::string input;
+  std::vector<Record> records;
+};
+
+class ReaderRecords : public testing::TestWithParam<ReaderCase> {};
+
+TEST_P(ReaderRecords, SplitsAndCleansRecords) {
+  EXPECT_EQ(ReadBytes(GetParam().input), GetParam().records);
+  EXPECT_EQ(ReadBytes(Gzip(GetParam().input)), GetParam().records) << "gzip";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, ReaderRecords,
+    testing::Values(
+        ReaderCase{"TwoRecordsLf", ">a one\nACG\nTT\n>b\nGG\n",
+                   {{true, ">a one", "ACGTT"}, {true, ">b", "GG"}}},
+        ReaderCase{"CrLf", ">a\r\nAC\r\nGT\r\n>b\r\nT\r\n", {{true, ">a", "ACGT"}, {true, ">b", "T"}}},
+        ReaderCase{"NoFinalLineBreak", ">a\nAC\nGT", {{true, ">a", "ACGT"}}},
+        ReaderCase{"BlanksCutAndRemoved", ">a\n  AC GT \t\r\n\tgtt  \n", {{true, ">a", "ACGTgtt"}}},
+        ReaderCase{"TabInsideALineStays", ">a\nA\tC\n", {{true, ">a", "A\tC"}}},
+        ReaderCase{"EmptyLinesAndHeaderOnly", ">a\n\n>b\n\nAC\n\n", {{true, ">a", ""}, {true, ">b", "AC"}}},
+        ReaderCase{"PlainText", "ACGT\r\nTT  A\n", {{false, "", "ACGTTTA"}}},
+        ReaderCase{"PlainTextKeepsLaterHeaderLines", " >x\nAC\n>b\nGT\n", {{false, "", ">xAC>bGT"}}},
+        ReaderCase{"LoneCrEndsALine", ">a\rAC \r GT\n", {{true, ">a", "ACGT"}}},
+        ReaderCase{"EmptyInput", "", {}},
+        ReaderCase{"OnlyLineBreaks", "\n\r\n", {{false, "", ""}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+/// A literal reading of the same rules, for long inputs that cross the reader's blocks.
+std::vector<Record> ReferenceRecords(const std::string& input) {
+  std::vector<Record> records;
+  std::size_t at = 0;
+  while (at < input.size()) {
+    std::size_t end = input.find('\n', at);
+    if (end == std::string::npos) end = input.size();
+    std::string line = input.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line[0] == '>') {
+      records.push_back({true, line, ""});
+      continue;
+    }
+    std::size_t from = 0, to = line.size();
+    while (from < to && static_cast<unsigned char>(line[from]) <= 32) ++from;
+    while (to > from && static_cast<unsigned char>(line[to - 1]) <= 32) --to;
+    for (std::size_t i = from; i < to; ++i) {
+      if (line[i] != ' ') records.back().sequence += line[i];
+    }
+  }
+  return records;
+}
+
+TEST(CliReader, LongRecordsAcrossBlocksMatchALiteralReading) {
+  test::TextGenerator generator(12);
+  std::string input;
+  for (const std::size_t length : {std::size_t{3} << 20, std::size_t{5}, std::size_t{0},
+                                   std::size_t{1} << 20, std::size_t{70000}}) {
+    input += ">r" + std::to_string(input.size()) + "\n";
+    std::string sequence = generator.FromAlphabet("ACGTacgtN  ", length);
+    // Lines of random widths, some of them megabytes long, with CR LF now and then.
+    for (std::size_t at = 0; at < sequence.size();) {
+      const std::size_t width = generator.OneIn(50) ? (std::size_t{1} << 20) + 7 : 1 + generator.Below(120);
+      input += sequence.substr(at, width) + (generator.OneIn(3) ? "\r\n" : "\n");
+      at += width;
+    }
+  }
+  const std::vector<Record> expected = ReferenceRecords(input);
+  EXPECT_TRUE(ReadBytes(input) == expected);
+  EXPECT_TRUE(ReadBytes(Gzip(input)) == expected) << "gzip";
+  // Several gzip members one after another read as one stream.
+  const std::size_t half = input.size() / 2;
+  EXPECT_TRUE(ReadBytes(Gzip(input.substr(0, half)) + Gzip(input.substr(half))) == expected);
+}
+
+struct FailureCase {
+  const char* name;
+  std::string input;
+  std::string reason;
+};
+
+class ReaderFailures : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(ReaderFailures, NameTheFileAndTheReason) {
+  TempFolder folder;
+  WriteFile(folder.File("in"), GetParam().input);
+  try {
+    ReadRecords(folder.File("in"));
+    FAIL() << "no error";
+  } catch (const CliError& error) {
+    EXPECT_EQ(error.name(), folder.File("in"));
+    EXPECT_EQ(error.what(), GetParam().reason);
+    EXPECT_EQ(error.status(), kFailure);
+  }
+}
+
+std::string DamagedGzip() {
+  std::string bytes = Gzip(std::string(5000, 'A') + "CGT\n");
+  bytes[bytes.size() - 6] ^= 0x55;  // inside the checksum
+  return bytes;
+}
+
+const std::string kGzipped = Gzip(">a\nACGTTGCA\n>b\nGGGGGGCCCCC\n");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, ReaderFailures,
+    testing::Values(
+        FailureCase{"NulInSequence", ">a\nAC\n>b\nA\0C\n"s, "binary data (a NUL byte in record 2)"},
+        FailureCase{"NulInHeader", ">a\nAC\n>b\0\nAC\n"s, "binary data (a NUL byte in record 2)"},
+        FailureCase{"NulAtALineEnd", "AC\0\n"s, "binary data (a NUL byte in record 1)"},
+        FailureCase{"TruncatedGzip", kGzipped.substr(0, kGzipped.size() - 5), "truncated gzip data"},
+        FailureCase{"GzipCutInItsHeader", kGzipped.substr(0, 5), "truncated gzip data"},
+        FailureCase{"WrongChecksum", DamagedGzip(), "damaged gzip data (wrong checksum)"},
+        FailureCase{"BadDeflateData", kGzipped.substr(0, 10) + std::string(30, '\xff'), "damaged gzip data"},
+        FailureCase{"GarbageAfterTheMember", kGzipped + "junk", "damaged gzip data (unexpected bytes after the compressed data)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliReader, MissingFileAndFolderFail) {
+  TempFolder folder;
+  for (const auto& [path, reason] : {std::pair{folder.File("missing.fa"), "No such file or directory"},
+                                     std::pair{folder.path().string(), "Is a directory"}}) {
+    try {
+      ByteSource source(path);
+      FAIL() << path;
+    } catch (const CliError& error) {
+      EXPECT_EQ(error.name(), path);
+      EXPECT_STREQ(error.what(), reason);
+    }
+  }
+}
+
+// ---- The commands ----
+
+const std::string kTwoRecords = ">first one\nATGGCC ATTgta\r\nAUGNNrykTAA\n>second\nccatgaaatagg\n";
+const std::string kFirst = "ATGGCCATTgtaAUGNNrykTAA";
+const std::string kSecond = "ccatgaaatagg";
+
+std::string Wrapped(const std::string& text, std::size_t width) {
+  std::string out;
+  for (std::size_t at = 0; at < text.size(); at += width) out += text.substr(at, width) + "\n";
+  return out;
+}
+
+std::string ReverseComplement(const std::string& text) {
+  return ComplementSequence(ReverseSequence(text));
+}
+
+std::string Translation(const std::string& text, int frame) {
+  std::string result;
+  TranslateFrame(frame < 0 ? ReverseComplement(text) : text, frame < 0 ? -frame : frame, result);
+  return result;
+}
+
+struct SequenceCommandCase {
+  std::vector<std::string> arguments;
+  std::string (*function)(const std::string&);
+};
+
+class SequenceCommands : public testing::TestWithParam<SequenceCommandCase> {};
+
+TEST_P(SequenceCommands, WriteTheFunctionsResultPerRecord) {
+  const auto& [arguments, function] = GetParam();
+  const std::string first = function(kFirst), second = function(kSecond);
+  auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> all = arguments;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+  };
+  EXPECT_EQ(Output(arguments, kTwoRecords),
+            ">first one\n" + Wrapped(first, 60) + ">second\n" + Wrapped(second, 60));
+  EXPECT_EQ(Output(with({"-w", "5"}), kTwoRecords),
+            ">first one\n" + Wrapped(first, 5) + ">second\n" + Wrapped(second, 5));
+  EXPECT_EQ(Output(with({"-w0"}), kTwoRecords), ">first one\n" + first + "\n>second\n" + second + "\n");
+  EXPECT_EQ(Output(with({"-s", "-w", "5"}), kTwoRecords), first + "\n" + second + "\n");
+  // Plain text has no header line to keep.
+  EXPECT_EQ(Output(with({"-w", "4"}), "ATGGCC ATTgta\r\nAUGNNrykTAA\n"), Wrapped(function(kFirst), 4));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, SequenceCommands,
+    testing::Values(
+        SequenceCommandCase{{"format"}, [](const std::string& s) { return s; }},
+        SequenceCommandCase{{"rna"}, [](const std::string& s) { return ConvertToRna(s); }},
+        SequenceCommandCase{{"dna"}, [](const std::string& s) { return ConvertToDna(s); }},
+        SequenceCommandCase{{"upper"}, [](const std::string& s) { return ConvertToUpper(s); }},
+        SequenceCommandCase{{"lower"}, [](const std::string& s) { return ConvertToLower(s); }},
+        SequenceCommandCase{{"reverse"}, [](const std::string& s) { return ReverseSequence(s); }},
+        SequenceCommandCase{{"complement"}, [](const std::string& s) { return ComplementSequence(s); }},
+        SequenceCommandCase{{"revcomp"}, [](const std::string& s) { return ReverseComplement(s); }},
+        SequenceCommandCase{{"translate"}, [](const std::string& s) { return Translation(s, 1); }},
+        SequenceCommandCase{{"translate", "--frame", "2"}, [](const std::string& s) { return Translation(s, 2); }},
+        SequenceCommandCase{{"translate", "--frame=3"}, [](const std::string& s) { return Translation(s, 3); }},
+        SequenceCommandCase{{"translate", "--frame", "-1"}, [](const std::string& s) { return Translation(s, -1); }},
+        SequenceCommandCase{{"translate", "--frame", "-2"}, [](const std::string& s) { return Translation(s, -2); }},
+        SequenceCommandCase{{"translate", "--frame", "-3"}, [](const std::string& s) { return Translation(s, -3); }}));
+
+TEST(CliCommands, SixFramesAreSixRecordsInOrder) {
+  std::string expected;
+  for (const auto& [header, sequence] : {std::pair{std::string(">first one"), kFirst},
+                                                std::pair{std::string(">second"), kSecond}}) {
+    for (int frame : {1, 2, 3, -1, -2, -3}) {
+      expected += header + " frame=" + std::to_string(frame) + "\n" + Translation(sequence, frame) + "\n";
+    }
+  }
+  EXPECT_EQ(Output({"translate", "--frame", "6", "-w", "0"}, kTwoRecords), expected);
+  EXPECT_EQ(Output({"translate", "--frame", "6"}, "ATGAAA\n"),
+            ">frame=1\nMK\n>frame=2\n*X\n>frame=3\nEX\n>frame=-1\nFH\n>frame=-2\nFX\n>frame=-3\nSX\n");
+}
+
+TEST(CliCommands, LongResultsWrapTheSameAcrossTheirPieces) {
+  test::TextGenerator generator(8);
+  const std::string sequence = generator.FromAlphabet("ACGTacgtN", 1'000'003);
+  const std::string input = ">long\n" + Wrapped(sequence, 80) + ">short\nACG\n";
+  const std::string revcomp = ReverseComplement(sequence);
+  for (const std::size_t width : {std::size_t{7}, std::size_t{61}, std::size_t{131072}}) {
+    EXPECT_EQ(Output({"revcomp", "-w", std::to_string(width)}, input),
+              ">long\n" + Wrapped(revcomp, width) + ">short\nCGT\n") << width;
+  }
+  EXPECT_EQ(Output({"revcomp", "-w", "0"}, input), ">long\n" + revcomp + "\n>short\nCGT\n");
+  EXPECT_EQ(Output({"translate", "--frame", "-2", "-s"}, input),
+            Translation(sequence, -2) + "\n" + Translation("ACG", -2) + "\n");
+}
+
+TEST(CliCommands, EmptyRecordsKeepTheirHeaderLines) {
+  EXPECT_EQ(Output({"revcomp"}, ">a\n>b\nAC\n"), ">a\n>b\nGT\n");
+  EXPECT_EQ(Output({"revcomp", "-s"}, ">a\n>b\nAC\n"), "\nGT\n");
+  EXPECT_EQ(Output({"revcomp"}, ""), "");
+}
+
+struct TableCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::string input;
+  std::string output;
+};
+
+class TableCommands : public testing::TestWithParam<TableCase> {};
+
+TEST_P(TableCommands, WriteRowsUnderOneHeaderLine) {
+  EXPECT_EQ(Output(GetParam().arguments, GetParam().input), GetParam().output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, TableCommands,
+    testing::Values(
+        // Find String, then Find Next from just after each match: matches never overlap.
+        TableCase{"FindResumesAfterTheMatch", {"find", "AA"}, ">r1 x\nAAAA\nA\n",
+                  "name\tstart\tend\tmatch\nr1\t1\t2\tAA\nr1\t3\t4\tAA\n"},
+        TableCase{"FindIgnoresCaseAndShowsTheText", {"find", "ta"}, ">a\nGATTACA\n>b\ntAtA\n",
+                  "name\tstart\tend\tmatch\na\t4\t5\tTA\nb\t1\t2\ttA\nb\t3\t4\ttA\n"},
+        TableCase{"FindComplementIsNotReversed", {"find", "TTT", "--complement"}, ">a\nCCATGAAATAGG\n",
+                  "name\tstart\tend\tmatch\na\t6\t8\tAAA\n"},
+        TableCase{"FindComplementKeepsOtherLetters", {"find", "--complement", "TGCAN"}, "ACGTNACGT\n",
+                  "name\tstart\tend\tmatch\n\t1\t5\tACGTN\n"},
+        TableCase{"FindAcrossTheJoinedLines", {"find", "GTAC"}, ">a\nACGT\nACGT\n",
+                  "name\tstart\tend\tmatch\na\t3\t6\tGTAC\n"},
+        TableCase{"FindNothing", {"find", "ACGT"}, ">a\nAC\n>b\n", "name\tstart\tend\tmatch\n"},
+        // Find ORF, then Next ORF one past the last start codon: nested ORFs are found too.
+        TableCase{"OrfsNested", {"orfs"}, ">a\nATGATGTAATAG\n",
+                  "name\tstart\tend\tlength\na\t1\t9\t9\na\t4\t9\t6\n"},
+        TableCase{"OrfsInTurn", {"orfs"}, ">a\nATGTAGATGAAATGA\n>b\natgcatgtaa\n",
+                  "name\tstart\tend\tlength\na\t1\t6\t6\na\t7\t15\t9\nb\t5\t10\t6\n"},
+        TableCase{"OrfsNeedT", {"orfs"}, ">a\nAUGAAAUAG\n", "name\tstart\tend\tlength\n"},
+        TableCase{"Stats", {"stats"}, ">a b\nACGTacgtNN\n>b\n\nGGCC UU\n>c\n",
+                  "name\tlength\tA\tC\tG\tT\tother\tGC%\n"
+                  "a\t10\t2\t2\t2\t2\t2\t40.00\nb\t6\t0\t2\t2\t0\t2\t66.67\nc\t0\t0\t0\t0\t0\t0\t0.00\n"},
+        TableCase{"StatsOfPlainText", {"stats"}, "gc\n", "name\tlength\tA\tC\tG\tT\tother\tGC%\n\t2\t0\t1\t1\t0\t0\t100.00\n"},
+        TableCase{"EmptyInputGivesTheHeaderLine", {"orfs"}, "", "name\tstart\tend\tlength\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliCommands, FindAndOrfsWalkLikeTheWindowOnLongTexts) {
+  test::TextGenerator generator(5);
+  const std::string text = generator.FromAlphabet("ACGTacgt", 200000);
+  std::string expectedFind = "name\tstart\tend\tmatch\n";
+  for (auto match = FindPattern(text, "GATc", 1); match; match = FindPattern(text, "GATc", *match + 4)) {
+    expectedFind += "r\t" + std::to_string(*match) + "\t" + std::to_string(*match + 3) + "\t" +
+                    text.substr(*match - 1, 4) + "\n";
+  }
+  std::string expectedOrfs = "name\tstart\tend\tlength\n";
+  for (std::size_t from = 1;;) {
+    const OrfResult result = FindOrf(text, from);
+    if (!result.orf) break;
+    expectedOrfs += "r\t" + std::to_string(result.orf->start) + "\t" +
+                    std::to_string(result.orf->start + result.orf->length - 1) + "\t" +
+                    std::to_string(result.orf->length) + "\n";
+    from = *result.lastStart + 1;
+  }
+  const std::string input = ">r\n" + Wrapped(text, 61);
+  EXPECT_EQ(Output({"find", "GATc"}, input), expectedFind);
+  EXPECT_EQ(Output({"orfs"}, input), expectedOrfs);
+}
+
+// ---- Options ----
+
+struct UsageErrorCase {
+  std::vector<std::string> arguments;
+  std::string name;
+};
+
+class UsageErrors : public testing::TestWithParam<UsageErrorCase> {};
+
+TEST_P(UsageErrors, NameTheCulpritWithStatus2) {
+  try {
+    ParseOptions(GetParam().arguments);
+    FAIL() << "accepted";
+  } catch (const CliError& error) {
+    EXPECT_EQ(error.name(), GetParam().name) << error.what();
+    EXPECT_EQ(error.status(), kUsageError);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, UsageErrors,
+    testing::Values(UsageErrorCase{{}, "mirelta-seq"},
+                    UsageErrorCase{{"revers"}, "revers"},
+                    UsageErrorCase{{"revcomp", "-x"}, "-x"},
+                    UsageErrorCase{{"revcomp", "--width=3"}, "--width"},
+                    UsageErrorCase{{"revcomp", "-w", "abc"}, "-w"},
+                    UsageErrorCase{{"revcomp", "-w", "-1"}, "-w"},
+                    UsageErrorCase{{"revcomp", "-w"}, "-w"},
+                    UsageErrorCase{{"revcomp", "-o"}, "-o"},
+                    UsageErrorCase{{"translate", "--frame", "4"}, "--frame"},
+                    UsageErrorCase{{"translate", "--frame", "0"}, "--frame"},
+                    UsageErrorCase{{"translate", "--frame"}, "--frame"},
+                    UsageErrorCase{{"revcomp", "--frame", "2"}, "--frame"},
+                    UsageErrorCase{{"orfs", "--complement"}, "--complement"},
+                    UsageErrorCase{{"stats", "-w", "10"}, "-w"},
+                    UsageErrorCase{{"find", "-s", "AC"}, "-s"},
+                    UsageErrorCase{{"find"}, "find"},
+                    UsageErrorCase{{"find", ""}, "find"}));
+
+TEST(CliOptions, ValuesGroupsAndFiles) {
+  const Options options = ParseOptions({"-sq", "translate", "a.fa", "-w80", "--frame=-2", "-", "--", "-o"});
+  EXPECT_EQ(options.command, Command::kTranslate);
+  EXPECT_TRUE(options.sequencesOnly);
+  EXPECT_TRUE(options.quiet);
+  EXPECT_EQ(options.width, 80u);
+  EXPECT_EQ(options.frame, -2);
+  EXPECT_EQ(options.files, (std::vector<std::string>{"a.fa", "-", "-o"}));
+  EXPECT_EQ(ParseOptions({"find", "-o", "x", "ACG"}).pattern, "ACG");
+  EXPECT_EQ(ParseOptions({"stats"}).files, std::vector<std::string>{"-"});
+  EXPECT_TRUE(ParseOptions({"revcomp", "--help"}).help);
+  EXPECT_TRUE(ParseOptions({"--version"}).version);
+}
+
+TEST(CliProgress, LineShowsBytesRateAndTimeLeft) {
+  const std::string line = ProgressBar::Line("big.fa", 50'000'000, 200'000'000, 2.0, 100);
+  EXPECT_NE(line.find("big.fa ["), std::string::npos) << line;
+  EXPECT_NE(line.find(" 25% 50.0 MB / 200.0 MB  25.0 MB/s  0:06 left"), std::string::npos) << line;
+  EXPECT_LE(line.size(), 99u);
+  EXPECT_LE(ProgressBar::Line("big.fa", 1, 2, 1.0, 20).size(), 19u);
+}
+
+}  // namespace
+}  // namespace mirelta::cli
