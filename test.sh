@@ -20,7 +20,7 @@ case "${1:-}" in
 esac
 
 source scripts/packages.sh
-EnsurePackages "${BUILD_PACKAGES[@]}" "${E2E_PACKAGES[@]}"
+EnsurePackages "${BUILD_PACKAGES[@]}" "${E2E_PACKAGES[@]}" "${PEER_PACKAGES[@]}"
 
 cmake -S . -B "$build" "${configure[@]}"
 cmake --build "$build" -j "$(nproc)"

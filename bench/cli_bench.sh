@@ -1,0 +1,300 @@
+#!/usr/bin/env bash
+# mirelta-seq beside seqkit, EMBOSS and Biopython: the same tasks on the same files, file in and
+# file out, whole process, warm cache, the fastest of 5 runs and the peak resident memory of that
+# run. Prints markdown tables; it never fails a build.
+#
+#   bench/cli_bench.sh
+#
+# Environment:
+#   MIRELTA_SEQ          the program (default build/cli/mirelta-seq); when it is missing, only
+#                        the peers run
+#   MIRELTA_BENCH_DATA   folder of the generated files, kept between runs (default build/cli_bench)
+#   MIRELTA_BENCH_RUNS   runs per command (default 5)
+#   MIRELTA_BENCH_SIZES  which files: any of one many one.gz many.gz big (default all five)
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+source scripts/packages.sh
+EnsurePackages seqkit emboss python3-biopython time gzip || exit 0
+
+ours=${MIRELTA_SEQ:-build/cli/mirelta-seq}
+data=${MIRELTA_BENCH_DATA:-build/cli_bench}
+runs=${MIRELTA_BENCH_RUNS:-5}
+sizes=${MIRELTA_BENCH_SIZES:-one many one.gz many.gz big}
+python=/usr/bin/python3  # Debian's, which has python3-biopython
+biopython_script=$PWD/bench/cli_bench_biopython.py
+# A run slower than this many seconds is the last of its command (its figure says so).
+slow_seconds=30
+pattern=GATTACAGCC  # a 10-mer that cannot overlap itself
+reversed_pattern=$(rev <<< "$pattern")
+tasks=(revcomp translate1 translate6 find orfs stats)
+
+have_ours=1
+[[ -x $ours ]] || have_ours=0
+mkdir -p "$data/out"
+data=$(cd "$data" && pwd)
+out=$data/out
+
+declare -A file_of=(
+  [one]=one_record_100MB.fasta [many]=10000_records_100MB.fasta
+  [one.gz]=one_record_100MB.fasta.gz [many.gz]=10000_records_100MB.fasta.gz
+  [big]=one_record_1GB.fasta
+)
+declare -A title_of=(
+  [one]="100 MB, one record" [many]="100 MB, 10,000 records"
+  [one.gz]="100 MB, one record, gzip -6" [many.gz]="100 MB, 10,000 records, gzip -6"
+  [big]="1 GB, one record"
+)
+
+# make_fasta PATH BASES RECORDS: random bases from a fixed seed, about 1 in 64 lower case and 1 in
+# 64 N, in 60-column lines.
+make_fasta() {
+  "$python" - "$@" <<'EOF'
+import random
+import sys
+
+path, bases, records = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+rng = random.Random(20261216)
+table = bytes(b"ACGT"[i % 4] if i < 248 else b"acgt"[i % 4] if i < 252 else ord("N")
+              for i in range(256))
+chunk_lines = 100_000
+with open(path + ".part", "wb") as out:
+    for record in range(records):
+        out.write(b">r%05d random bases, seed 20261216\n" % (record + 1))
+        left = bases // records
+        while left:
+            size = min(left, 60 * chunk_lines)
+            block = rng.randbytes(size).translate(table)
+            out.write(b"\n".join(block[i:i + 60] for i in range(0, size, 60)) + b"\n")
+            left -= size
+import os
+os.rename(path + ".part", path)
+EOF
+}
+
+# make_file SIZE: the file of that size, unless an earlier run left it.
+make_file() {
+  local path=$data/${file_of[$1]}
+  [[ -s $path ]] && return
+  case $1 in
+    *.gz) make_file "${1%.gz}" ;;
+  esac
+  echo "Making $path" >&2
+  case $1 in
+    one) make_fasta "$path" 100000000 1 ;;
+    many) make_fasta "$path" 100000000 10000 ;;
+    big) make_fasta "$path" 1000000000 1 ;;
+    *.gz) gzip -6 -c "$data/${file_of[${1%.gz}]}" > "$path.part" && mv "$path.part" "$path" ;;
+  esac
+}
+
+# command_for TOOL TASK INPUT OUTPUT: sets `command` to what TOOL runs for TASK, or fails when
+# TOOL has no such task or is left out at this size.
+command_for() {
+  local tool=$1 task=$2 input=$3 output=$4
+  case $tool:$task in
+    mirelta-seq:revcomp) command=("$ours" revcomp -q -o "$output" "$input") ;;
+    mirelta-seq:translate1) command=("$ours" translate --frame 1 -q -o "$output" "$input") ;;
+    mirelta-seq:translate6) command=("$ours" translate --frame 6 -q -o "$output" "$input") ;;
+    # Both strands, as the peers search: the pattern, then the complement of its reversal.
+    mirelta-seq:find) command=(sh -c '"$0" find "$1" -q -o "$3.forward" "$4" &&
+      "$0" find "$2" --complement -q -o "$3.other" "$4"' \
+      "$ours" "$pattern" "$reversed_pattern" "$output" "$input") ;;
+    mirelta-seq:orfs) command=("$ours" orfs -q -o "$output" "$input") ;;
+    mirelta-seq:stats) command=("$ours" stats -q -o "$output" "$input") ;;
+    seqkit:revcomp) command=(seqkit seq -t dna -r -p -o "$output" "$input") ;;
+    seqkit:translate1) command=(seqkit translate -t dna -f 1 -o "$output" "$input") ;;
+    seqkit:translate6) command=(seqkit translate -t dna -f 6 -o "$output" "$input") ;;
+    seqkit:find) command=(seqkit locate -t dna -i -p "$pattern" -o "$output" "$input") ;;
+    seqkit:stats) command=(seqkit fx2tab -n -l -g -B A -B C -B G -B T -o "$output" "$input") ;;
+    emboss:revcomp) command=(revseq -sequence "$input" -outseq "$output" -auto) ;;
+    emboss:translate1) command=(transeq -sequence "$input" -outseq "$output" -frame 1 -auto) ;;
+    emboss:translate6) command=(transeq -sequence "$input" -outseq "$output" -frame 6 -auto) ;;
+    emboss:find) command=(fuzznuc -sequence "$input" -pattern "$pattern" -complement
+                          -outfile "$output" -auto) ;;
+    # Every size, forward strand only, as mirelta-seq orfs walks.
+    emboss:orfs) command=(getorf -sequence "$input" -outseq "$output" -find 3 -minsize 3
+                          -maxsize 2000000000 -noreverse -auto) ;;
+    emboss:stats) command=(infoseq -sequence "$input" -only -name -length -pgc
+                           -outfile "$output" -auto) ;;
+    biopython:*) command=("$python" "$biopython_script" "$task" "$input" "$output" "$pattern") ;;
+    *) return 1 ;;
+  esac
+}
+
+# Which tools run at a size, and why the others do not.
+tools_for() {
+  case $1 in
+    one) echo "mirelta-seq seqkit emboss biopython" ;;
+    many | big) echo "mirelta-seq seqkit emboss" ;;
+    *.gz) echo "mirelta-seq seqkit" ;;
+  esac
+}
+skipped_note() {
+  case $1 in
+    one) ;;
+    many | big) echo "Biopython runs on the one-record 100 MB file only (a task takes it minutes)." ;;
+    *.gz) echo "EMBOSS reads no gzip file; Biopython runs on the one-record 100 MB file only." ;;
+  esac
+}
+
+# measure KEY COMMAND...: the fastest of $runs runs (stopping after a run slower than
+# $slow_seconds): seconds[KEY], megabytes[KEY] (peak resident of that run), runs_done[KEY].
+declare -A seconds megabytes runs_done
+measure() {
+  local key=$1 run best= best_rss= start end micros status
+  shift
+  for ((run = 1; run <= runs; run++)); do
+    rm -f "$out"/result*
+    start=${EPOCHREALTIME/./}
+    /usr/bin/time -f %M -o "$out/rss" "$@" > /dev/null 2> "$out/stderr"
+    status=$?
+    end=${EPOCHREALTIME/./}
+    if ((status != 0)); then
+      echo "  $key failed (exit $status): $(head -c 300 "$out/stderr")" >&2
+      seconds[$key]=failed
+      return
+    fi
+    micros=$((end - start))
+    if [[ -z $best ]] || ((micros < best)); then
+      best=$micros
+      best_rss=$(tail -n 1 "$out/rss")
+    fi
+    ((micros > slow_seconds * 1000000)) && { run=$((run + 1)); break; }
+  done
+  rm -f "$out"/result*
+  seconds[$key]=$(awk -v m="$best" 'BEGIN { printf "%.3f", m / 1e6 }')
+  megabytes[$key]=$(awk -v k="$best_rss" 'BEGIN { printf "%.0f", k / 1024 }')
+  runs_done[$key]=$((run - 1))
+}
+
+task_title() {
+  case $1 in
+    revcomp) echo "reverse complement" ;;
+    translate1) echo "translate, frame 1" ;;
+    translate6) echo "translate, six frames" ;;
+    find) echo "find $pattern, both strands" ;;
+    orfs) echo "ORFs, forward strand" ;;
+    stats) echo "stats" ;;
+  esac
+}
+
+tool_name() {  # the program a tool runs for a task, as the table names it
+  case $1:$2 in
+    emboss:revcomp) echo revseq ;;
+    emboss:translate*) echo transeq ;;
+    emboss:find) echo fuzznuc ;;
+    emboss:orfs) echo getorf ;;
+    emboss:stats) echo infoseq ;;
+    seqkit:revcomp) echo "seqkit seq" ;;
+    seqkit:translate*) echo "seqkit translate" ;;
+    seqkit:find) echo "seqkit locate" ;;
+    seqkit:stats) echo "seqkit fx2tab" ;;
+    *) echo "$1" ;;
+  esac
+}
+
+yes_no() { if (($1)); then echo yes; else echo "**no**"; fi; }
+less_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+row() { printf '|'; printf ' %s |' "$@"; echo; }
+
+# figure KEY: "seconds / MB" of a measured command, with its runs when fewer than $runs.
+figure() {
+  local key=$1
+  case ${seconds[$key]:-} in
+    "") echo "–" ;;
+    failed) echo failed ;;
+    *)
+      local note=
+      ((runs_done[$key] < runs)) && note=" (${runs_done[$key]} run)"
+      echo "${seconds[$key]} / ${megabytes[$key]}$note"
+      ;;
+  esac
+}
+
+# report SIZE: mirelta-seq beside the fastest peer on each task, the targets, then every figure.
+report() {
+  local size=$1 task tool key tools
+  local speed_target=5
+  [[ $size == *.gz ]] && speed_target=1.5
+  tools=$(tools_for "$size")
+  echo
+  echo "### ${title_of[$size]}"
+  echo
+  row task "mirelta-seq s" MB "fastest peer" s MB speed-up "≥ ${speed_target}×" "less memory"
+  row --- --- --- --- --- --- --- --- ---
+  for task in "${tasks[@]}"; do
+    local peer= peer_s= peer_name="–" peer_mb="–" title
+    title=$(task_title "$task")
+    for tool in $tools; do
+      key=$size:$task:$tool
+      [[ $tool != mirelta-seq && ${seconds[$key]:-failed} != failed ]] || continue
+      if [[ -z $peer ]] || less_than "${seconds[$key]}" "$peer_s"; then
+        peer=$tool peer_s=${seconds[$key]}
+        peer_name=$(tool_name "$tool" "$task") peer_mb=${megabytes[$key]}
+      fi
+    done
+    key=$size:$task:mirelta-seq
+    local ours_s=${seconds[$key]:-not run}
+    if [[ $ours_s == failed || $ours_s == "not run" ]]; then
+      row "$title" "$ours_s" – "$peer_name" "${peer_s:-–}" "$peer_mb" – – –
+    elif [[ -z $peer ]]; then
+      row "$title" "$ours_s" "${megabytes[$key]}" – – – – – –
+    else
+      local ratio fast small
+      ratio=$(awk -v p="$peer_s" -v o="$ours_s" 'BEGIN { printf "%.1f", p / (o > 0 ? o : 0.001) }')
+      fast=$(awk -v r="$ratio" -v t="$speed_target" 'BEGIN { print (r >= t) }')
+      small=$((megabytes[$key] < peer_mb))
+      row "$title" "$ours_s" "${megabytes[$key]}" "$peer_name" "$peer_s" "$peer_mb" "${ratio}×" \
+        "$(yes_no "$fast")" "$(yes_no "$small")"
+    fi
+  done
+  echo
+  echo "Every tool (seconds / MB peak resident; runs when fewer than $runs):"
+  echo
+  # shellcheck disable=SC2086 # one cell per tool
+  row task $tools
+  row --- $(sed 's/[^ ]\+/---/g' <<< "$tools")
+  for task in "${tasks[@]}"; do
+    local cells=()
+    for tool in $tools; do cells+=("$(figure "$size:$task:$tool")"); done
+    row "$(task_title "$task")" "${cells[@]}"
+  done
+  local note
+  note=$(skipped_note "$size")
+  [[ -n $note ]] && { echo; echo "$note"; }
+}
+
+for size in $sizes; do make_file "$size"; done
+cat <<EOF
+# mirelta-seq beside seqkit, EMBOSS and Biopython
+
+$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, $(seqkit version 2>/dev/null), EMBOSS \
+$(embossversion -auto 2>/dev/null), Biopython $("$python" -c 'import Bio; print(Bio.__version__)').
+Whole process, warm cache, fastest of $runs runs (wall time), peak resident memory of that run;
+file in, file out.
+- Search: $pattern, ignoring case, on both strands. seqkit locate -i and fuzznuc -complement do
+  both in one process; mirelta-seq in two: find $pattern, then find $reversed_pattern --complement
+  (the complement of the reversed pattern).
+- ORFs, forward strand: getorf -find 3 -minsize 3 -noreverse (one ORF per stop codon, from the
+  first ATG after the previous stop, written as nucleotides); mirelta-seq orfs (every ATG with an
+  in-frame stop codon, written as positions); seqkit has none.
+- Stats: seqkit fx2tab -n -l -g -B A -B C -B G -B T; infoseq -only -name -length -pgc.
+- Biopython: bench/cli_bench_biopython.py, the same tasks as a Biopython user writes them.
+EOF
+((have_ours)) || echo $'\n'"**$ours is missing: only the peers run.**"
+
+for size in $sizes; do
+  input=$data/${file_of[$size]}
+  cat "$input" > /dev/null  # warm the cache
+  for task in "${tasks[@]}"; do
+    for tool in $(tools_for "$size"); do
+      [[ $tool == mirelta-seq ]] && ((!have_ours)) && continue
+      command_for "$tool" "$task" "$input" "$out/result" || continue
+      echo "  ${title_of[$size]}: $task, $tool" >&2
+      measure "$size:$task:$tool" "${command[@]}"
+    done
+  done
+  report "$size"
+done
+exit 0

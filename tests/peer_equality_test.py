@@ -1,0 +1,212 @@
+"""mirelta-seq beside seqkit and EMBOSS on real sequences that Debian ships, where their rules
+agree: the reverse complement, the frame-1 translation of complete codons, the start positions
+of patterns that cannot overlap themselves, and the ORFs that getorf -find 3 reports.
+
+    peer_equality_test.py MIRELTA_SEQ FASTA...
+
+The FASTA files (one record each) are joined into one file of several records for mirelta-seq,
+so its rows must also land in the right record; each peer reads one record at a time. Exits 77
+(skipped) with the reason when a peer or a data file is missing.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+SKIP = 77
+PEERS = {"seqkit": "seqkit", "revseq": "emboss", "transeq": "emboss", "fuzznuc": "emboss",
+         "getorf": "emboss"}
+# Mixed case on purpose (every search ignores case); none of them overlaps itself, so a walk
+# that resumes after each match and a peer that reports every match find the same starts.
+PATTERNS = ["GATC", "cCaGt", "TTAGGC", "acgtt"]
+STOPS = ("TAA", "TAG", "TGA")
+
+
+def run(*command):
+    result = subprocess.run(command, capture_output=True, text=True)
+    if result.returncode != 0:
+        raise AssertionError(f"{' '.join(command)} exited {result.returncode}: {result.stderr}")
+    return result.stdout
+
+
+def read_fasta(text):
+    """[(header without '>', sequence)]: a record's lines joined, blanks removed."""
+    records = []
+    for line in text.splitlines():
+        if line.startswith(">"):
+            records.append([line[1:], []])
+        elif records:
+            records[-1][1].append("".join(line.split()))
+    return [(header, "".join(lines)) for header, lines in records]
+
+
+def rows(table):
+    """The rows of a tab-separated table, its header line left out."""
+    return [line.split("\t") for line in table.splitlines()[1:] if line]
+
+
+def overlaps_itself(pattern):
+    p = pattern.upper()
+    return any(p[:k] == p[-k:] for k in range(1, len(p)))
+
+
+def is_orf(sequence, start, end):
+    """Whether 1-based start to end is ATG, codons without a stop, then a stop codon."""
+    codons = [sequence[q:q + 3].upper() for q in range(start - 1, end, 3)]
+    return (len(codons) >= 2 and codons[0] == "ATG" and codons[-1] in STOPS
+            and not any(codon in STOPS for codon in codons[:-1]))
+
+
+def first_difference(a, b):
+    for i, (x, y) in enumerate(zip(a, b)):
+        if x != y:
+            return f"position {i + 1}: {a[i:i + 10]!r} against {b[i:i + 10]!r}"
+    return f"lengths {len(a)} and {len(b)}"
+
+
+class Checks:
+    def __init__(self):
+        self.failed = 0
+
+    def equal(self, what, ours, theirs):
+        if ours == theirs:
+            print(f"ok    {what}")
+            return
+        self.failed += 1
+        if isinstance(ours, str):
+            print(f"FAIL  {what}: {first_difference(ours, theirs)}")
+        elif isinstance(ours, list):
+            print(f"FAIL  {what}: {len(ours)} against {len(theirs)}"
+                  f"\n        mirelta-seq only: {sorted(set(ours) - set(theirs))[:10]}"
+                  f"\n        peer only: {sorted(set(theirs) - set(ours))[:10]}")
+        else:
+            print(f"FAIL  {what}: {ours} against {theirs}")
+
+
+def per_record(table, records, column):
+    """The values of one column of mirelta-seq's rows, in their order, per record found by
+    name."""
+    names = [header.split()[0] for header, _ in records]
+    values = {name: [] for name in names}
+    for row in table:
+        if row[0] not in values:
+            raise AssertionError(f"row of an unknown record: {row}")
+        values[row[0]].append(column(row))
+    return [values[name] for name in names]
+
+
+def check_reverse_complement(checks, ours, joined, records, files):
+    lines = run(ours, "revcomp", "-s", "-q", joined).splitlines()
+    for (header, _), ours_line, path in zip(records, lines, files):
+        name = header.split()[0]
+        seqkit = read_fasta(run("seqkit", "seq", "-t", "dna", "-r", "-p", "-w", "0", path))
+        revseq = read_fasta(run("revseq", "-sequence", path, "-outseq", "stdout", "-auto"))
+        checks.equal(f"{name}: reverse complement = seqkit seq -r -p", ours_line, seqkit[0][1])
+        checks.equal(f"{name}: reverse complement = revseq", ours_line, revseq[0][1])
+    checks.equal("one reverse complement per record", len(lines), len(records))
+
+
+def check_translation(checks, ours, joined, records, files):
+    lines = run(ours, "translate", "--frame", "1", "-s", "-q", joined).splitlines()
+    for (header, sequence), ours_line, path in zip(records, lines, files):
+        name = header.split()[0]
+        # Peers differ from each other and from us on a trailing partial codon: compare the
+        # complete codons only, and check that we give exactly one letter for each.
+        complete = len(sequence) // 3
+        checks.equal(f"{name}: one amino acid per complete codon", len(ours_line), complete)
+        seqkit = read_fasta(run("seqkit", "translate", "-t", "dna", "-f", "1", "-w", "0", path))
+        transeq = read_fasta(run("transeq", "-sequence", path, "-outseq", "stdout",
+                                 "-frame", "1", "-auto"))
+        checks.equal(f"{name}: frame 1 = seqkit translate -f 1", ours_line,
+                     seqkit[0][1][:complete])
+        checks.equal(f"{name}: frame 1 = transeq -frame 1", ours_line, transeq[0][1][:complete])
+
+
+def check_search(checks, ours, joined, records, files):
+    for pattern in PATTERNS:
+        assert not overlaps_itself(pattern), pattern
+        forward = per_record(rows(run(ours, "find", pattern, "-q", joined)), records,
+                             lambda row: int(row[1]))
+        # Our complement search does not reverse the pattern: the reversed pattern's complement
+        # is what the peers look for on the other strand, reported in forward coordinates.
+        other = per_record(rows(run(ours, "find", pattern[::-1], "--complement", "-q", joined)),
+                           records, lambda row: int(row[1]))
+        for (header, _), path, ours_forward, ours_other in zip(records, files, forward, other):
+            name = header.split()[0]
+            located = rows(run("seqkit", "locate", "-i", "-p", pattern, path))
+            fuzznuc = rows(run("fuzznuc", "-sequence", path, "-pattern", pattern.upper(),
+                               "-outfile", "stdout", "-rformat", "excel", "-auto"))
+            fuzznuc_other = rows(run("fuzznuc", "-sequence", path, "-pattern", pattern.upper(),
+                                     "-complement", "-outfile", "stdout", "-rformat", "excel",
+                                     "-auto"))
+            checks.equal(f"{name}: starts of {pattern} = seqkit locate, + strand", ours_forward,
+                         sorted(int(row[4]) for row in located if row[3] == "+"))
+            checks.equal(f"{name}: starts of {pattern} = fuzznuc", ours_forward,
+                         sorted(int(row[1]) for row in fuzznuc))
+            checks.equal(f"{name}: complement of {pattern[::-1]} = seqkit locate, - strand",
+                         ours_other, sorted(int(row[4]) for row in located if row[3] == "-"))
+            checks.equal(f"{name}: complement of {pattern[::-1]} = fuzznuc -complement",
+                         ours_other, sorted(int(row[1]) for row in fuzznuc_other if row[4] == "-"))
+        checks.equal(f"{pattern} occurs in the data", any(forward) and any(other), True)
+
+
+def check_orfs(checks, ours, joined, records, files):
+    """getorf -find 3 reports, per stop codon, the stretch from the first start codon after the
+    previous in-frame stop up to the codon before the stop; we report every start codon that has
+    an in-frame stop, up to the first one, stop included. So the outermost of ours per stop codon
+    must be getorf's, and every other of ours must end at its own first stop."""
+    table = rows(run(ours, "orfs", "-q", joined))
+    orfs = per_record(table, records, lambda row: (int(row[1]), int(row[2])))
+    for (header, sequence), path, ours_orfs in zip(records, files, orfs):
+        name = header.split()[0]
+        outermost = {}
+        for start, end in ours_orfs:
+            outermost[end] = min(start, outermost.get(end, start))
+        getorf = []
+        text = run("getorf", "-sequence", path, "-outseq", "stdout", "-find", "3", "-minsize",
+                   "3", "-maxsize", str(len(sequence)), "-noreverse", "-auto")
+        for line in text.splitlines():
+            if line.startswith(">"):
+                start, end = (int(n) for n in line.split("[")[1].split("]")[0].split(" - "))
+                # A stretch that runs to the end of the sequence has no stop codon: not an ORF.
+                if end + 3 <= len(sequence):
+                    assert sequence[end:end + 3].upper() in STOPS, line
+                    getorf.append((start, end + 3))
+        checks.equal(f"{name}: outermost ORF per stop codon = getorf -find 3",
+                     sorted((start, end) for end, start in outermost.items()), sorted(getorf))
+        checks.equal(f"{name}: every ORF is an ATG up to its first in-frame stop codon",
+                     ours_orfs,
+                     [(start, end) for start, end in ours_orfs if is_orf(sequence, start, end)])
+    checks.equal("ORFs occur in the data", any(orfs), True)
+
+
+def main(ours, *data_files):
+    missing = sorted({package for tool, package in PEERS.items() if not shutil.which(tool)})
+    if missing:
+        print(f"SKIP: the peers are not installed (Debian packages: {' '.join(missing)})")
+        return SKIP
+    absent = [path for path in data_files if not os.path.isfile(path)]
+    if absent or not data_files:
+        print(f"SKIP: no sequence file {' '.join(absent)} (Debian package emboss-test)")
+        return SKIP
+    checks = Checks()
+    with tempfile.TemporaryDirectory() as folder:
+        records = []
+        joined = os.path.join(folder, "all.fasta")
+        with open(joined, "w") as all_records:
+            for path in data_files:
+                with open(path) as file:
+                    text = file.read()
+                found = read_fasta(text)
+                assert len(found) == 1, f"{path}: one record expected, found {len(found)}"
+                records += found
+                all_records.write(text)
+        for check in (check_reverse_complement, check_translation, check_search, check_orfs):
+            check(checks, ours, joined, records, data_files)
+    print(f"{checks.failed} failed")
+    return 1 if checks.failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:]))
