@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cli/cli_error.h"
+#include "sequence/dispatch.h"
 
 namespace mirelta::cli {
 
@@ -69,6 +70,43 @@ void FastaReader::ReadHeaderLine(std::string& header) {
 }
 
 bool FastaReader::ReadWholeLines(BigBuffer& sequence) {
+  // The whole lines before the next header line or the block's end, cleaned in one pass when
+  // they hold no control byte but CR and LF: then the cleanup keeps exactly the bytes above 32.
+  const char* const block = block_.get();
+  const char* from = block + begin_;
+  const char* stop = block + end_;
+  if (fasta_) {
+    for (const char* search = from; search < stop;) {
+      const auto* header =
+          static_cast<const char*>(std::memchr(search, '>', static_cast<std::size_t>(stop - search)));
+      if (!header) break;
+      if (header == from || header[-1] == '\n') {
+        stop = header;
+        break;
+      }
+      search = header + 1;
+    }
+  }
+  const bool cut = stop == block + end_;  // the lines go on to the block's end
+  const char* linesEnd = stop;
+  if (cut) {
+    const std::size_t lastBreak = std::string_view(from, static_cast<std::size_t>(stop - from)).rfind('\n');
+    linesEnd = lastBreak == std::string_view::npos ? from : from + lastBreak + 1;
+  }
+  if (linesEnd == from) return !cut || from == stop;
+  const std::size_t size = sequence.size();
+  sequence.reserve(size + static_cast<std::size_t>(linesEnd - from) + kCleanSlack);
+  const char* cleanedEnd = ActiveKernels().keepContent(
+      std::string_view(from, static_cast<std::size_t>(linesEnd - from)), sequence.data() + size);
+  if (cleanedEnd) {
+    sequence.resize(static_cast<std::size_t>(cleanedEnd - sequence.data()));
+    begin_ = static_cast<std::size_t>(linesEnd - block);
+    return begin_ == end_ || !cut;
+  }
+  return ReadWholeLinesOneByOne(sequence);
+}
+
+bool FastaReader::ReadWholeLinesOneByOne(BigBuffer& sequence) {
   sequence.reserve(sequence.size() + (end_ - begin_));
   std::size_t size = sequence.size();
   bool whole = true;

@@ -38,6 +38,8 @@ class FastaReader {
   /// Appends the cleaned text of the sequence lines that end inside the block read; stops at a
   /// header line or the block's end, and returns false at a line the block's end cuts.
   bool ReadWholeLines(BigBuffer& sequence);
+  /// ReadWholeLines line by line, for lines that hold control bytes.
+  bool ReadWholeLinesOneByOne(BigBuffer& sequence);
   /// Appends the cleaned text of one sequence line, however many blocks it takes.
   void ReadSequenceLine(BigBuffer& sequence);
   /// Cleans the line appended from `lineStart` on, in place.

@@ -96,6 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"NoFinalLineBreak", ">a\nAC\nGT", {{true, ">a", "ACGT"}}},
         ReaderCase{"BlanksCutAndRemoved", ">a\n  AC GT \t\r\n\tgtt  \n", {{true, ">a", "ACGTgtt"}}},
         ReaderCase{"TabInsideALineStays", ">a\nA\tC\n", {{true, ">a", "A\tC"}}},
+        ReaderCase{"GreaterThanInsideALineIsSequence", ">a\nAC>GT\n>b\nT>\n>c\n",
+                   {{true, ">a", "AC>GT"}, {true, ">b", "T>"}, {true, ">c", ""}}},
         ReaderCase{"EmptyLinesAndHeaderOnly", ">a\n\n>b\n\nAC\n\n", {{true, ">a", ""}, {true, ">b", "AC"}}},
         ReaderCase{"PlainText", "ACGT\r\nTT  A\n", {{false, "", "ACGTTTA"}}},
         ReaderCase{"PlainTextKeepsLaterHeaderLines", " >x\nAC\n>b\nGT\n", {{false, "", ">xAC>bGT"}}},
@@ -129,25 +131,29 @@ std::vector<Record> ReferenceRecords(const std::string& input) {
 }
 
 TEST(CliReader, LongRecordsAcrossBlocksMatchALiteralReading) {
-  test::TextGenerator generator(12);
-  std::string input;
-  for (const std::size_t length : {std::size_t{3} << 20, std::size_t{5}, std::size_t{0},
-                                   std::size_t{1} << 20, std::size_t{70000}}) {
-    input += ">r" + std::to_string(input.size()) + "\n";
-    std::string sequence = generator.FromAlphabet("ACGTacgtN  ", length);
-    // Lines of random widths, some of them megabytes long, with CR LF now and then.
-    for (std::size_t at = 0; at < sequence.size();) {
-      const std::size_t width = generator.OneIn(50) ? (std::size_t{1} << 20) + 7 : 1 + generator.Below(120);
-      input += sequence.substr(at, width) + (generator.OneIn(3) ? "\r\n" : "\n");
-      at += width;
+  // The second alphabet brings header lines at random places and control bytes inside lines.
+  for (const char* alphabet : {"ACGTacgtN  ", "ACGTacgtN  >\t"}) {
+    SCOPED_TRACE(alphabet);
+    test::TextGenerator generator(12);
+    std::string input;
+    for (const std::size_t length : {std::size_t{3} << 20, std::size_t{5}, std::size_t{0},
+                                     std::size_t{1} << 20, std::size_t{70000}}) {
+      input += ">r" + std::to_string(input.size()) + "\n";
+      std::string sequence = generator.FromAlphabet(alphabet, length);
+      // Lines of random widths, some of them megabytes long, with CR LF now and then.
+      for (std::size_t at = 0; at < sequence.size();) {
+        const std::size_t width = generator.OneIn(50) ? (std::size_t{1} << 20) + 7 : 1 + generator.Below(120);
+        input += sequence.substr(at, width) + (generator.OneIn(3) ? "\r\n" : "\n");
+        at += width;
+      }
     }
+    const std::vector<Record> expected = ReferenceRecords(input);
+    EXPECT_TRUE(ReadBytes(input) == expected);
+    EXPECT_TRUE(ReadBytes(Gzip(input)) == expected) << "gzip";
+    // Several gzip members one after another read as one stream.
+    const std::size_t half = input.size() / 2;
+    EXPECT_TRUE(ReadBytes(Gzip(input.substr(0, half)) + Gzip(input.substr(half))) == expected);
   }
-  const std::vector<Record> expected = ReferenceRecords(input);
-  EXPECT_TRUE(ReadBytes(input) == expected);
-  EXPECT_TRUE(ReadBytes(Gzip(input)) == expected) << "gzip";
-  // Several gzip members one after another read as one stream.
-  const std::size_t half = input.size() / 2;
-  EXPECT_TRUE(ReadBytes(Gzip(input.substr(0, half)) + Gzip(input.substr(half))) == expected);
 }
 
 struct FailureCase {
