@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,8 @@ class OutputFile {
 
  private:
   void Flush();
+  /// Has the disk start on the bytes written since the last call, every few megabytes.
+  void StartWriteback();
   void WriteAll(const char* bytes, std::size_t count);
   [[noreturn]] void Fail(int error) const;
 
@@ -55,6 +58,8 @@ class OutputFile {
   int fd_ = 1;
   std::vector<char> buffer_;
   std::size_t used_ = 0;
+  std::uint64_t written_ = 0;        // bytes written to the file so far
+  std::uint64_t writebackFrom_ = 0;  // the first byte the disk has not been asked to write
   std::size_t lineWidth_ = 0;
   std::size_t column_ = 0;  // bytes of the current line written; 0 also before any line
   bool anyLine_ = false;    // whether the text written since StartLines has any byte
