@@ -42,7 +42,8 @@ void PutNumber(OutputFile& output, std::size_t value) {
 }  // namespace
 
 RecordProcessor::RecordProcessor(const Options& options, OutputFile& output)
-    : options_(options), output_(output), piece_(kPieceSize) {
+    : options_(options), output_(output) {
+  piece_.resize(kPieceSize);
   searched_ = options_.complement ? ComplementSequence(options_.pattern) : options_.pattern;
 }
 

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <string>
-#include <vector>
 
 #include "cli/big_buffer.h"
 #include "cli/fasta_record.h"
@@ -38,7 +37,7 @@ class RecordProcessor {
   const Options& options_;
   OutputFile& output_;
   std::string searched_;  // find: the pattern as searched
-  std::vector<char> piece_;  // one piece of a result
+  BigBuffer piece_;          // one piece of a result
   BigBuffer strand_;         // the reverse complement for translation of frames -1 to -3
 };
 

@@ -48,7 +48,7 @@ class FastaReader {
 
   ByteSource& source_;
   std::function<void(std::uint64_t)> progress_;
-  std::unique_ptr<char[]> block_;  // the bytes last read, 1 MB at most
+  BigBuffer block_;  // the bytes last read, blockSize() of the source at most
   std::size_t begin_ = 0;  // unread bytes of block_: [begin_, end_)
   std::size_t end_ = 0;
   bool started_ = false;

@@ -17,7 +17,7 @@ namespace mirelta::cli {
 
 namespace {
 
-constexpr std::size_t kBlock = std::size_t{1} << 20;
+constexpr std::size_t kBlock = std::size_t{2} << 20;  // one huge page
 constexpr std::uint64_t kWritebackStep = std::uint64_t{8} << 20;
 
 /// The temporary file a signal handler removes; the program writes one output at a time.
@@ -44,7 +44,8 @@ std::string BaseName(const std::string& path) {
 
 }  // namespace
 
-OutputFile::OutputFile(const std::string& path) : path_(path), buffer_(kBlock) {
+OutputFile::OutputFile(const std::string& path) : path_(path) {
+  buffer_.resize(kBlock);
   if (path_.empty()) return;
   struct stat target {};
   const bool exists = ::stat(path_.c_str(), &target) == 0;
