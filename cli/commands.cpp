@@ -13,6 +13,7 @@ namespace mirelta::cli {
 namespace {
 
 constexpr std::size_t kPieceSize = std::size_t{128} << 10;  // stays in the processor's cache
+constexpr std::size_t kTakenPieceSize = std::size_t{1} << 20;
 
 /// The byte map of a command that changes bytes where they stand.
 std::optional<ByteMap> MapOf(Command command) {
@@ -45,6 +46,19 @@ RecordProcessor::RecordProcessor(const Options& options, OutputFile& output)
     : options_(options), output_(output) {
   piece_.resize(kPieceSize);
   searched_ = options_.complement ? ComplementSequence(options_.pattern) : options_.pattern;
+}
+
+void RecordProcessor::TakePiecesFrom(FastaReader& reader) {
+  if (options_.command != Command::kStats) return;
+  reader.TakePieces(kTakenPieceSize, [this](std::string_view piece) {
+    const BaseCounts counts = CountBases(piece);
+    pieceCounts_.a += counts.a;
+    pieceCounts_.c += counts.c;
+    pieceCounts_.g += counts.g;
+    pieceCounts_.t += counts.t;
+    pieceCounts_.other += counts.other;
+    pieceLength_ += piece.size();
+  });
 }
 
 void RecordProcessor::Begin() {
@@ -176,12 +190,21 @@ void RecordProcessor::Orfs(const FastaRecord& record) {
 }
 
 void RecordProcessor::Stats(const FastaRecord& record) {
+  // Pieces taken while the record was read come first.
   const std::string_view text = record.sequence.view();
-  const BaseCounts counts = CountBases(text);
-  const double gc = text.empty() ? 0.0 : 100.0 * static_cast<double>(counts.g + counts.c) /
-                                               static_cast<double>(text.size());
+  BaseCounts counts = CountBases(text);
+  counts.a += pieceCounts_.a;
+  counts.c += pieceCounts_.c;
+  counts.g += pieceCounts_.g;
+  counts.t += pieceCounts_.t;
+  counts.other += pieceCounts_.other;
+  const std::size_t length = text.size() + pieceLength_;
+  pieceCounts_ = {};
+  pieceLength_ = 0;
+  const double gc = length == 0 ? 0.0 : 100.0 * static_cast<double>(counts.g + counts.c) /
+                                          static_cast<double>(length);
   output_.Write(record.name());
-  for (const std::size_t value : {text.size(), counts.a, counts.c, counts.g, counts.t, counts.other}) {
+  for (const std::size_t value : {length, counts.a, counts.c, counts.g, counts.t, counts.other}) {
     output_.Put('\t');
     PutNumber(output_, value);
   }

@@ -8,9 +8,11 @@
 #include <string>
 
 #include "cli/big_buffer.h"
+#include "cli/fasta_reader.h"
 #include "cli/fasta_record.h"
 #include "cli/options.h"
 #include "cli/output_file.h"
+#include "sequence/sequence.h"
 
 namespace mirelta::cli {
 
@@ -22,6 +24,9 @@ class RecordProcessor {
   void Begin();
   /// Writes the result for `record`, whose sequence it may change.
   void Process(FastaRecord& record);
+  /// Has `reader` hand over long sequences piece by piece where the command needs no more
+  /// (stats), so that no memory the size of a record is touched.
+  void TakePiecesFrom(FastaReader& reader);
 
  private:
   void WriteHeader(const FastaRecord& record, const char* frameLabel);
@@ -39,6 +44,8 @@ class RecordProcessor {
   std::string searched_;  // find: the pattern as searched
   BigBuffer piece_;          // one piece of a result
   BigBuffer strand_;         // the reverse complement for translation of frames -1 to -3
+  BaseCounts pieceCounts_;   // stats: the counts of the record's pieces taken so far
+  std::size_t pieceLength_ = 0;
 };
 
 }  // namespace mirelta::cli

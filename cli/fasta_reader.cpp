@@ -206,6 +206,10 @@ bool FastaReader::Next(FastaRecord& record) {
       break;
     }
     if (!ReadWholeLines(record.sequence)) ReadSequenceLine(record.sequence);
+    if (onPiece_ && record.sequence.size() >= pieceSize_) {
+      onPiece_(record.sequence.view());
+      record.sequence.clear();
+    }
   }
   return true;
 }

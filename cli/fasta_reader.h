@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "cli/big_buffer.h"
 #include "cli/byte_source.h"
@@ -30,6 +31,14 @@ class FastaReader {
   /// The next record into `record` (its buffers reused); false at the end of the input.
   /// Throws CliError naming the input on a read error or a NUL byte.
   bool Next(FastaRecord& record);
+
+  /// For a command that takes a sequence piece by piece: from now on, each time a record's
+  /// sequence read so far passes `pieceSize` bytes, `onPiece` takes it and the record keeps only
+  /// what follows. Memory then stays near `pieceSize` plus a block, whatever the record's size.
+  void TakePieces(std::size_t pieceSize, std::function<void(std::string_view)> onPiece) {
+    pieceSize_ = pieceSize;
+    onPiece_ = std::move(onPiece);
+  }
 
  private:
   bool FillBlock();
@@ -56,6 +65,8 @@ class FastaReader {
   bool haveNextHeader_ = false;
   std::string nextHeader_;
   std::uint64_t records_ = 0;
+  std::size_t pieceSize_ = 0;
+  std::function<void(std::string_view)> onPiece_;
 };
 
 }  // namespace mirelta::cli

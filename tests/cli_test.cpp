@@ -2,6 +2,7 @@
 // sequence functions, the find and ORF walks, the options.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,7 @@ std::string Output(std::vector<std::string> arguments, std::string_view input) {
     processor.Begin();
     ByteSource source(options.files.front());
     FastaReader reader(source);
+    processor.TakePiecesFrom(reader);
     FastaRecord record;
     while (reader.Next(record)) processor.Process(record);
     output.Commit();
@@ -371,6 +373,30 @@ TEST(CliCommands, FindAndOrfsWalkLikeTheWindowOnLongTexts) {
   const std::string input = ">r\n" + Wrapped(text, 61);
   EXPECT_EQ(Output({"find", "GATc"}, input), expectedFind);
   EXPECT_EQ(Output({"orfs"}, input), expectedOrfs);
+}
+
+TEST(CliCommands, StatsOfRecordsLongerThanThePiecesTheyAreCountedIn) {
+  // A long record is counted piece by piece as it is read; the counts start again at each record.
+  test::TextGenerator generator(8);
+  const std::vector<std::string> texts = {generator.FromAlphabet("ACGTacgtNU", 3500000),
+                                          generator.FromAlphabet("ACGT", 2500000), "GC"};
+  std::string input;
+  std::string expected = "name\tlength\tA\tC\tG\tT\tother\tGC%\n";
+  for (std::size_t index = 0; index < texts.size(); ++index) {
+    const std::string& text = texts[index];
+    // The second record is one line of megabytes, which reaches the pieces' size in one step.
+    input += ">r" + std::to_string(index) + "\n" + (index == 1 ? text + "\n" : Wrapped(text, 60));
+    const BaseCounts counts = CountBases(text);
+    char gc[16];
+    std::snprintf(gc, sizeof gc, "%.2f", 100.0 * static_cast<double>(counts.g + counts.c) /
+                                            static_cast<double>(text.size()));
+    expected += "r" + std::to_string(index) + "\t" + std::to_string(text.size());
+    for (const std::size_t value : {counts.a, counts.c, counts.g, counts.t, counts.other}) {
+      expected += "\t" + std::to_string(value);
+    }
+    expected += "\t" + std::string(gc) + "\n";
+  }
+  EXPECT_EQ(Output({"stats"}, input), expected);
 }
 
 // ---- Options ----
