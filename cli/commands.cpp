@@ -49,8 +49,12 @@ RecordProcessor::RecordProcessor(const Options& options, OutputFile& output)
 }
 
 void RecordProcessor::TakePiecesFrom(FastaReader& reader) {
+  if (options_.command == Command::kFind) {
+    reader.TakePieces(kTakenPieceSize, [this](const FastaRecord& record) { return FindInPiece(record); });
+  }
   if (options_.command != Command::kStats) return;
-  reader.TakePieces(kTakenPieceSize, [this](std::string_view piece) {
+  reader.TakePieces(kTakenPieceSize, [this](const FastaRecord& record) {
+    const std::string_view piece = record.sequence.view();
     const BaseCounts counts = CountBases(piece);
     pieceCounts_.a += counts.a;
     pieceCounts_.c += counts.c;
@@ -58,6 +62,7 @@ void RecordProcessor::TakePiecesFrom(FastaReader& reader) {
     pieceCounts_.t += counts.t;
     pieceCounts_.other += counts.other;
     pieceLength_ += piece.size();
+    return std::size_t{0};
   });
 }
 
@@ -149,24 +154,37 @@ void RecordProcessor::Translate(FastaRecord& record) {
   }
 }
 
-void RecordProcessor::Find(const FastaRecord& record) {
-  // Find String searches from 1 on a text that is not empty, then Find Next from just after
-  // each match, so matches never overlap.
+std::size_t RecordProcessor::FindInPiece(const FastaRecord& record) {
+  // Find String searches from 1, then Find Next from just after each match, so matches never
+  // overlap. A match found wholly in the piece is the next one of the whole record: one that
+  // starts earlier and runs past the piece would end after it too.
   const std::string_view text = record.sequence.view();
-  if (text.empty()) return;
   const std::size_t length = searched_.size();
-  std::size_t from = 1;
+  std::size_t from = findFrom_ - pieceStart_;
   while (const auto match = FindPattern(text, searched_, from)) {
     output_.Write(record.name());
     output_.Put('\t');
-    PutNumber(output_, *match);
+    PutNumber(output_, pieceStart_ + *match);
     output_.Put('\t');
-    PutNumber(output_, *match + length - 1);
+    PutNumber(output_, pieceStart_ + *match + length - 1);
     output_.Put('\t');
     output_.Write(text.substr(*match - 1, length));
     output_.Put('\n');
     from = *match + length;
   }
+  // No match starts before `from` or anywhere a whole match fits after it: the next one can
+  // only start at `from` or in the last length - 1 bytes, which are kept.
+  const std::size_t keepFrom =
+      std::min(text.size(), std::max(from - 1, text.size() - std::min(text.size(), length - 1)));
+  pieceStart_ += keepFrom;
+  findFrom_ = pieceStart_ + 1;
+  return text.size() - keepFrom;
+}
+
+void RecordProcessor::Find(const FastaRecord& record) {
+  FindInPiece(record);
+  pieceStart_ = 0;
+  findFrom_ = 1;
 }
 
 void RecordProcessor::Orfs(const FastaRecord& record) {

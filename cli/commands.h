@@ -25,7 +25,7 @@ class RecordProcessor {
   /// Writes the result for `record`, whose sequence it may change.
   void Process(FastaRecord& record);
   /// Has `reader` hand over long sequences piece by piece where the command needs no more
-  /// (stats), so that no memory the size of a record is touched.
+  /// (find, stats), so that no memory the size of a record is touched.
   void TakePiecesFrom(FastaReader& reader);
 
  private:
@@ -35,6 +35,9 @@ class RecordProcessor {
   template <class Piece>
   void WriteResult(const FastaRecord& record, const char* frameLabel, std::size_t size, Piece piece);
   void Translate(FastaRecord& record);
+  /// Writes the matches that lie wholly in the sequence held (the part of the record from
+  /// pieceStart_ on) and returns how many of its last bytes a later match may still start in.
+  std::size_t FindInPiece(const FastaRecord& record);
   void Find(const FastaRecord& record);
   void Orfs(const FastaRecord& record);
   void Stats(const FastaRecord& record);
@@ -46,6 +49,8 @@ class RecordProcessor {
   BigBuffer strand_;         // the reverse complement for translation of frames -1 to -3
   BaseCounts pieceCounts_;   // stats: the counts of the record's pieces taken so far
   std::size_t pieceLength_ = 0;
+  std::size_t pieceStart_ = 0;  // find: where in the record the sequence held starts, from 0
+  std::size_t findFrom_ = 1;    // find: where in the record the next search starts, from 1
 };
 
 }  // namespace mirelta::cli

@@ -207,8 +207,9 @@ bool FastaReader::Next(FastaRecord& record) {
     }
     if (!ReadWholeLines(record.sequence)) ReadSequenceLine(record.sequence);
     if (onPiece_ && record.sequence.size() >= pieceSize_) {
-      onPiece_(record.sequence.view());
-      record.sequence.clear();
+      const std::size_t kept = onPiece_(record);
+      std::memmove(record.sequence.data(), record.sequence.data() + record.sequence.size() - kept, kept);
+      record.sequence.resize(kept);
     }
   }
   return true;

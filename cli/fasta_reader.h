@@ -33,9 +33,11 @@ class FastaReader {
   bool Next(FastaRecord& record);
 
   /// For a command that takes a sequence piece by piece: from now on, each time a record's
-  /// sequence read so far passes `pieceSize` bytes, `onPiece` takes it and the record keeps only
-  /// what follows. Memory then stays near `pieceSize` plus a block, whatever the record's size.
-  void TakePieces(std::size_t pieceSize, std::function<void(std::string_view)> onPiece) {
+  /// sequence held passes `pieceSize` bytes, `onPiece` takes the record and returns how many of
+  /// the last bytes of its sequence to keep; the record then holds only those and what follows.
+  /// Memory then stays near `pieceSize` plus a block, whatever the record's size.
+  using PieceTaker = std::function<std::size_t(const FastaRecord&)>;
+  void TakePieces(std::size_t pieceSize, PieceTaker onPiece) {
     pieceSize_ = pieceSize;
     onPiece_ = std::move(onPiece);
   }
@@ -66,7 +68,7 @@ class FastaReader {
   std::string nextHeader_;
   std::uint64_t records_ = 0;
   std::size_t pieceSize_ = 0;
-  std::function<void(std::string_view)> onPiece_;
+  PieceTaker onPiece_;
 };
 
 }  // namespace mirelta::cli

@@ -375,6 +375,36 @@ TEST(CliCommands, FindAndOrfsWalkLikeTheWindowOnLongTexts) {
   EXPECT_EQ(Output({"orfs"}, input), expectedOrfs);
 }
 
+TEST(CliCommands, FindInRecordsLongerThanThePiecesTheyAreSearchedIn) {
+  // A long record is searched piece by piece as it is read: matches across the pieces' seams,
+  // and the walk's steps after each match, have to come out as over the whole text.
+  test::TextGenerator generator(9);
+  struct Case {
+    std::string text;
+    std::string pattern;
+    std::size_t width;  // 0: the record is one line
+  };
+  const std::vector<Case> cases = {{generator.FromAlphabet("ACGTacgt", 3500000), "GATc", 61},
+                                   {std::string(2500001, 'A'), "AAA", 60},
+                                   {std::string(2500001, 'A'), "AAAAAAA", 59},
+                                   {std::string(2500002, 'a'), "AAAAAAA", 0},
+                                   {"GATCAAA", "AAA", 60}};
+  for (const Case& c : cases) {
+    std::string expected = "name\tstart\tend\tmatch\n";
+    const std::size_t length = c.pattern.size();
+    for (auto match = FindPattern(c.text, c.pattern, 1); match;
+         match = FindPattern(c.text, c.pattern, *match + length)) {
+      expected += "r\t" + std::to_string(*match) + "\t" + std::to_string(*match + length - 1) + "\t" +
+                  c.text.substr(*match - 1, length) + "\n";
+    }
+    // A short record after the long one starts its own walk from 1.
+    const std::string input =
+        ">r\n" + (c.width ? Wrapped(c.text, c.width) : c.text + "\n") + ">s\n" + c.pattern + "\n";
+    expected += "s\t1\t" + std::to_string(length) + "\t" + c.pattern + "\n";
+    EXPECT_TRUE(Output({"find", c.pattern}, input) == expected) << c.pattern << " in lines of " << c.width;
+  }
+}
+
 TEST(CliCommands, StatsOfRecordsLongerThanThePiecesTheyAreCountedIn) {
   // A long record is counted piece by piece as it is read; the counts start again at each record.
   test::TextGenerator generator(8);
