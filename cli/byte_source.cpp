@@ -16,10 +16,12 @@ namespace mirelta::cli {
 
 namespace {
 
-constexpr std::size_t kBlock = std::size_t{1} << 20;
+constexpr std::size_t kBlock = std::size_t{2} << 20;
 constexpr std::size_t kSmallBlock = std::size_t{64} << 10;
 
-bool StartsGzip(const unsigned char* bytes) { return bytes[0] == 0x1f && bytes[1] == 0x8b; }
+bool StartsGzip(const char* bytes) {
+  return static_cast<unsigned char>(bytes[0]) == 0x1f && static_cast<unsigned char>(bytes[1]) == 0x8b;
+}
 
 /// read(2) that retries after a signal; -1 with errno on an error.
 ssize_t ReadSome(int fd, void* out, std::size_t capacity) {
@@ -46,11 +48,11 @@ ByteSource::ByteSource(const std::string& path) {
   if (S_ISDIR(status.st_mode)) Fail(std::strerror(EISDIR));
   if (S_ISREG(status.st_mode)) fileSize_ = static_cast<std::uint64_t>(status.st_size);
   blockSize_ = S_ISREG(status.st_mode) && fileSize_ < kSmallBlock ? kSmallBlock : kBlock;
-  raw_.reset(new unsigned char[blockSize_]);
+  raw_.resize(blockSize_);
   ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 
   Fill(2);
-  if (rawEnd_ - rawBegin_ >= 2 && StartsGzip(&raw_[rawBegin_])) {
+  if (rawEnd_ - rawBegin_ >= 2 && StartsGzip(raw_.data() + rawBegin_)) {
     inflater_ = std::make_unique<inflate_state>();
     isal_inflate_init(inflater_.get());
     inflater_->crc_flag = ISAL_GZIP;
@@ -65,12 +67,12 @@ void ByteSource::Fail(const std::string& reason) const { throw CliError(name_, r
 
 void ByteSource::Fill(std::size_t count) {
   if (rawBegin_ > 0 && rawEnd_ - rawBegin_ < count) {
-    std::memmove(raw_.get(), &raw_[rawBegin_], rawEnd_ - rawBegin_);
+    std::memmove(raw_.data(), raw_.data() + rawBegin_, rawEnd_ - rawBegin_);
     rawEnd_ -= rawBegin_;
     rawBegin_ = 0;
   }
   while (rawEnd_ - rawBegin_ < count && !rawEnded_) {
-    const ssize_t got = ReadSome(fd_, &raw_[rawEnd_], blockSize_ - rawEnd_);
+    const ssize_t got = ReadSome(fd_, raw_.data() + rawEnd_, blockSize_ - rawEnd_);
     if (got < 0) Fail(std::strerror(errno));
     if (got == 0) rawEnded_ = true;
     rawEnd_ += static_cast<std::size_t>(got);
@@ -82,7 +84,7 @@ std::size_t ByteSource::Read(char* out, std::size_t capacity) {
   if (inflater_) return Inflate(out, capacity);
   if (rawBegin_ < rawEnd_) {
     const std::size_t count = std::min(capacity, rawEnd_ - rawBegin_);
-    std::memcpy(out, &raw_[rawBegin_], count);
+    std::memcpy(out, raw_.data() + rawBegin_, count);
     rawBegin_ += count;
     return count;
   }
@@ -102,7 +104,7 @@ std::size_t ByteSource::Inflate(char* out, std::size_t capacity) {
       // Another member may follow; anything else after a complete member is damage.
       Fill(2);
       if (rawBegin_ == rawEnd_) return 0;
-      if (rawEnd_ - rawBegin_ < 2 || !StartsGzip(&raw_[rawBegin_])) {
+      if (rawEnd_ - rawBegin_ < 2 || !StartsGzip(raw_.data() + rawBegin_)) {
         Fail("damaged gzip data (unexpected bytes after the compressed data)");
       }
       isal_inflate_reset(&state);
@@ -110,7 +112,7 @@ std::size_t ByteSource::Inflate(char* out, std::size_t capacity) {
       memberEnded_ = false;
     }
     if (rawBegin_ == rawEnd_) Fill(1);
-    state.next_in = &raw_[rawBegin_];
+    state.next_in = reinterpret_cast<std::uint8_t*>(raw_.data() + rawBegin_);
     state.avail_in = static_cast<std::uint32_t>(rawEnd_ - rawBegin_);
     state.next_out = reinterpret_cast<std::uint8_t*>(out);
     state.avail_out = static_cast<std::uint32_t>(capacity);

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "cli/big_buffer.h"
+
 struct inflate_state;
 
 namespace mirelta::cli {
@@ -32,7 +34,7 @@ class ByteSource {
   std::uint64_t fileSize() const { return fileSize_; }
   /// The bytes read from the file so far (compressed ones for gzip).
   std::uint64_t bytesRead() const { return bytesRead_; }
-  /// The size of the blocks it reads: 1 MB, less for a small file.
+  /// The size of the blocks it reads: 2 MB (one huge page), less for a small file.
   std::size_t blockSize() const { return blockSize_; }
 
  private:
@@ -48,7 +50,7 @@ class ByteSource {
   std::uint64_t bytesRead_ = 0;
   bool rawEnded_ = false;
   std::size_t blockSize_ = 0;
-  std::unique_ptr<unsigned char[]> raw_;  // blockSize_ bytes
+  BigBuffer raw_;  // blockSize_ bytes
   std::size_t rawBegin_ = 0;
   std::size_t rawEnd_ = 0;
   std::unique_ptr<inflate_state> inflater_;  // set for gzip input

@@ -13,6 +13,7 @@ namespace mirelta::cli {
 namespace {
 
 constexpr std::size_t kPieceSize = std::size_t{128} << 10;  // stays in the processor's cache
+constexpr std::size_t kTakenPieceSize = std::size_t{1} << 20;
 
 /// The byte map of a command that changes bytes where they stand.
 std::optional<ByteMap> MapOf(Command command) {
@@ -42,8 +43,27 @@ void PutNumber(OutputFile& output, std::size_t value) {
 }  // namespace
 
 RecordProcessor::RecordProcessor(const Options& options, OutputFile& output)
-    : options_(options), output_(output), piece_(kPieceSize) {
+    : options_(options), output_(output) {
+  piece_.resize(kPieceSize);
   searched_ = options_.complement ? ComplementSequence(options_.pattern) : options_.pattern;
+}
+
+void RecordProcessor::TakePiecesFrom(FastaReader& reader) {
+  if (options_.command == Command::kFind) {
+    reader.TakePieces(kTakenPieceSize, [this](const FastaRecord& record) { return FindInPiece(record); });
+  }
+  if (options_.command != Command::kStats) return;
+  reader.TakePieces(kTakenPieceSize, [this](const FastaRecord& record) {
+    const std::string_view piece = record.sequence.view();
+    const BaseCounts counts = CountBases(piece);
+    pieceCounts_.a += counts.a;
+    pieceCounts_.c += counts.c;
+    pieceCounts_.g += counts.g;
+    pieceCounts_.t += counts.t;
+    pieceCounts_.other += counts.other;
+    pieceLength_ += piece.size();
+    return std::size_t{0};
+  });
 }
 
 void RecordProcessor::Begin() {
@@ -134,24 +154,37 @@ void RecordProcessor::Translate(FastaRecord& record) {
   }
 }
 
-void RecordProcessor::Find(const FastaRecord& record) {
-  // Find String searches from 1 on a text that is not empty, then Find Next from just after
-  // each match, so matches never overlap.
+std::size_t RecordProcessor::FindInPiece(const FastaRecord& record) {
+  // Find String searches from 1, then Find Next from just after each match, so matches never
+  // overlap. A match found wholly in the piece is the next one of the whole record: one that
+  // starts earlier and runs past the piece would end after it too.
   const std::string_view text = record.sequence.view();
-  if (text.empty()) return;
   const std::size_t length = searched_.size();
-  std::size_t from = 1;
+  std::size_t from = findFrom_ - pieceStart_;
   while (const auto match = FindPattern(text, searched_, from)) {
     output_.Write(record.name());
     output_.Put('\t');
-    PutNumber(output_, *match);
+    PutNumber(output_, pieceStart_ + *match);
     output_.Put('\t');
-    PutNumber(output_, *match + length - 1);
+    PutNumber(output_, pieceStart_ + *match + length - 1);
     output_.Put('\t');
     output_.Write(text.substr(*match - 1, length));
     output_.Put('\n');
     from = *match + length;
   }
+  // No match starts before `from` or anywhere a whole match fits after it: the next one can
+  // only start at `from` or in the last length - 1 bytes, which are kept.
+  const std::size_t keepFrom =
+      std::min(text.size(), std::max(from - 1, text.size() - std::min(text.size(), length - 1)));
+  pieceStart_ += keepFrom;
+  findFrom_ = pieceStart_ + 1;
+  return text.size() - keepFrom;
+}
+
+void RecordProcessor::Find(const FastaRecord& record) {
+  FindInPiece(record);
+  pieceStart_ = 0;
+  findFrom_ = 1;
 }
 
 void RecordProcessor::Orfs(const FastaRecord& record) {
@@ -175,12 +208,21 @@ void RecordProcessor::Orfs(const FastaRecord& record) {
 }
 
 void RecordProcessor::Stats(const FastaRecord& record) {
+  // Pieces taken while the record was read come first.
   const std::string_view text = record.sequence.view();
-  const BaseCounts counts = CountBases(text);
-  const double gc = text.empty() ? 0.0 : 100.0 * static_cast<double>(counts.g + counts.c) /
-                                               static_cast<double>(text.size());
+  BaseCounts counts = CountBases(text);
+  counts.a += pieceCounts_.a;
+  counts.c += pieceCounts_.c;
+  counts.g += pieceCounts_.g;
+  counts.t += pieceCounts_.t;
+  counts.other += pieceCounts_.other;
+  const std::size_t length = text.size() + pieceLength_;
+  pieceCounts_ = {};
+  pieceLength_ = 0;
+  const double gc = length == 0 ? 0.0 : 100.0 * static_cast<double>(counts.g + counts.c) /
+                                          static_cast<double>(length);
   output_.Write(record.name());
-  for (const std::size_t value : {text.size(), counts.a, counts.c, counts.g, counts.t, counts.other}) {
+  for (const std::size_t value : {length, counts.a, counts.c, counts.g, counts.t, counts.other}) {
     output_.Put('\t');
     PutNumber(output_, value);
   }

@@ -6,12 +6,13 @@
 
 #include <cstddef>
 #include <string>
-#include <vector>
 
 #include "cli/big_buffer.h"
+#include "cli/fasta_reader.h"
 #include "cli/fasta_record.h"
 #include "cli/options.h"
 #include "cli/output_file.h"
+#include "sequence/sequence.h"
 
 namespace mirelta::cli {
 
@@ -23,6 +24,9 @@ class RecordProcessor {
   void Begin();
   /// Writes the result for `record`, whose sequence it may change.
   void Process(FastaRecord& record);
+  /// Has `reader` hand over long sequences piece by piece where the command needs no more
+  /// (find, stats), so that no memory the size of a record is touched.
+  void TakePiecesFrom(FastaReader& reader);
 
  private:
   void WriteHeader(const FastaRecord& record, const char* frameLabel);
@@ -31,6 +35,9 @@ class RecordProcessor {
   template <class Piece>
   void WriteResult(const FastaRecord& record, const char* frameLabel, std::size_t size, Piece piece);
   void Translate(FastaRecord& record);
+  /// Writes the matches that lie wholly in the sequence held (the part of the record from
+  /// pieceStart_ on) and returns how many of its last bytes a later match may still start in.
+  std::size_t FindInPiece(const FastaRecord& record);
   void Find(const FastaRecord& record);
   void Orfs(const FastaRecord& record);
   void Stats(const FastaRecord& record);
@@ -38,8 +45,12 @@ class RecordProcessor {
   const Options& options_;
   OutputFile& output_;
   std::string searched_;  // find: the pattern as searched
-  std::vector<char> piece_;  // one piece of a result
+  BigBuffer piece_;          // one piece of a result
   BigBuffer strand_;         // the reverse complement for translation of frames -1 to -3
+  BaseCounts pieceCounts_;   // stats: the counts of the record's pieces taken so far
+  std::size_t pieceLength_ = 0;
+  std::size_t pieceStart_ = 0;  // find: where in the record the sequence held starts, from 0
+  std::size_t findFrom_ = 1;    // find: where in the record the next search starts, from 1
 };
 
 }  // namespace mirelta::cli

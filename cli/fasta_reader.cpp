@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cli/cli_error.h"
+#include "sequence/dispatch.h"
 
 namespace mirelta::cli {
 
@@ -41,7 +42,9 @@ char* CleanSegment(const char* from, const char* to, char* out) {
 }  // namespace
 
 FastaReader::FastaReader(ByteSource& source, std::function<void(std::uint64_t)> progress)
-    : source_(source), progress_(std::move(progress)), block_(new char[source.blockSize()]) {}
+    : source_(source), progress_(std::move(progress)) {
+  block_.resize(source.blockSize());
+}
 
 void FastaReader::FailBinary(std::uint64_t record) const {
   throw CliError(source_.name(), "binary data (a NUL byte in record " + std::to_string(record) + ")");
@@ -49,7 +52,7 @@ void FastaReader::FailBinary(std::uint64_t record) const {
 
 bool FastaReader::FillBlock() {
   begin_ = 0;
-  end_ = source_.Read(block_.get(), source_.blockSize());
+  end_ = source_.Read(block_.data(), source_.blockSize());
   if (progress_) progress_(source_.bytesRead());
   return end_ > 0;
 }
@@ -58,22 +61,59 @@ void FastaReader::ReadHeaderLine(std::string& header) {
   header.clear();
   for (;;) {
     if (begin_ == end_ && !FillBlock()) break;
-    const char* from = block_.get() + begin_;
+    const char* from = block_.data() + begin_;
     const auto* lineEnd = static_cast<const char*>(std::memchr(from, '\n', end_ - begin_));
-    const char* to = lineEnd ? lineEnd : block_.get() + end_;
+    const char* to = lineEnd ? lineEnd : block_.data() + end_;
     header.append(from, to);
-    begin_ = static_cast<std::size_t>(to - block_.get()) + (lineEnd ? 1 : 0);
+    begin_ = static_cast<std::size_t>(to - block_.data()) + (lineEnd ? 1 : 0);
     if (lineEnd) break;
   }
   if (header.find('\0') != std::string::npos) FailBinary(records_ + 1);
 }
 
 bool FastaReader::ReadWholeLines(BigBuffer& sequence) {
+  // The whole lines before the next header line or the block's end, cleaned in one pass when
+  // they hold no control byte but CR and LF: then the cleanup keeps exactly the bytes above 32.
+  const char* const block = block_.data();
+  const char* from = block + begin_;
+  const char* stop = block + end_;
+  if (fasta_) {
+    for (const char* search = from; search < stop;) {
+      const auto* header =
+          static_cast<const char*>(std::memchr(search, '>', static_cast<std::size_t>(stop - search)));
+      if (!header) break;
+      if (header == from || header[-1] == '\n') {
+        stop = header;
+        break;
+      }
+      search = header + 1;
+    }
+  }
+  const bool cut = stop == block + end_;  // the lines go on to the block's end
+  const char* linesEnd = stop;
+  if (cut) {
+    const std::size_t lastBreak = std::string_view(from, static_cast<std::size_t>(stop - from)).rfind('\n');
+    linesEnd = lastBreak == std::string_view::npos ? from : from + lastBreak + 1;
+  }
+  if (linesEnd == from) return !cut || from == stop;
+  const std::size_t size = sequence.size();
+  sequence.reserve(size + static_cast<std::size_t>(linesEnd - from) + kCleanSlack);
+  const char* cleanedEnd = ActiveKernels().keepContent(
+      std::string_view(from, static_cast<std::size_t>(linesEnd - from)), sequence.data() + size);
+  if (cleanedEnd) {
+    sequence.resize(static_cast<std::size_t>(cleanedEnd - sequence.data()));
+    begin_ = static_cast<std::size_t>(linesEnd - block);
+    return begin_ == end_ || !cut;
+  }
+  return ReadWholeLinesOneByOne(sequence);
+}
+
+bool FastaReader::ReadWholeLinesOneByOne(BigBuffer& sequence) {
   sequence.reserve(sequence.size() + (end_ - begin_));
   std::size_t size = sequence.size();
   bool whole = true;
   while (begin_ < end_) {
-    const char* from = block_.get() + begin_;
+    const char* from = block_.data() + begin_;
     if (fasta_ && *from == '>') break;
     const auto* lineEnd = static_cast<const char*>(std::memchr(from, '\n', end_ - begin_));
     if (!lineEnd) {
@@ -90,7 +130,7 @@ bool FastaReader::ReadWholeLines(BigBuffer& sequence) {
     } else {
       size += count;
     }
-    begin_ = static_cast<std::size_t>(lineEnd + 1 - block_.get());
+    begin_ = static_cast<std::size_t>(lineEnd + 1 - block_.data());
   }
   sequence.resize(size);
   return whole;
@@ -100,11 +140,11 @@ void FastaReader::ReadSequenceLine(BigBuffer& sequence) {
   const std::size_t lineStart = sequence.size();
   for (;;) {
     if (begin_ == end_ && !FillBlock()) break;
-    const char* from = block_.get() + begin_;
+    const char* from = block_.data() + begin_;
     const auto* lineEnd = static_cast<const char*>(std::memchr(from, '\n', end_ - begin_));
-    const char* to = lineEnd ? lineEnd : block_.get() + end_;
+    const char* to = lineEnd ? lineEnd : block_.data() + end_;
     sequence.append(from, static_cast<std::size_t>(to - from));
-    begin_ = static_cast<std::size_t>(to - block_.get()) + (lineEnd ? 1 : 0);
+    begin_ = static_cast<std::size_t>(to - block_.data()) + (lineEnd ? 1 : 0);
     if (lineEnd) break;
   }
   CleanLine(sequence, lineStart);
@@ -137,7 +177,7 @@ bool FastaReader::Next(FastaRecord& record) {
   if (!started_) {
     started_ = true;
     if (!FillBlock()) return false;
-    fasta_ = block_.get()[0] == '>';
+    fasta_ = block_.data()[0] == '>';
     if (fasta_) {
       ReadHeaderLine(nextHeader_);
       haveNextHeader_ = true;
@@ -160,12 +200,17 @@ bool FastaReader::Next(FastaRecord& record) {
   }
   for (;;) {
     if (begin_ == end_ && !FillBlock()) break;
-    if (fasta_ && block_.get()[begin_] == '>') {
+    if (fasta_ && block_.data()[begin_] == '>') {
       ReadHeaderLine(nextHeader_);
       haveNextHeader_ = true;
       break;
     }
     if (!ReadWholeLines(record.sequence)) ReadSequenceLine(record.sequence);
+    if (onPiece_ && record.sequence.size() >= pieceSize_) {
+      const std::size_t kept = onPiece_(record);
+      std::memmove(record.sequence.data(), record.sequence.data() + record.sequence.size() - kept, kept);
+      record.sequence.resize(kept);
+    }
   }
   return true;
 }

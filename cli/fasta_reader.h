@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "cli/big_buffer.h"
 #include "cli/byte_source.h"
@@ -31,6 +32,16 @@ class FastaReader {
   /// Throws CliError naming the input on a read error or a NUL byte.
   bool Next(FastaRecord& record);
 
+  /// For a command that takes a sequence piece by piece: from now on, each time a record's
+  /// sequence held passes `pieceSize` bytes, `onPiece` takes the record and returns how many of
+  /// the last bytes of its sequence to keep; the record then holds only those and what follows.
+  /// Memory then stays near `pieceSize` plus a block, whatever the record's size.
+  using PieceTaker = std::function<std::size_t(const FastaRecord&)>;
+  void TakePieces(std::size_t pieceSize, PieceTaker onPiece) {
+    pieceSize_ = pieceSize;
+    onPiece_ = std::move(onPiece);
+  }
+
  private:
   bool FillBlock();
   /// Reads the rest of a header line, the ">" included, into `header`.
@@ -38,6 +49,8 @@ class FastaReader {
   /// Appends the cleaned text of the sequence lines that end inside the block read; stops at a
   /// header line or the block's end, and returns false at a line the block's end cuts.
   bool ReadWholeLines(BigBuffer& sequence);
+  /// ReadWholeLines line by line, for lines that hold control bytes.
+  bool ReadWholeLinesOneByOne(BigBuffer& sequence);
   /// Appends the cleaned text of one sequence line, however many blocks it takes.
   void ReadSequenceLine(BigBuffer& sequence);
   /// Cleans the line appended from `lineStart` on, in place.
@@ -46,7 +59,7 @@ class FastaReader {
 
   ByteSource& source_;
   std::function<void(std::uint64_t)> progress_;
-  std::unique_ptr<char[]> block_;  // the bytes last read, 1 MB at most
+  BigBuffer block_;  // the bytes last read, blockSize() of the source at most
   std::size_t begin_ = 0;  // unread bytes of block_: [begin_, end_)
   std::size_t end_ = 0;
   bool started_ = false;
@@ -54,6 +67,8 @@ class FastaReader {
   bool haveNextHeader_ = false;
   std::string nextHeader_;
   std::uint64_t records_ = 0;
+  std::size_t pieceSize_ = 0;
+  PieceTaker onPiece_;
 };
 
 }  // namespace mirelta::cli

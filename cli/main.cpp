@@ -38,6 +38,7 @@ int Run(const Options& options) {
     const bool shown = !options.quiet && terminal && source.fileSize() > kProgressFrom;
     ProgressBar progress(shown, source.name(), source.fileSize());
     FastaReader reader(source, [&](std::uint64_t done) { progress.Update(done); });
+    processor.TakePiecesFrom(reader);
     try {
       while (reader.Next(record)) processor.Process(record);
     } catch (const std::bad_alloc&) {

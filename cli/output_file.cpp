@@ -17,7 +17,8 @@ namespace mirelta::cli {
 
 namespace {
 
-constexpr std::size_t kBlock = std::size_t{1} << 20;
+constexpr std::size_t kBlock = std::size_t{2} << 20;  // one huge page
+constexpr std::uint64_t kWritebackStep = std::uint64_t{8} << 20;
 
 /// The temporary file a signal handler removes; the program writes one output at a time.
 char gTempPath[4096];
@@ -43,7 +44,8 @@ std::string BaseName(const std::string& path) {
 
 }  // namespace
 
-OutputFile::OutputFile(const std::string& path) : path_(path), buffer_(kBlock) {
+OutputFile::OutputFile(const std::string& path) : path_(path) {
+  buffer_.resize(kBlock);
   if (path_.empty()) return;
   struct stat target {};
   const bool exists = ::stat(path_.c_str(), &target) == 0;
@@ -99,12 +101,23 @@ void OutputFile::WriteAll(const char* bytes, std::size_t count) {
     }
     bytes += written;
     count -= static_cast<std::size_t>(written);
+    written_ += static_cast<std::uint64_t>(written);
   }
+  StartWriteback();
 }
 
 void OutputFile::Flush() {
   WriteAll(buffer_.data(), used_);
   used_ = 0;
+}
+
+void OutputFile::StartWriteback() {
+  // The disk writes what is written while the run goes on, so that the sync at the end waits
+  // only for the last part. Errors show at that sync.
+  if (tempPath_.empty() || written_ - writebackFrom_ < kWritebackStep) return;
+  ::sync_file_range(fd_, static_cast<off_t>(writebackFrom_), static_cast<off_t>(written_ - writebackFrom_),
+                    SYNC_FILE_RANGE_WRITE);
+  writebackFrom_ = written_;
 }
 
 void OutputFile::Write(std::string_view bytes) {

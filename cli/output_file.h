@@ -9,9 +9,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "cli/big_buffer.h"
 
 namespace mirelta::cli {
 
@@ -29,7 +31,7 @@ class OutputFile {
   void Write(std::string_view bytes);
   void Put(char byte) {
     if (used_ == buffer_.size()) Flush();
-    buffer_[used_++] = byte;
+    buffer_.data()[used_++] = byte;
   }
   /// A text written piece by piece in lines of `width` bytes (0: one line), each ended by LF:
   /// StartLines, any number of WriteLinePiece, then EndLines. An empty text makes no line,
@@ -47,14 +49,18 @@ class OutputFile {
 
  private:
   void Flush();
+  /// Has the disk start on the bytes written since the last call, every few megabytes.
+  void StartWriteback();
   void WriteAll(const char* bytes, std::size_t count);
   [[noreturn]] void Fail(int error) const;
 
   std::string path_;      // empty: standard output
   std::string tempPath_;  // the temporary file while it exists
   int fd_ = 1;
-  std::vector<char> buffer_;
+  BigBuffer buffer_;  // kept at its full size; used_ bytes of it hold output
   std::size_t used_ = 0;
+  std::uint64_t written_ = 0;        // bytes written to the file so far
+  std::uint64_t writebackFrom_ = 0;  // the first byte the disk has not been asked to write
   std::size_t lineWidth_ = 0;
   std::size_t column_ = 0;  // bytes of the current line written; 0 also before any line
   bool anyLine_ = false;    // whether the text written since StartLines has any byte

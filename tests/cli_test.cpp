@@ -2,6 +2,7 @@
 // sequence functions, the find and ORF walks, the options.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,7 @@ std::string Output(std::vector<std::string> arguments, std::string_view input) {
     processor.Begin();
     ByteSource source(options.files.front());
     FastaReader reader(source);
+    processor.TakePiecesFrom(reader);
     FastaRecord record;
     while (reader.Next(record)) processor.Process(record);
     output.Commit();
@@ -96,6 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"NoFinalLineBreak", ">a\nAC\nGT", {{true, ">a", "ACGT"}}},
         ReaderCase{"BlanksCutAndRemoved", ">a\n  AC GT \t\r\n\tgtt  \n", {{true, ">a", "ACGTgtt"}}},
         ReaderCase{"TabInsideALineStays", ">a\nA\tC\n", {{true, ">a", "A\tC"}}},
+        ReaderCase{"GreaterThanInsideALineIsSequence", ">a\nAC>GT\n>b\nT>\n>c\n",
+                   {{true, ">a", "AC>GT"}, {true, ">b", "T>"}, {true, ">c", ""}}},
         ReaderCase{"EmptyLinesAndHeaderOnly", ">a\n\n>b\n\nAC\n\n", {{true, ">a", ""}, {true, ">b", "AC"}}},
         ReaderCase{"PlainText", "ACGT\r\nTT  A\n", {{false, "", "ACGTTTA"}}},
         ReaderCase{"PlainTextKeepsLaterHeaderLines", " >x\nAC\n>b\nGT\n", {{false, "", ">xAC>bGT"}}},
@@ -129,25 +133,29 @@ std::vector<Record> ReferenceRecords(const std::string& input) {
 }
 
 TEST(CliReader, LongRecordsAcrossBlocksMatchALiteralReading) {
-  test::TextGenerator generator(12);
-  std::string input;
-  for (const std::size_t length : {std::size_t{3} << 20, std::size_t{5}, std::size_t{0},
-                                   std::size_t{1} << 20, std::size_t{70000}}) {
-    input += ">r" + std::to_string(input.size()) + "\n";
-    std::string sequence = generator.FromAlphabet("ACGTacgtN  ", length);
-    // Lines of random widths, some of them megabytes long, with CR LF now and then.
-    for (std::size_t at = 0; at < sequence.size();) {
-      const std::size_t width = generator.OneIn(50) ? (std::size_t{1} << 20) + 7 : 1 + generator.Below(120);
-      input += sequence.substr(at, width) + (generator.OneIn(3) ? "\r\n" : "\n");
-      at += width;
+  // The second alphabet brings header lines at random places and control bytes inside lines.
+  for (const char* alphabet : {"ACGTacgtN  ", "ACGTacgtN  >\t"}) {
+    SCOPED_TRACE(alphabet);
+    test::TextGenerator generator(12);
+    std::string input;
+    for (const std::size_t length : {std::size_t{3} << 20, std::size_t{5}, std::size_t{0},
+                                     std::size_t{1} << 20, std::size_t{70000}}) {
+      input += ">r" + std::to_string(input.size()) + "\n";
+      std::string sequence = generator.FromAlphabet(alphabet, length);
+      // Lines of random widths, some of them megabytes long, with CR LF now and then.
+      for (std::size_t at = 0; at < sequence.size();) {
+        const std::size_t width = generator.OneIn(50) ? (std::size_t{1} << 20) + 7 : 1 + generator.Below(120);
+        input += sequence.substr(at, width) + (generator.OneIn(3) ? "\r\n" : "\n");
+        at += width;
+      }
     }
+    const std::vector<Record> expected = ReferenceRecords(input);
+    EXPECT_TRUE(ReadBytes(input) == expected);
+    EXPECT_TRUE(ReadBytes(Gzip(input)) == expected) << "gzip";
+    // Several gzip members one after another read as one stream.
+    const std::size_t half = input.size() / 2;
+    EXPECT_TRUE(ReadBytes(Gzip(input.substr(0, half)) + Gzip(input.substr(half))) == expected);
   }
-  const std::vector<Record> expected = ReferenceRecords(input);
-  EXPECT_TRUE(ReadBytes(input) == expected);
-  EXPECT_TRUE(ReadBytes(Gzip(input)) == expected) << "gzip";
-  // Several gzip members one after another read as one stream.
-  const std::size_t half = input.size() / 2;
-  EXPECT_TRUE(ReadBytes(Gzip(input.substr(0, half)) + Gzip(input.substr(half))) == expected);
 }
 
 struct FailureCase {
@@ -365,6 +373,60 @@ TEST(CliCommands, FindAndOrfsWalkLikeTheWindowOnLongTexts) {
   const std::string input = ">r\n" + Wrapped(text, 61);
   EXPECT_EQ(Output({"find", "GATc"}, input), expectedFind);
   EXPECT_EQ(Output({"orfs"}, input), expectedOrfs);
+}
+
+TEST(CliCommands, FindInRecordsLongerThanThePiecesTheyAreSearchedIn) {
+  // A long record is searched piece by piece as it is read: matches across the pieces' seams,
+  // and the walk's steps after each match, have to come out as over the whole text.
+  test::TextGenerator generator(9);
+  struct Case {
+    std::string text;
+    std::string pattern;
+    std::size_t width;  // 0: the record is one line
+  };
+  const std::vector<Case> cases = {{generator.FromAlphabet("ACGTacgt", 3500000), "GATc", 61},
+                                   {std::string(2500001, 'A'), "AAA", 60},
+                                   {std::string(2500001, 'A'), "AAAAAAA", 59},
+                                   {std::string(2500002, 'a'), "AAAAAAA", 0},
+                                   {"GATCAAA", "AAA", 60}};
+  for (const Case& c : cases) {
+    std::string expected = "name\tstart\tend\tmatch\n";
+    const std::size_t length = c.pattern.size();
+    for (auto match = FindPattern(c.text, c.pattern, 1); match;
+         match = FindPattern(c.text, c.pattern, *match + length)) {
+      expected += "r\t" + std::to_string(*match) + "\t" + std::to_string(*match + length - 1) + "\t" +
+                  c.text.substr(*match - 1, length) + "\n";
+    }
+    // A short record after the long one starts its own walk from 1.
+    const std::string input =
+        ">r\n" + (c.width ? Wrapped(c.text, c.width) : c.text + "\n") + ">s\n" + c.pattern + "\n";
+    expected += "s\t1\t" + std::to_string(length) + "\t" + c.pattern + "\n";
+    EXPECT_TRUE(Output({"find", c.pattern}, input) == expected) << c.pattern << " in lines of " << c.width;
+  }
+}
+
+TEST(CliCommands, StatsOfRecordsLongerThanThePiecesTheyAreCountedIn) {
+  // A long record is counted piece by piece as it is read; the counts start again at each record.
+  test::TextGenerator generator(8);
+  const std::vector<std::string> texts = {generator.FromAlphabet("ACGTacgtNU", 3500000),
+                                          generator.FromAlphabet("ACGT", 2500000), "GC"};
+  std::string input;
+  std::string expected = "name\tlength\tA\tC\tG\tT\tother\tGC%\n";
+  for (std::size_t index = 0; index < texts.size(); ++index) {
+    const std::string& text = texts[index];
+    // The second record is one line of megabytes, which reaches the pieces' size in one step.
+    input += ">r" + std::to_string(index) + "\n" + (index == 1 ? text + "\n" : Wrapped(text, 60));
+    const BaseCounts counts = CountBases(text);
+    char gc[16];
+    std::snprintf(gc, sizeof gc, "%.2f", 100.0 * static_cast<double>(counts.g + counts.c) /
+                                            static_cast<double>(text.size()));
+    expected += "r" + std::to_string(index) + "\t" + std::to_string(text.size());
+    for (const std::size_t value : {counts.a, counts.c, counts.g, counts.t, counts.other}) {
+      expected += "\t" + std::to_string(value);
+    }
+    expected += "\t" + std::string(gc) + "\n";
+  }
+  EXPECT_EQ(Output({"stats"}, input), expected);
 }
 
 // ---- Options ----
