@@ -27,13 +27,6 @@ std::optional<ByteMap> MapOf(Command command) {
   }
 }
 
-/// ComplementSequence(ReverseSequence(text)) into `out`.
-void ReverseComplement(std::string_view text, BigBuffer& out) {
-  out.resize(text.size());
-  ReversePiece(text, 0, text.size(), out.data());
-  MapPiece(ByteMap::kComplement, out.view(), 0, out.size(), out.data());
-}
-
 void PutNumber(OutputFile& output, std::size_t value) {
   char digits[24];
   const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
@@ -45,6 +38,7 @@ void PutNumber(OutputFile& output, std::size_t value) {
 RecordProcessor::RecordProcessor(const Options& options, OutputFile& output)
     : options_(options), output_(output) {
   piece_.resize(kPieceSize);
+  if (options_.command == Command::kTranslate) strandPiece_.resize(3 * kPieceSize + 2);
   searched_ = options_.complement ? ComplementSequence(options_.pattern) : options_.pattern;
 }
 
@@ -137,20 +131,30 @@ void RecordProcessor::Translate(FastaRecord& record) {
                                             "frame=-1", "frame=-2", "frame=-3"};
   const std::string_view text = record.sequence.view();
   const bool all = options_.frame == kAllFrames;
-  bool reversed = false;
   for (int index = 0; index < 6; ++index) {
     const int frame = kSixFrames[index];
     if (!all && frame != options_.frame) continue;
-    std::string_view strand = text;
-    if (frame < 0) {
-      if (!reversed) ReverseComplement(text, strand_);
-      reversed = true;
-      strand = strand_.view();
+    const char* label = all ? kLabels[index] : nullptr;
+    if (frame > 0) {
+      WriteResult(record, label, text.size() / 3, [&](std::size_t from, std::size_t to, char* out) {
+        TranslationPiece(text, frame, from, to, out);
+      });
+      continue;
     }
-    WriteResult(record, all ? kLabels[index] : nullptr, strand.size() / 3,
-                [&](std::size_t from, std::size_t to, char* out) {
-                  TranslationPiece(strand, frame < 0 ? -frame : frame, from, to, out);
-                });
+    // Frame -f is frame f of the reverse complement, whose bytes each piece makes for itself
+    // (codons [from, to) read strand bytes first + 3 from up to first + 3 to), so no copy of
+    // the whole record is needed.
+    const auto first = static_cast<std::size_t>(-frame - 1);
+    WriteResult(record, label, text.size() / 3, [&](std::size_t from, std::size_t to, char* out) {
+      const std::size_t begin = first + 3 * from;
+      const std::size_t end = std::min(text.size(), first + 3 * to);
+      char* const strand = strandPiece_.data();
+      ReversePiece(text, begin, end, strand);
+      MapPiece(ByteMap::kComplement, std::string_view(strand, end - begin), 0, end - begin, strand);
+      // The strand piece ends where the strand does or after the piece's last codon, so a
+      // codon cut short here is cut short in the whole strand too.
+      TranslationPiece(std::string_view(strand, end - begin), 1, 0, to - from, out);
+    });
   }
 }
 

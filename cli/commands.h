@@ -46,7 +46,7 @@ class RecordProcessor {
   OutputFile& output_;
   std::string searched_;  // find: the pattern as searched
   BigBuffer piece_;          // one piece of a result
-  BigBuffer strand_;         // the reverse complement for translation of frames -1 to -3
+  BigBuffer strandPiece_;    // translate: the piece of the reverse complement a piece reads
   BaseCounts pieceCounts_;   // stats: the counts of the record's pieces taken so far
   std::size_t pieceLength_ = 0;
   std::size_t pieceStart_ = 0;  // find: where in the record the sequence held starts, from 0

@@ -42,18 +42,18 @@ char* CleanSegment(const char* from, const char* to, char* out) {
 }  // namespace
 
 FastaReader::FastaReader(ByteSource& source, std::function<void(std::uint64_t)> progress)
-    : source_(source), progress_(std::move(progress)) {
-  block_.resize(source.blockSize());
-}
+    : source_(source), progress_(std::move(progress)), readAhead_(source) {}
 
 void FastaReader::FailBinary(std::uint64_t record) const {
   throw CliError(source_.name(), "binary data (a NUL byte in record " + std::to_string(record) + ")");
 }
 
 bool FastaReader::FillBlock() {
+  const std::string_view block = readAhead_.Next();
+  block_ = block.data();
   begin_ = 0;
-  end_ = source_.Read(block_.data(), source_.blockSize());
-  if (progress_) progress_(source_.bytesRead());
+  end_ = block.size();
+  if (progress_) progress_(readAhead_.bytesRead());
   return end_ > 0;
 }
 
@@ -61,11 +61,11 @@ void FastaReader::ReadHeaderLine(std::string& header) {
   header.clear();
   for (;;) {
     if (begin_ == end_ && !FillBlock()) break;
-    const char* from = block_.data() + begin_;
+    const char* from = block_ + begin_;
     const auto* lineEnd = static_cast<const char*>(std::memchr(from, '\n', end_ - begin_));
-    const char* to = lineEnd ? lineEnd : block_.data() + end_;
+    const char* to = lineEnd ? lineEnd : block_ + end_;
     header.append(from, to);
-    begin_ = static_cast<std::size_t>(to - block_.data()) + (lineEnd ? 1 : 0);
+    begin_ = static_cast<std::size_t>(to - block_) + (lineEnd ? 1 : 0);
     if (lineEnd) break;
   }
   if (header.find('\0') != std::string::npos) FailBinary(records_ + 1);
@@ -74,7 +74,7 @@ void FastaReader::ReadHeaderLine(std::string& header) {
 bool FastaReader::ReadWholeLines(BigBuffer& sequence) {
   // The whole lines before the next header line or the block's end, cleaned in one pass when
   // they hold no control byte but CR and LF: then the cleanup keeps exactly the bytes above 32.
-  const char* const block = block_.data();
+  const char* const block = block_;
   const char* from = block + begin_;
   const char* stop = block + end_;
   if (fasta_) {
@@ -113,7 +113,7 @@ bool FastaReader::ReadWholeLinesOneByOne(BigBuffer& sequence) {
   std::size_t size = sequence.size();
   bool whole = true;
   while (begin_ < end_) {
-    const char* from = block_.data() + begin_;
+    const char* from = block_ + begin_;
     if (fasta_ && *from == '>') break;
     const auto* lineEnd = static_cast<const char*>(std::memchr(from, '\n', end_ - begin_));
     if (!lineEnd) {
@@ -130,7 +130,7 @@ bool FastaReader::ReadWholeLinesOneByOne(BigBuffer& sequence) {
     } else {
       size += count;
     }
-    begin_ = static_cast<std::size_t>(lineEnd + 1 - block_.data());
+    begin_ = static_cast<std::size_t>(lineEnd + 1 - block_);
   }
   sequence.resize(size);
   return whole;
@@ -140,11 +140,11 @@ void FastaReader::ReadSequenceLine(BigBuffer& sequence) {
   const std::size_t lineStart = sequence.size();
   for (;;) {
     if (begin_ == end_ && !FillBlock()) break;
-    const char* from = block_.data() + begin_;
+    const char* from = block_ + begin_;
     const auto* lineEnd = static_cast<const char*>(std::memchr(from, '\n', end_ - begin_));
-    const char* to = lineEnd ? lineEnd : block_.data() + end_;
+    const char* to = lineEnd ? lineEnd : block_ + end_;
     sequence.append(from, static_cast<std::size_t>(to - from));
-    begin_ = static_cast<std::size_t>(to - block_.data()) + (lineEnd ? 1 : 0);
+    begin_ = static_cast<std::size_t>(to - block_) + (lineEnd ? 1 : 0);
     if (lineEnd) break;
   }
   CleanLine(sequence, lineStart);
@@ -177,7 +177,7 @@ bool FastaReader::Next(FastaRecord& record) {
   if (!started_) {
     started_ = true;
     if (!FillBlock()) return false;
-    fasta_ = block_.data()[0] == '>';
+    fasta_ = block_[0] == '>';
     if (fasta_) {
       ReadHeaderLine(nextHeader_);
       haveNextHeader_ = true;
@@ -200,7 +200,7 @@ bool FastaReader::Next(FastaRecord& record) {
   }
   for (;;) {
     if (begin_ == end_ && !FillBlock()) break;
-    if (fasta_ && block_.data()[begin_] == '>') {
+    if (fasta_ && block_[begin_] == '>') {
       ReadHeaderLine(nextHeader_);
       haveNextHeader_ = true;
       break;

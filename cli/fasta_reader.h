@@ -19,6 +19,7 @@
 #include "cli/big_buffer.h"
 #include "cli/byte_source.h"
 #include "cli/fasta_record.h"
+#include "cli/read_ahead.h"
 
 namespace mirelta::cli {
 
@@ -59,7 +60,8 @@ class FastaReader {
 
   ByteSource& source_;
   std::function<void(std::uint64_t)> progress_;
-  BigBuffer block_;  // the bytes last read, blockSize() of the source at most
+  ReadAhead readAhead_;
+  const char* block_ = nullptr;  // the block last read, of the source's blockSize() at most
   std::size_t begin_ = 0;  // unread bytes of block_: [begin_, end_)
   std::size_t end_ = 0;
   bool started_ = false;

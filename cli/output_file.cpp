@@ -17,7 +17,6 @@ namespace mirelta::cli {
 
 namespace {
 
-constexpr std::size_t kBlock = std::size_t{2} << 20;  // one huge page
 constexpr std::uint64_t kWritebackStep = std::uint64_t{8} << 20;
 
 /// The temporary file a signal handler removes; the program writes one output at a time.
@@ -45,7 +44,8 @@ std::string BaseName(const std::string& path) {
 }  // namespace
 
 OutputFile::OutputFile(const std::string& path) : path_(path) {
-  buffer_.resize(kBlock);
+  blocks_[0].resize(kBlockSize);
+  buffer_ = blocks_[0].data();
   if (path_.empty()) return;
   struct stat target {};
   const bool exists = ::stat(path_.c_str(), &target) == 0;
@@ -81,6 +81,7 @@ OutputFile::OutputFile(const std::string& path) : path_(path) {
 }
 
 OutputFile::~OutputFile() {
+  writer_.reset();
   if (tempPath_.empty()) return;
   ::close(fd_);
   ::unlink(tempPath_.c_str());
@@ -107,7 +108,15 @@ void OutputFile::WriteAll(const char* bytes, std::size_t count) {
 }
 
 void OutputFile::Flush() {
-  WriteAll(buffer_.data(), used_);
+  if (!writer_) {
+    blocks_[1].resize(kBlockSize);
+    writer_ = std::make_unique<WriteBehind>([this](const char* bytes, std::size_t count) {
+      WriteAll(bytes, count);
+    });
+  }
+  writer_->Start(buffer_, used_);
+  filling_ = 1 - filling_;
+  buffer_ = blocks_[filling_].data();
   used_ = 0;
 }
 
@@ -122,14 +131,15 @@ void OutputFile::StartWriteback() {
 
 void OutputFile::Write(std::string_view bytes) {
   if (bytes.empty()) return;  // an empty record's view may have no bytes at all
-  if (bytes.size() > buffer_.size() - used_) {
+  if (bytes.size() > kBlockSize - used_) {
     Flush();
-    if (bytes.size() >= buffer_.size()) {
+    if (bytes.size() >= kBlockSize) {
+      writer_->Wait();
       WriteAll(bytes.data(), bytes.size());
       return;
     }
   }
-  std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+  std::memcpy(buffer_ + used_, bytes.data(), bytes.size());
   used_ += bytes.size();
 }
 
@@ -142,8 +152,8 @@ void OutputFile::WriteLinePiece(std::string_view piece) {
   }
   while (!piece.empty()) {
     const std::size_t count = std::min(lineWidth_ - column_, piece.size());
-    if (count + 1 <= buffer_.size() - used_) {
-      std::memcpy(buffer_.data() + used_, piece.data(), count);
+    if (count + 1 <= kBlockSize - used_) {
+      std::memcpy(buffer_ + used_, piece.data(), count);
       used_ += count;
     } else {
       Write(piece.substr(0, count));
@@ -165,7 +175,13 @@ void OutputFile::EndLines(bool emptyLine) {
 }
 
 void OutputFile::Commit() {
-  Flush();
+  if (writer_) {
+    writer_->Start(buffer_, used_);
+    writer_->Wait();
+  } else {
+    WriteAll(buffer_, used_);
+  }
+  used_ = 0;
   if (tempPath_.empty()) return;
   if (::fsync(fd_) != 0) Fail(errno);
   const int fd = fd_;

@@ -1,4 +1,4 @@
-// Where the results go, written in large blocks: standard output, or a named file written the
+// Where the results go, written in large blocks on a thread of their own: standard output, or a named file written the
 // way the editor saves: into a temporary file beside the target, flushed to the disk and renamed
 // over the target only when the whole run succeeded. Until then an existing target stays whole;
 // a failed run (an exception, or a signal that ends the program) removes the temporary file.
@@ -10,10 +10,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "cli/big_buffer.h"
+#include "cli/write_behind.h"
 
 namespace mirelta::cli {
 
@@ -30,8 +32,8 @@ class OutputFile {
 
   void Write(std::string_view bytes);
   void Put(char byte) {
-    if (used_ == buffer_.size()) Flush();
-    buffer_.data()[used_++] = byte;
+    if (used_ == kBlockSize) Flush();
+    buffer_[used_++] = byte;
   }
   /// A text written piece by piece in lines of `width` bytes (0: one line), each ended by LF:
   /// StartLines, any number of WriteLinePiece, then EndLines. An empty text makes no line,
@@ -48,6 +50,9 @@ class OutputFile {
   void Commit();
 
  private:
+  static constexpr std::size_t kBlockSize = std::size_t{2} << 20;  // one huge page
+
+  /// Hands the full buffer to the writing thread and goes on in the other one.
   void Flush();
   /// Has the disk start on the bytes written since the last call, every few megabytes.
   void StartWriteback();
@@ -57,10 +62,15 @@ class OutputFile {
   std::string path_;      // empty: standard output
   std::string tempPath_;  // the temporary file while it exists
   int fd_ = 1;
-  BigBuffer buffer_;  // kept at its full size; used_ bytes of it hold output
+  BigBuffer blocks_[2];  // of kBlockSize: one filled while the other is written
+  int filling_ = 0;
+  char* buffer_ = nullptr;  // blocks_[filling_]; used_ bytes of it hold output
   std::size_t used_ = 0;
-  std::uint64_t written_ = 0;        // bytes written to the file so far
-  std::uint64_t writebackFrom_ = 0;  // the first byte the disk has not been asked to write
+  std::unique_ptr<WriteBehind> writer_;  // from the first full block on
+  // Bytes written to the file so far, and the first byte the disk has not been asked to write:
+  // the writing thread's, once there is one.
+  std::uint64_t written_ = 0;
+  std::uint64_t writebackFrom_ = 0;
   std::size_t lineWidth_ = 0;
   std::size_t column_ = 0;  // bytes of the current line written; 0 also before any line
   bool anyLine_ = false;    // whether the text written since StartLines has any byte

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -26,14 +27,17 @@ struct Result {
   std::string err;
 };
 
-/// Runs mirelta-seq with `arguments` and `input` on standard input.
-Result RunProgram(const std::vector<std::string>& arguments, std::string_view input = "") {
+/// Runs mirelta-seq with `arguments` and `input` on standard input; standard output goes to
+/// `outputPath` when given (then `out` stays empty).
+Result RunProgram(const std::vector<std::string>& arguments, std::string_view input = "",
+                  const std::string& outputPath = "") {
   TempFolder io;
   WriteFile(io.File("in"), input);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, io.File("in").c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, io.File("out").c_str(), O_WRONLY | O_CREAT, 0600);
+  const std::string output = outputPath.empty() ? io.File("out") : outputPath;
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, io.File("err").c_str(), O_WRONLY | O_CREAT, 0600);
   std::vector<std::string> all{MIRELTA_SEQ};
   all.insert(all.end(), arguments.begin(), arguments.end());
@@ -133,6 +137,41 @@ TEST(CliProgram, OutputFileAppearsWholeOnlyOnSuccess) {
   EXPECT_EQ(RunProgram({"stats", "-o", folder.File("no/such/folder.tsv"), folder.File("good.fa")}).status, 1);
   EXPECT_EQ(RunProgram({"stats", "-o", folder.path().string(), folder.File("good.fa")}).err,
             "mirelta-seq: " + folder.path().string() + ": Is a directory\n");
+}
+
+TEST(CliProgram, LongOutputsArriveWholeAndInOrder) {
+  // An output of more than one block is written on a thread of its own, one block behind: every
+  // byte must arrive in order, to a file and to standard output, and a write that fails there
+  // must end the run with its message as one written at the end does.
+  TempFolder folder;
+  std::mt19937 random(12);
+  std::string input, expected;
+  for (const std::size_t length : {1000, 5 << 20, 3}) {
+    std::string bases(length, 'A');
+    for (char& base : bases) base = "ACGTacgtN"[random() % 9];
+    const std::string name = ">r" + std::to_string(length) + "\n";
+    input += name;
+    for (std::size_t at = 0; at < length; at += 60) input += bases.substr(at, 60) + "\n";
+    std::string reversed(bases.rbegin(), bases.rend());
+    for (char& base : reversed) {
+      const std::size_t at = std::string_view("ACGTacgt").find(base);
+      if (at != std::string_view::npos) base = "TGCAtgca"[at];
+    }
+    expected += name + reversed + "\n";
+  }
+  WriteFile(folder.File("in.fa"), input);
+
+  const Result printed = RunProgram({"revcomp", "-w", "0", folder.File("in.fa")});
+  EXPECT_EQ(printed.status, 0);
+  EXPECT_TRUE(printed.out == expected) << "standard output";
+  EXPECT_EQ(RunProgram({"revcomp", "-w", "0", "-o", folder.File("out.fa"), folder.File("in.fa")}).status, 0);
+  EXPECT_TRUE(ReadFile(folder.File("out.fa")) == expected) << "-o";
+
+  for (const std::string& file : {folder.File("in.fa"), std::string("-")}) {
+    const Result full = RunProgram({"revcomp", file}, kRecords, "/dev/full");
+    EXPECT_EQ(full.status, 1) << file;
+    EXPECT_EQ(full.err, "mirelta-seq: standard output: No space left on device\n") << file;
+  }
 }
 
 TEST(CliProgram, ATerminatedRunLeavesNoTemporaryFile) {

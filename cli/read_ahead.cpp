@@ -1,0 +1,69 @@
+#include "cli/read_ahead.h"
+
+namespace mirelta::cli {
+
+ReadAhead::ReadAhead(ByteSource& source) : source_(source) {
+  for (Slot& slot : slots_) slot.bytes.resize(source_.blockSize());
+  thread_ = std::thread([this] { ReadBlocks(); });
+}
+
+ReadAhead::~ReadAhead() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
+}
+
+void ReadAhead::ReadBlocks() {
+  // Slots are filled in turn; the reader frees one each time it asks for the next.
+  for (int slot = 0;; slot = (slot + 1) % kSlots) {
+    {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [this] { return stopping_ || filled_ + (holding_ ? 1 : 0) < kSlots; });
+      if (stopping_) return;
+    }
+    std::size_t count = 0;
+    std::exception_ptr error;
+    slots_[slot].bytes.resize(source_.blockSize());
+    try {
+      count = source_.Read(slots_[slot].bytes.data(), source_.blockSize());
+    } catch (...) {
+      error = std::current_exception();
+    }
+    slots_[slot].bytes.resize(count);
+    slots_[slot].bytesRead = source_.bytesRead();
+    {
+      std::lock_guard lock(mutex_);
+      if (error) {
+        error_ = error;
+        ended_ = true;
+      } else if (count == 0) {
+        ended_ = true;
+      } else {
+        ++filled_;
+      }
+    }
+    changed_.notify_all();
+    if (error || count == 0) return;
+  }
+}
+
+std::string_view ReadAhead::Next() {
+  std::unique_lock lock(mutex_);
+  holding_ = false;
+  changed_.notify_all();
+  changed_.wait(lock, [this] { return filled_ > 0 || ended_; });
+  if (filled_ == 0) {
+    if (error_) std::rethrow_exception(error_);
+    return {};
+  }
+  --filled_;
+  holding_ = true;
+  taken_ = (taken_ + 1) % kSlots;
+  bytesRead_ = slots_[taken_].bytesRead;
+  return slots_[taken_].bytes.view();
+}
+
+}  // namespace mirelta::cli
