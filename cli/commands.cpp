@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "sequence/dispatch.h"
 #include "sequence/sequence.h"
 
 namespace mirelta::cli {
@@ -47,15 +48,9 @@ void RecordProcessor::TakePiecesFrom(FastaReader& reader) {
     reader.TakePieces(kTakenPieceSize, [this](const FastaRecord& record) { return FindInPiece(record); });
   }
   if (options_.command != Command::kStats) return;
+  reader.CountLinesInto(readCounts_);
   reader.TakePieces(kTakenPieceSize, [this](const FastaRecord& record) {
-    const std::string_view piece = record.sequence.view();
-    const BaseCounts counts = CountBases(piece);
-    pieceCounts_.a += counts.a;
-    pieceCounts_.c += counts.c;
-    pieceCounts_.g += counts.g;
-    pieceCounts_.t += counts.t;
-    pieceCounts_.other += counts.other;
-    pieceLength_ += piece.size();
+    ActiveKernels().countBases(record.sequence.view(), readCounts_);
     return std::size_t{0};
   });
 }
@@ -212,17 +207,11 @@ void RecordProcessor::Orfs(const FastaRecord& record) {
 }
 
 void RecordProcessor::Stats(const FastaRecord& record) {
-  // Pieces taken while the record was read come first.
-  const std::string_view text = record.sequence.view();
-  BaseCounts counts = CountBases(text);
-  counts.a += pieceCounts_.a;
-  counts.c += pieceCounts_.c;
-  counts.g += pieceCounts_.g;
-  counts.t += pieceCounts_.t;
-  counts.other += pieceCounts_.other;
-  const std::size_t length = text.size() + pieceLength_;
-  pieceCounts_ = {};
-  pieceLength_ = 0;
+  // What the reader counted, and the pieces it handed over, come first.
+  BaseCounts counts = readCounts_;
+  readCounts_ = {};
+  ActiveKernels().countBases(record.sequence.view(), counts);
+  const std::size_t length = counts.a + counts.c + counts.g + counts.t + counts.other;
   const double gc = length == 0 ? 0.0 : 100.0 * static_cast<double>(counts.g + counts.c) /
                                           static_cast<double>(length);
   output_.Write(record.name());

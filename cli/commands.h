@@ -47,8 +47,7 @@ class RecordProcessor {
   std::string searched_;  // find: the pattern as searched
   BigBuffer piece_;          // one piece of a result
   BigBuffer strandPiece_;    // translate: the piece of the reverse complement a piece reads
-  BaseCounts pieceCounts_;   // stats: the counts of the record's pieces taken so far
-  std::size_t pieceLength_ = 0;
+  BaseCounts readCounts_;    // stats: what the reader counted of the record being read
   std::size_t pieceStart_ = 0;  // find: where in the record the sequence held starts, from 0
   std::size_t findFrom_ = 1;    // find: where in the record the next search starts, from 1
 };

@@ -96,10 +96,14 @@ bool FastaReader::ReadWholeLines(BigBuffer& sequence) {
     linesEnd = lastBreak == std::string_view::npos ? from : from + lastBreak + 1;
   }
   if (linesEnd == from) return !cut || from == stop;
+  const std::string_view lines(from, static_cast<std::size_t>(linesEnd - from));
+  if (counts_ && ActiveKernels().countContent(lines, *counts_)) {
+    begin_ = static_cast<std::size_t>(linesEnd - block);
+    return begin_ == end_ || !cut;
+  }
   const std::size_t size = sequence.size();
   sequence.reserve(size + static_cast<std::size_t>(linesEnd - from) + kCleanSlack);
-  const char* cleanedEnd = ActiveKernels().keepContent(
-      std::string_view(from, static_cast<std::size_t>(linesEnd - from)), sequence.data() + size);
+  const char* cleanedEnd = ActiveKernels().keepContent(lines, sequence.data() + size);
   if (cleanedEnd) {
     sequence.resize(static_cast<std::size_t>(cleanedEnd - sequence.data()));
     begin_ = static_cast<std::size_t>(linesEnd - block);

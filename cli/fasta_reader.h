@@ -20,6 +20,7 @@
 #include "cli/byte_source.h"
 #include "cli/fasta_record.h"
 #include "cli/read_ahead.h"
+#include "sequence/sequence.h"
 
 namespace mirelta::cli {
 
@@ -42,6 +43,12 @@ class FastaReader {
     pieceSize_ = pieceSize;
     onPiece_ = std::move(onPiece);
   }
+
+  /// For a command that needs only the counts of a sequence's bytes: from now on, lines that
+  /// the cleanup would keep byte for byte above 32 are counted into `counts` instead of being
+  /// added to the record's sequence, which keeps only the rest. A record's counts are then
+  /// those of its sequence plus what `counts` gained while the record was read.
+  void CountLinesInto(BaseCounts& counts) { counts_ = &counts; }
 
  private:
   bool FillBlock();
@@ -71,6 +78,7 @@ class FastaReader {
   std::uint64_t records_ = 0;
   std::size_t pieceSize_ = 0;
   PieceTaker onPiece_;
+  BaseCounts* counts_ = nullptr;
 };
 
 }  // namespace mirelta::cli

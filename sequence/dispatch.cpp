@@ -12,6 +12,7 @@
 
 #include "sequence/byte_kernels.h"
 #include "sequence/cleanup_kernel.h"
+#include "sequence/count_kernel.h"
 #include "sequence/search_kernels.h"
 #include "sequence/simd.h"
 #include "sequence/translation_kernel.h"
@@ -49,6 +50,8 @@ constexpr Kernels MakeKernels() {
       .cleanPiece = Entry<&CleanPiece<Vec>>::Run,
       .keepContent = Entry<&KeepContent<Vec>>::Run,
       .scanPattern = Entry<&ScanPattern<Vec>>::Run,
+      .countBases = Entry<&CountBytes<Vec>>::Run,
+      .countContent = Entry<&CountContent<Vec>>::Run,
       .scanOrf = Entry<&ScanOrf<Vec>>::Run,
   };
 }

@@ -39,6 +39,11 @@ struct Kernels {
   /// The first 0-based start in [first, last] where the pattern matches, or none.
   std::optional<std::size_t> (*scanPattern)(const unsigned char* text, std::size_t first,
                                             std::size_t last, const PatternMatcher& matcher);
+  /// Adds the counts of every byte of a text to `counts`.
+  void (*countBases)(std::string_view text, BaseCounts& counts);
+  /// Adds the counts of the bytes above 32 of a piece to `counts`, as the cleanup would keep
+  /// them; adds nothing and gives false when the piece holds a byte below 32 other than CR and LF.
+  bool (*countContent)(std::string_view piece, BaseCounts& counts);
   /// FindOrf over the `size` bytes of `text` from 0-based position `first` on.
   OrfResult (*scanOrf)(const unsigned char* text, std::size_t size, std::size_t first);
 };

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <vector>
 
+#include "sequence/dispatch.h"
 #include "sequence/sequence.h"
 #include "tests/test_support.h"
 
@@ -50,6 +51,41 @@ TEST(CountBases, LongRunsOfOneBase) {
     EXPECT_EQ(CountBases(std::string(length, 'a')).a, length);
     EXPECT_EQ(CountBases(std::string(length, 'T')).t, length);
     EXPECT_EQ(CountBases(std::string(length, 'N')).other, length);
+  }
+}
+
+// Counting the bytes a cleanup keeps, without keeping them: what the kernel that keeps them
+// refuses, counting refuses too, and otherwise the counts are those of the kept bytes. A
+// refused byte anywhere, also in the last row of a block or the scalar tail, adds nothing.
+TEST(CountContent, CountsWhatTheCleanupKeeps) {
+  test::TextGenerator generator(47);
+  const std::string_view alphabets[] = {"ACGTacgtN\n", "ACGTacgtNn \r\n\xc1~", "ACGTacgt \r\n\t",
+                                        std::string_view("ACGT\n\0", 6)};
+  for (const std::string_view alphabet : alphabets) {
+    for (const std::size_t length : test::kBlockEdgeLengths) {
+      for (const std::size_t more : {std::size_t{0}, std::size_t{8160}}) {
+        std::string text = generator.FromAlphabet(alphabet, length + more);
+        if (alphabet.size() == 6 && !text.empty()) {
+          text.assign(text.size(), 'A');  // one refused byte at a varying place
+          text[generator.Below(text.size())] = '\0';
+        }
+        std::string kept(text.size() + kCleanSlack, '\0');
+        const char* keptEnd = ActiveKernels().keepContent(text, kept.data());
+        BaseCounts counts{1, 2, 3, 4, 5};
+        const bool counted = ActiveKernels().countContent(text, counts);
+        ASSERT_EQ(counted, keptEnd != nullptr) << alphabet << " " << text.size();
+        BaseCounts expected{1, 2, 3, 4, 5};
+        if (keptEnd) {
+          const BaseCounts more = CountBases(std::string_view(kept.data(), keptEnd - kept.data()));
+          expected = {1 + more.a, 2 + more.c, 3 + more.g, 4 + more.t, 5 + more.other};
+        }
+        EXPECT_EQ(counts.a, expected.a) << text.size();
+        EXPECT_EQ(counts.c, expected.c) << text.size();
+        EXPECT_EQ(counts.g, expected.g) << text.size();
+        EXPECT_EQ(counts.t, expected.t) << text.size();
+        EXPECT_EQ(counts.other, expected.other) << text.size();
+      }
+    }
   }
 }
 

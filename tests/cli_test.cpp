@@ -407,15 +407,30 @@ TEST(CliCommands, FindInRecordsLongerThanThePiecesTheyAreSearchedIn) {
 
 TEST(CliCommands, StatsOfRecordsLongerThanThePiecesTheyAreCountedIn) {
   // A long record is counted piece by piece as it is read; the counts start again at each record.
+  // Lines that hold only bytes above 32, blanks and line breaks are counted without being kept;
+  // the fourth record mixes them with lines that keep a tab inside, which are kept and counted
+  // with the rest of the record.
   test::TextGenerator generator(8);
-  const std::vector<std::string> texts = {generator.FromAlphabet("ACGTacgtNU", 3500000),
-                                          generator.FromAlphabet("ACGT", 2500000), "GC"};
+  std::vector<std::string> texts = {generator.FromAlphabet("ACGTacgtNU", 3500000),
+                                    generator.FromAlphabet("ACGT", 2500000), "GC", ""};
+  std::string mixedLines;
+  for (int line = 0; line < 60000; ++line) {
+    const std::string bases = generator.FromAlphabet("ACGTN", 60);
+    if (line % 7 == 3) {
+      mixedLines += bases.substr(0, 20) + "\t" + bases.substr(20) + "\n";
+      texts[3] += bases.substr(0, 20) + "\t" + bases.substr(20);
+    } else {
+      mixedLines += " " + bases.substr(0, 30) + " " + bases.substr(30) + (line % 2 ? "\r\n" : "\n");
+      texts[3] += bases;
+    }
+  }
   std::string input;
   std::string expected = "name\tlength\tA\tC\tG\tT\tother\tGC%\n";
   for (std::size_t index = 0; index < texts.size(); ++index) {
     const std::string& text = texts[index];
     // The second record is one line of megabytes, which reaches the pieces' size in one step.
-    input += ">r" + std::to_string(index) + "\n" + (index == 1 ? text + "\n" : Wrapped(text, 60));
+    input += ">r" + std::to_string(index) + "\n" +
+             (index == 3 ? mixedLines : index == 1 ? text + "\n" : Wrapped(text, 60));
     const BaseCounts counts = CountBases(text);
     char gc[16];
     std::snprintf(gc, sizeof gc, "%.2f", 100.0 * static_cast<double>(counts.g + counts.c) /

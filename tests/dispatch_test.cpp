@@ -27,13 +27,15 @@ const void* Address(Function* function) {
 /// it is named here too, so no kernel escapes the checks below.
 std::vector<Entry> Entries(const Kernels& kernels) {
   const auto& [reverseBytes, complementBytes, toRnaBytes, toDnaBytes, toUpperBytes, toLowerBytes,
-               translateCodons, cleanPiece, keepContent, scanPattern, scanOrf] = kernels;
+               translateCodons, cleanPiece, keepContent, scanPattern, countBases, countContent,
+               scanOrf] = kernels;
   return {
       {"reverseBytes", Address(reverseBytes)},       {"complementBytes", Address(complementBytes)},
       {"toRnaBytes", Address(toRnaBytes)},           {"toDnaBytes", Address(toDnaBytes)},
       {"toUpperBytes", Address(toUpperBytes)},       {"toLowerBytes", Address(toLowerBytes)},
       {"translateCodons", Address(translateCodons)}, {"cleanPiece", Address(cleanPiece)},
       {"keepContent", Address(keepContent)},
+      {"countBases", Address(countBases)},           {"countContent", Address(countContent)},
       {"scanPattern", Address(scanPattern)},         {"scanOrf", Address(scanOrf)}};
 }
 
