@@ -35,6 +35,17 @@ struct Avx2<kernel> {
   [[gnu::target("avx2")]] static Result Run(Args... args) { return kernel(args...); }
 };
 
+/// Translation gathers the bases of its codons by place with byte shuffles, which AVX2 has and
+/// SSE2 lacks; on SSE2 it indexes every position and keeps every third index.
+template <class Vec>
+constexpr auto TranslationKernel() {
+  if constexpr (sizeof(Vec) == sizeof(simd::Vec32)) {
+    return &kernels::TranslateByPlaces;
+  } else {
+    return &kernels::TranslateByPositions<Vec>;
+  }
+}
+
 /// The kernels on vectors of type Vec, each taken through Entry.
 template <class Vec, template <auto> class Entry>
 constexpr Kernels MakeKernels() {
@@ -46,7 +57,7 @@ constexpr Kernels MakeKernels() {
       .toDnaBytes = Entry<&MapBytes<Vec, ToDna>>::Run,
       .toUpperBytes = Entry<&MapBytes<Vec, ToUpper>>::Run,
       .toLowerBytes = Entry<&MapBytes<Vec, ToLower>>::Run,
-      .translateCodons = Entry<&TranslateCodons<Vec>>::Run,
+      .translateCodons = Entry<TranslationKernel<Vec>()>::Run,
       .cleanPiece = Entry<&CleanPiece<Vec>>::Run,
       .keepContent = Entry<&KeepContent<Vec>>::Run,
       .scanPattern = Entry<&ScanPattern<Vec>>::Run,

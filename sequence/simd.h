@@ -13,11 +13,14 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 namespace mirelta::simd {
 
 using Vec16 = unsigned char __attribute__((vector_size(16)));
 using Vec32 = unsigned char __attribute__((vector_size(32)));
+using Words16 = unsigned short __attribute__((vector_size(16)));
+using Words32 = unsigned short __attribute__((vector_size(32)));
 
 template <class Vec>
 [[gnu::always_inline]] inline Vec Load(const char* p) {
@@ -46,6 +49,35 @@ template <class Vec>
   Vec16 high = __builtin_shufflevector(v, v, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27,
                                        28, 29, 30, 31);
   return BitMask(low) | BitMask(high) << 16;
+}
+
+// Shifts of the bytes by whole 16-bit lanes. x86 has no byte shift, and GCC makes one of a shift
+// and a mask, or of repeated additions; these give each byte a few bits of its neighbour
+// instead, which a caller that masks the result, or reads only the top bit, never sees.
+template <int bits, class Vec>
+[[gnu::always_inline]] inline Vec ShiftWordsLeft(Vec v) {
+  using Words = std::conditional_t<sizeof(Vec) == 16, Words16, Words32>;
+  return reinterpret_cast<Vec>(reinterpret_cast<Words>(v) << bits);
+}
+
+template <int bits, class Vec>
+[[gnu::always_inline]] inline Vec ShiftWordsRight(Vec v) {
+  using Words = std::conditional_t<sizeof(Vec) == 16, Words16, Words32>;
+  return reinterpret_cast<Vec>(reinterpret_cast<Words>(v) >> bits);
+}
+
+// table[index & 15] for each lane, a byte shuffle (pshufb) per 16 bytes. Only for code compiled
+// for AVX2: SSE2 has no byte shuffle and GCC then moves the bytes one at a time. A shuffle of all
+// 32 bytes at once may cross the halves, which takes GCC a dozen instructions.
+[[gnu::always_inline]] inline Vec32 LookUp16(Vec16 table, Vec32 indexes) {
+  Vec16 low = __builtin_shufflevector(indexes, indexes, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12,
+                                      13, 14, 15);
+  Vec16 high = __builtin_shufflevector(indexes, indexes, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
+                                       26, 27, 28, 29, 30, 31);
+  low = __builtin_shuffle(table, low);
+  high = __builtin_shuffle(table, high);
+  return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
+                                 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
 }
 
 // The lanes in opposite order. SSE2 has no byte shuffle: swap the bytes of every 16-bit lane,
