@@ -23,19 +23,9 @@ namespace {
 using namespace std::string_literals;
 using test::Gzip;
 using test::ReadFile;
+using test::Record;
 using test::TempFolder;
 using test::WriteFile;
-
-struct Record {
-  bool hasHeader;
-  std::string header;
-  std::string sequence;
-  bool operator==(const Record&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Record& record) {
-  return out << "{" << record.hasHeader << ", \"" << record.header << "\", \"" << record.sequence << "\"}";
-}
 
 std::vector<Record> ReadRecords(const std::string& path) {
   ByteSource source(path);
@@ -87,6 +77,7 @@ class ReaderRecords : public testing::TestWithParam<ReaderCase> {};
 TEST_P(ReaderRecords, SplitsAndCleansRecords) {
   EXPECT_EQ(ReadBytes(GetParam().input), GetParam().records);
   EXPECT_EQ(ReadBytes(Gzip(GetParam().input)), GetParam().records) << "gzip";
+  EXPECT_EQ(test::ReferenceRecords(GetParam().input), GetParam().records) << "the literal reading";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -108,30 +99,6 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"OnlyLineBreaks", "\n\r\n", {{false, "", ""}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-/// A literal reading of the same rules, for long inputs that cross the reader's blocks.
-std::vector<Record> ReferenceRecords(const std::string& input) {
-  std::vector<Record> records;
-  std::size_t at = 0;
-  while (at < input.size()) {
-    std::size_t end = input.find('\n', at);
-    if (end == std::string::npos) end = input.size();
-    std::string line = input.substr(at, end - at);
-    at = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty() && line[0] == '>') {
-      records.push_back({true, line, ""});
-      continue;
-    }
-    std::size_t from = 0, to = line.size();
-    while (from < to && static_cast<unsigned char>(line[from]) <= 32) ++from;
-    while (to > from && static_cast<unsigned char>(line[to - 1]) <= 32) --to;
-    for (std::size_t i = from; i < to; ++i) {
-      if (line[i] != ' ') records.back().sequence += line[i];
-    }
-  }
-  return records;
-}
-
 TEST(CliReader, LongRecordsAcrossBlocksMatchALiteralReading) {
   // The second alphabet brings header lines at random places and control bytes inside lines.
   for (const char* alphabet : {"ACGTacgtN  ", "ACGTacgtN  >\t"}) {
@@ -149,7 +116,7 @@ TEST(CliReader, LongRecordsAcrossBlocksMatchALiteralReading) {
         at += width;
       }
     }
-    const std::vector<Record> expected = ReferenceRecords(input);
+    const std::vector<Record> expected = test::ReferenceRecords(input).value();
     EXPECT_TRUE(ReadBytes(input) == expected);
     EXPECT_TRUE(ReadBytes(Gzip(input)) == expected) << "gzip";
     // Several gzip members one after another read as one stream.
