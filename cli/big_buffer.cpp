@@ -6,32 +6,20 @@
 #include <cstring>
 #include <new>
 
+#include "memory/huge_pages.h"
+
 namespace mirelta::cli {
 
 namespace {
 
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kFirstCapacity = std::size_t{64} << 10;  // most records are small
 
-/// `size` bytes (a power of two); from 2 MB on aligned to 2 MB: the kernel backs only aligned
-/// 2 MB ranges with huge pages, so one page more is mapped and what lies outside is given back.
+/// `size` bytes (a power of two), on huge pages from 2 MB up.
 char* Map(std::size_t size) {
-  if (size < kHugePage) {
-    void* bytes = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (bytes == MAP_FAILED) throw std::bad_alloc();
-    return static_cast<char*>(bytes);
-  }
-  const std::size_t reserved = size + kHugePage;
-  void* start = ::mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (start == MAP_FAILED) throw std::bad_alloc();
-  const auto address = reinterpret_cast<std::uintptr_t>(start);
-  const std::uintptr_t aligned = (address + kHugePage - 1) & ~(kHugePage - 1);
-  if (aligned > address) ::munmap(start, aligned - address);
-  const std::size_t after = address + reserved - (aligned + size);
-  if (after > 0) ::munmap(reinterpret_cast<void*>(aligned + size), after);
-  // Fails harmlessly where the kernel has no transparent huge pages.
-  ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
-  return reinterpret_cast<char*>(aligned);
+  if (size >= kHugePageSize) return MapOnHugePages(size);
+  void* bytes = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (bytes == MAP_FAILED) throw std::bad_alloc();
+  return static_cast<char*>(bytes);
 }
 
 }  // namespace

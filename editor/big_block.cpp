@@ -20,23 +20,6 @@ std::size_t RoundedToHugePages(std::size_t size) {
   return (size + kHugePageSize - 1) / kHugePageSize * kHugePageSize;
 }
 
-/// Maps `size` bytes (a multiple of kHugePageSize) aligned to 2 MB and marked for huge pages.
-char* MapBlock(std::size_t size) {
-  // Maps one huge page more than needed and unmaps what lies before the first 2 MB boundary
-  // and after the block: the kernel backs only aligned 2 MB ranges with huge pages.
-  const std::size_t reserved = size + kHugePageSize;
-  void* start = ::mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (start == MAP_FAILED) throw std::bad_alloc();
-  const auto address = reinterpret_cast<std::uintptr_t>(start);
-  const std::uintptr_t aligned = (address + kHugePageSize - 1) & ~(kHugePageSize - 1);
-  if (aligned > address) ::munmap(start, aligned - address);
-  const std::size_t after = address + reserved - (aligned + size);
-  if (after > 0) ::munmap(reinterpret_cast<void*>(aligned + size), after);
-  // Without transparent huge pages (or with them off) this fails and the block keeps 4 KB pages.
-  ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
-  return reinterpret_cast<char*>(aligned);
-}
-
 /// Faults the pages of a fresh block in at once, on every core: the first touch of fresh memory
 /// is the slowest part of a big text's work here (1-2 s per GB after a pause, against 0.1-0.2 s
 /// to read or write it), the hypervisor's work is done per core, and two cores take about half
@@ -130,7 +113,7 @@ BlockPointer AllocateBlock(std::size_t size, Progress* progress) {
   if (size > SIZE_MAX - 2 * kHugePageSize) throw std::bad_alloc();
   const std::size_t mapped = RoundedToHugePages(size);
   if (char* kept = KeptBlocks::Instance().Take(mapped)) return BlockPointer(kept, BlockDeleter{mapped});
-  char* const bytes = MapBlock(mapped);
+  char* const bytes = MapOnHugePages(mapped);
   if (!FaultIn(bytes, mapped, progress)) {
     ::munmap(bytes, mapped);  // mostly untouched: nothing worth keeping
     throw WorkCancelled();

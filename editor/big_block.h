@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <memory>
 
-namespace mirelta {
+#include "memory/huge_pages.h"
 
-inline constexpr std::size_t kHugePageSize = std::size_t{2} << 20;
+namespace mirelta {
 
 /// Frees a block made by AllocateBlock; remembers the size it was mapped with.
 struct BlockDeleter {

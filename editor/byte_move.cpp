@@ -1,13 +1,11 @@
 #include "editor/byte_move.h"
 
-#include "editor/every_core.h"
-
+#include <algorithm>
 #include <cstring>
-#include <exception>
+#include <memory>
 #include <new>
-#include <string>
-#include <thread>
-#include <vector>
+
+#include "editor/every_core.h"
 
 namespace mirelta {
 
@@ -29,45 +27,33 @@ void MoveBytes(char* to, const char* from, std::size_t count) {
     std::memmove(to, from, count);
     return;
   }
-  // Part i moves bytes [begin_i, end_i) of the source. Moving right, part i writes over the
-  // first `shift` bytes of part i + 1, so each part's first bytes are copied aside beforehand
-  // and it moves the rest itself, then puts the copy in place; moving left, the same holds for
-  // each part's last bytes.
-  const std::size_t step = count / parts;
+  // The parts start at multiples of `grain`, one per core. Moving right, a part writes over the
+  // first `shift` bytes of the next one, so each part's first bytes are copied aside before any
+  // part starts, and a part moves the rest itself and then puts its copy in place; moving left,
+  // the same holds for each part's last bytes. A part thus touches only its own destination.
   const bool right = to > from;
-  std::vector<std::string> edges;
+  const std::size_t grain = (count + parts - 1) / parts;
+  const std::size_t grains = (count + grain - 1) / grain;
+  std::unique_ptr<char[]> edges;
   try {
-    edges.reserve(parts);
-    for (std::size_t i = 0; i < parts; ++i) {
-      const std::size_t begin = i * step;
-      const std::size_t end = i + 1 == parts ? count : begin + step;
-      edges.emplace_back(right ? from + begin : from + end - shift, shift);
-    }
+    edges = std::make_unique_for_overwrite<char[]>(grains * shift);
   } catch (const std::bad_alloc&) {
     std::memmove(to, from, count);
     return;
   }
-  auto movePart = [&](std::size_t i) {
-    const std::size_t begin = i * step;
-    const std::size_t end = i + 1 == parts ? count : begin + step;
+  for (std::size_t i = 0; i < grains; ++i) {
+    const std::size_t end = std::min(count, (i + 1) * grain);
+    std::memcpy(edges.get() + i * shift, right ? from + i * grain : from + end - shift, shift);
+  }
+  OnEveryCore(count, grain, [&](std::size_t begin, std::size_t end) {
     if (right) {
       std::memmove(to + begin + shift, from + begin + shift, end - begin - shift);
-      std::memcpy(to + begin, edges[i].data(), shift);
+      std::memcpy(to + begin, edges.get() + begin / grain * shift, shift);
     } else {
       std::memmove(to + begin, from + begin, end - begin - shift);
-      std::memcpy(to + end - shift, edges[i].data(), shift);
+      std::memcpy(to + end - shift, edges.get() + (end - 1) / grain * shift, shift);
     }
-  };
-  // A part whose thread cannot start is moved here: a move, once begun, always ends.
-  std::vector<std::jthread> helpers;
-  for (std::size_t i = 1; i < parts; ++i) {
-    try {
-      helpers.emplace_back(movePart, i);
-    } catch (const std::exception&) {
-      movePart(i);
-    }
-  }
-  movePart(0);
+  });
 }
 
 }  // namespace mirelta

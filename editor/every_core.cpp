@@ -1,7 +1,7 @@
 #include "editor/every_core.h"
 
 #include <algorithm>
-#include <system_error>
+#include <exception>
 #include <thread>
 #include <vector>
 
@@ -24,8 +24,8 @@ void OnEveryCore(std::size_t count, std::size_t grain,
     const std::size_t end = std::min(count, begin + share);
     try {
       helpers.emplace_back(work, begin, end);
-    } catch (const std::system_error&) {
-      work(begin, end);  // no thread to spare
+    } catch (const std::exception&) {
+      work(begin, end);  // no thread to spare, or no memory for one: work once begun always ends
     }
   }
   work(0, std::min(count, share));

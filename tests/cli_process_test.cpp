@@ -1,7 +1,10 @@
 // The built mirelta-seq as a user runs it: exit statuses and messages, standard input, several
-// files, -o leaving nothing half-written, and a reader that stops early.
+// files, -o leaving nothing half-written, a reader that stops early, and the progress bar on a
+// terminal.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -9,11 +12,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "cli/progress_bar.h"
 #include "tests/cli_test_support.h"
 
 extern char** environ;
@@ -232,6 +238,131 @@ TEST(CliProgram, AReaderThatStopsEarlyEndsTheProgramQuietly) {
   waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
   EXPECT_EQ(ReadFile(folder.File("err")), "");
+}
+
+constexpr unsigned short kTerminalColumns = 100;
+
+/// Runs mirelta-seq with `arguments`, standard error on a terminal kTerminalColumns wide or on a
+/// pipe. Standard output is a pipe left unread for a while once the output begins: the program
+/// waits on it, so the run lasts longer than the bar waits before it first draws (0.2 s),
+/// however fast the machine.
+Result RunWithOutputHeldUp(const std::vector<std::string>& arguments, bool terminal) {
+  int out[2];
+  int err[2];  // read end, write end
+  EXPECT_EQ(::pipe2(out, O_CLOEXEC), 0);
+  if (terminal) {
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = kTerminalColumns;
+    EXPECT_EQ(::openpty(&err[0], &err[1], nullptr, nullptr, &size), 0);
+    ::fcntl(err[0], F_SETFD, FD_CLOEXEC);
+    ::fcntl(err[1], F_SETFD, FD_CLOEXEC);
+  } else {
+    EXPECT_EQ(::pipe2(err, O_CLOEXEC), 0);
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+  std::vector<std::string> all{MIRELTA_SEQ};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& argument : all) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  EXPECT_EQ(posix_spawn(&pid, MIRELTA_SEQ, &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  ::close(err[1]);
+
+  Result result{};
+  // False at the end of a stream: end of file from a pipe, EIO from a terminal nobody holds open.
+  auto readSome = [](int fd, std::string& into) {
+    char bytes[1 << 16];
+    const ssize_t count = ::read(fd, bytes, sizeof bytes);
+    if (count <= 0) return false;
+    into.append(bytes, static_cast<std::size_t>(count));
+    return true;
+  };
+  bool outOpen = readSome(out[0], result.out);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  bool errOpen = true;
+  while (outOpen || errOpen) {
+    pollfd ends[] = {{outOpen ? out[0] : -1, POLLIN, 0}, {errOpen ? err[0] : -1, POLLIN, 0}};
+    ::poll(ends, 2, -1);
+    if (ends[0].revents) outOpen = readSome(out[0], result.out);
+    if (ends[1].revents) errOpen = readSome(err[0], result.err);
+  }
+  ::close(out[0]);
+  ::close(err[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+/// FASTA of exactly `size` bytes that format writes back unchanged: records of 100 lines of 60
+/// bases, then one whose header line is as long as the size asks.
+std::string FastaOfSize(std::size_t size) {
+  std::string record = ">r\n";
+  for (int line = 0; line < 100; ++line) record += "ACGTTGCAACGTTGCAACGTTGCAACGTTGCAACGTTGCAACGTTGCAACGTTGCAACGT\n";
+  std::string text;
+  text.reserve(size);
+  while (text.size() + 2 * record.size() < size) text += record;
+  const std::string last = "\nACGT\n";
+  text += '>';
+  text.append(size - text.size() - last.size(), 'x');
+  text += last;
+  return text;
+}
+
+TEST(CliProgram, ProgressBarOnlyOnATerminalForFilesOverTheThreshold) {
+  TempFolder folder;
+  const std::string over = FastaOfSize(cli::kProgressFrom + 1);
+  const std::string at = FastaOfSize(cli::kProgressFrom);
+  WriteFile(folder.File("over.fa"), over);
+  WriteFile(folder.File("at.fa"), at);
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool terminal;
+    const std::string& input;
+    bool bar;
+  } cases[] = {
+      {"a terminal, a file over the threshold", {"format", folder.File("over.fa")}, true, over, true},
+      {"-q", {"format", "-q", folder.File("over.fa")}, true, over, false},
+      {"standard error not a terminal", {"format", folder.File("over.fa")}, false, over, false},
+      {"a file at the threshold", {"format", folder.File("at.fa")}, true, at, false},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    const Result result = RunWithOutputHeldUp(test.arguments, test.terminal);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(result.out == test.input) << "the output differs from the input";
+    if (!test.bar) {
+      EXPECT_EQ(result.err, "");
+      continue;
+    }
+    // Each drawing goes back to the start of the line and clears what is left of it; the last
+    // one leaves the line empty.
+    ASSERT_TRUE(result.err.starts_with('\r')) << result.err;
+    std::vector<std::string> drawings;
+    for (std::size_t at = 1, next; at <= result.err.size(); at = next + 1) {
+      next = std::min(result.err.find('\r', at), result.err.size());
+      drawings.push_back(result.err.substr(at, next - at));
+    }
+    EXPECT_EQ(drawings.back(), "\033[K") << "the bar is wiped at the end";
+    drawings.pop_back();
+    ASSERT_FALSE(drawings.empty());
+    for (const std::string& drawing : drawings) {
+      ASSERT_TRUE(drawing.ends_with("\033[K")) << drawing;
+      const std::string line = drawing.substr(0, drawing.size() - 3);
+      EXPECT_EQ(line.size(), kTerminalColumns - 1u) << "as wide as the terminal leaves: " << line;
+      EXPECT_NE(line.find("over.fa ["), std::string::npos) << line;
+      EXPECT_NE(line.find(" / 52.4 MB"), std::string::npos) << "the file's size: " << line;
+    }
+  }
 }
 
 TEST(CliProgram, HelpAndVersion) {

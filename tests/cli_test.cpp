@@ -23,19 +23,9 @@ namespace {
 using namespace std::string_literals;
 using test::Gzip;
 using test::ReadFile;
+using test::Record;
 using test::TempFolder;
 using test::WriteFile;
-
-struct Record {
-  bool hasHeader;
-  std::string header;
-  std::string sequence;
-  bool operator==(const Record&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Record& record) {
-  return out << "{" << record.hasHeader << ", \"" << record.header << "\", \"" << record.sequence << "\"}";
-}
 
 std::vector<Record> ReadRecords(const std::string& path) {
   ByteSource source(path);
@@ -87,6 +77,7 @@ class ReaderRecords : public testing::TestWithParam<ReaderCase> {};
 TEST_P(ReaderRecords, SplitsAndCleansRecords) {
   EXPECT_EQ(ReadBytes(GetParam().input), GetParam().records);
   EXPECT_EQ(ReadBytes(Gzip(GetParam().input)), GetParam().records) << "gzip";
+  EXPECT_EQ(test::ReferenceRecords(GetParam().input), GetParam().records) << "the literal reading";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -108,30 +99,6 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"OnlyLineBreaks", "\n\r\n", {{false, "", ""}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-/// A literal reading of the same rules, for long inputs that cross the reader's blocks.
-std::vector<Record> ReferenceRecords(const std::string& input) {
-  std::vector<Record> records;
-  std::size_t at = 0;
-  while (at < input.size()) {
-    std::size_t end = input.find('\n', at);
-    if (end == std::string::npos) end = input.size();
-    std::string line = input.substr(at, end - at);
-    at = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty() && line[0] == '>') {
-      records.push_back({true, line, ""});
-      continue;
-    }
-    std::size_t from = 0, to = line.size();
-    while (from < to && static_cast<unsigned char>(line[from]) <= 32) ++from;
-    while (to > from && static_cast<unsigned char>(line[to - 1]) <= 32) --to;
-    for (std::size_t i = from; i < to; ++i) {
-      if (line[i] != ' ') records.back().sequence += line[i];
-    }
-  }
-  return records;
-}
-
 TEST(CliReader, LongRecordsAcrossBlocksMatchALiteralReading) {
   // The second alphabet brings header lines at random places and control bytes inside lines.
   for (const char* alphabet : {"ACGTacgtN  ", "ACGTacgtN  >\t"}) {
@@ -149,7 +116,7 @@ TEST(CliReader, LongRecordsAcrossBlocksMatchALiteralReading) {
         at += width;
       }
     }
-    const std::vector<Record> expected = ReferenceRecords(input);
+    const std::vector<Record> expected = test::ReferenceRecords(input).value();
     EXPECT_TRUE(ReadBytes(input) == expected);
     EXPECT_TRUE(ReadBytes(Gzip(input)) == expected) << "gzip";
     // Several gzip members one after another read as one stream.
@@ -497,12 +464,37 @@ TEST(CliOptions, ValuesGroupsAndFiles) {
   EXPECT_TRUE(ParseOptions({"--version"}).version);
 }
 
-TEST(CliProgress, LineShowsBytesRateAndTimeLeft) {
-  const std::string line = ProgressBar::Line("big.fa", 50'000'000, 200'000'000, 2.0, 100);
-  EXPECT_NE(line.find("big.fa ["), std::string::npos) << line;
-  EXPECT_NE(line.find(" 25% 50.0 MB / 200.0 MB  25.0 MB/s  0:06 left"), std::string::npos) << line;
-  EXPECT_LE(line.size(), 99u);
-  EXPECT_LE(ProgressBar::Line("big.fa", 1, 2, 1.0, 20).size(), 19u);
+/// A bar `filled` cells full and `empty` cells empty.
+std::string Bar(int filled, int empty) {
+  return "[" + std::string(static_cast<std::size_t>(filled), '#') + std::string(static_cast<std::size_t>(empty), ' ') + "]";
+}
+
+TEST(CliProgress, LineShowsBytesRateAndTimeLeftWithinTheWidth) {
+  const struct {
+    const char* what;
+    std::string name;
+    std::uint64_t done, total;
+    double seconds;
+    int columns;
+    std::string line;
+  } cases[] = {
+      // The bar takes what the name and the figures leave of the width less one column.
+      {"a quarter done", "big.fa", 50'000'000, 200'000'000, 2.0, 80,
+       "big.fa " + Bar(6, 18) + "  25% 50.0 MB / 200.0 MB  25.0 MB/s  0:06 left"},
+      {"minutes left", "big.fa", 10'000'000, 100'000'000, 10.0, 80,
+       "big.fa " + Bar(2, 23) + "  10% 10.0 MB / 100.0 MB  1.0 MB/s  1:30 left"},
+      {"nothing read yet: no rate, no time left", "big.fa", 0, 60'000'000, 0.0, 60,
+       "big.fa " + Bar(0, 28) + "   0% 0.0 MB / 60.0 MB"},
+      {"past the total: full, nothing left", "big.fa", 70'000'000, 60'000'000, 7.0, 80,
+       "big.fa " + Bar(25, 0) + " 100% 70.0 MB / 60.0 MB  10.0 MB/s  0:00 left"},
+      {"a long name keeps its end", "/data/genomes/GRCh38.primary_assembly.fa", 30'000'000, 60'000'000, 3.0, 100,
+       "...8.primary_assembly.fa " + Bar(13, 14) + "  50% 30.0 MB / 60.0 MB  10.0 MB/s  0:03 left"},
+      {"a narrow terminal cuts the line", "big.fa", 1, 2, 1.0, 20, "big.fa " + Bar(5, 5)},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(ProgressBar::Line(test.name, test.done, test.total, test.seconds, test.columns), test.line)
+        << test.what;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+// Memory for megabytes of text, shared by the editor and mirelta-seq: blocks mapped on their
+// own, aligned to 2 MB and marked for transparent huge pages, whose first touch costs a
+// fraction of 4 KB pages' (3 ms per MB on the machines we measure on).
+#pragma once
+
+#include <cstddef>
+
+namespace mirelta {
+
+inline constexpr std::size_t kHugePageSize = std::size_t{2} << 20;
+
+/// `size` bytes (a multiple of kHugePageSize) of fresh memory on a 2 MB boundary, marked for
+/// huge pages where the kernel has them; nothing is written to them. Throws std::bad_alloc.
+/// Give them back with munmap.
+char* MapOnHugePages(std::size_t size);
+
+}  // namespace mirelta
