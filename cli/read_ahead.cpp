@@ -3,11 +3,17 @@
 namespace mirelta::cli {
 
 ReadAhead::ReadAhead(ByteSource& source) : source_(source) {
+  // A file that one block holds is read where it is asked for: a thread would cost more than
+  // it saves.
+  const bool small = source_.fileSize() > 0 && source_.fileSize() <= source_.blockSize();
+  slots_[0].bytes.resize(source_.blockSize());
+  if (small) return;
   for (Slot& slot : slots_) slot.bytes.resize(source_.blockSize());
   thread_ = std::thread([this] { ReadBlocks(); });
 }
 
 ReadAhead::~ReadAhead() {
+  if (!thread_.joinable()) return;
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -51,6 +57,13 @@ void ReadAhead::ReadBlocks() {
 }
 
 std::string_view ReadAhead::Next() {
+  if (!thread_.joinable()) {
+    BigBuffer& bytes = slots_[0].bytes;
+    bytes.resize(source_.blockSize());
+    bytes.resize(source_.Read(bytes.data(), source_.blockSize()));
+    bytesRead_ = source_.bytesRead();
+    return bytes.view();
+  }
   std::unique_lock lock(mutex_);
   holding_ = false;
   changed_.notify_all();

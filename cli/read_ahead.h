@@ -1,6 +1,6 @@
 // The blocks of a ByteSource, read on a thread of their own a few blocks ahead of the reader,
 // so that copying the file from the page cache (or inflating gzip) runs beside the work on
-// the blocks before.
+// the blocks before. A file that fits in one block is read without a thread.
 #pragma once
 
 #include <condition_variable>
