@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # mirelta-seq beside seqkit, EMBOSS and Biopython: the same tasks on the same files, file in and
-# file out, whole process, warm cache, the fastest of 5 runs and the peak resident memory of that
-# run. Prints markdown tables; it never fails a build.
+# file out, whole process (timed from fork to exit by bench/cli_bench_run.c), warm cache, the
+# fastest of 5 runs and the peak resident memory of that run. Prints markdown tables; it never
+# fails a build.
 #
 #   bench/cli_bench.sh
 #
@@ -15,7 +16,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 
 source scripts/packages.sh
-EnsurePackages seqkit emboss python3-biopython time gzip || exit 0
+EnsurePackages seqkit emboss python3-biopython gcc gzip || exit 0
 
 ours=${MIRELTA_SEQ:-build/cli/mirelta-seq}
 data=${MIRELTA_BENCH_DATA:-build/cli_bench}
@@ -34,6 +35,8 @@ have_ours=1
 mkdir -p "$data/out"
 data=$(cd "$data" && pwd)
 out=$data/out
+timer=$data/cli_bench_run
+cc -O2 -o "$timer" bench/cli_bench_run.c || { echo "cannot build $timer" >&2; exit 0; }
 
 declare -A file_of=(
   [one]=one_record_100MB.fasta [many]=10000_records_100MB.fasta
@@ -140,25 +143,25 @@ skipped_note() {
 
 # measure KEY COMMAND...: the fastest of $runs runs (stopping after a run slower than
 # $slow_seconds): seconds[KEY], megabytes[KEY] (peak resident of that run), runs_done[KEY].
+# Every run starts after `sync`, so that none pays for the disk writing of the run before it.
 declare -A seconds megabytes runs_done
 measure() {
-  local key=$1 run best= best_rss= start end micros status
+  local key=$1 run best= best_rss= result status micros rss
   shift
   for ((run = 1; run <= runs; run++)); do
     rm -f "$out"/result*
-    start=${EPOCHREALTIME/./}
-    /usr/bin/time -f %M -o "$out/rss" "$@" > /dev/null 2> "$out/stderr"
+    sync
+    result=$("$timer" "$out/stderr" "$@")
     status=$?
-    end=${EPOCHREALTIME/./}
     if ((status != 0)); then
       echo "  $key failed (exit $status): $(head -c 300 "$out/stderr")" >&2
       seconds[$key]=failed
       return
     fi
-    micros=$((end - start))
+    read -r micros rss <<< "$result"
     if [[ -z $best ]] || ((micros < best)); then
       best=$micros
-      best_rss=$(tail -n 1 "$out/rss")
+      best_rss=$rss
     fi
     ((micros > slow_seconds * 1000000)) && { run=$((run + 1)); break; }
   done
@@ -265,14 +268,25 @@ report() {
   [[ -n $note ]] && { echo; echo "$note"; }
 }
 
+# The time of a process that does nothing, the floor of every figure.
+empty_process_ms() {
+  local run micros best=
+  for ((run = 1; run <= 5; run++)); do
+    read -r micros _ < <("$timer" /dev/null true)
+    [[ -z $best ]] || ((micros < best)) && best=$micros
+  done
+  awk -v m="$best" 'BEGIN { printf "%.1f", m / 1e3 }'
+}
+
 for size in $sizes; do make_file "$size"; done
 cat <<EOF
 # mirelta-seq beside seqkit, EMBOSS and Biopython
 
 $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, $(seqkit version 2>/dev/null), EMBOSS \
 $(embossversion -auto 2>/dev/null), Biopython $("$python" -c 'import Bio; print(Bio.__version__)').
-Whole process, warm cache, fastest of $runs runs (wall time), peak resident memory of that run;
-file in, file out.
+Whole process, timed from fork to exit (\`true\` takes $(empty_process_ms) ms so), each run after
+\`sync\`, warm cache, fastest of $runs runs (wall time), peak resident memory of that run; file
+in, file out.
 - Search: $pattern, ignoring case, on both strands. seqkit locate -i and fuzznuc -complement do
   both in one process; mirelta-seq in two: find $pattern, then find $reversed_pattern --complement
   (the complement of the reversed pattern).
