@@ -33,6 +33,20 @@ struct Result {
   std::string err;
 };
 
+/// Starts mirelta-seq with `arguments`, its files and signals set by `actions` and `attributes`;
+/// 0 when it could not start.
+pid_t StartProgram(const std::vector<std::string>& arguments, const posix_spawn_file_actions_t* actions,
+                   const posix_spawnattr_t* attributes = nullptr) {
+  std::vector<std::string> all{MIRELTA_SEQ};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& argument : all) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  EXPECT_EQ(posix_spawn(&pid, MIRELTA_SEQ, actions, attributes, argv.data(), environ), 0);
+  return pid;
+}
+
 /// Runs mirelta-seq with `arguments` and `input` on standard input; standard output goes to
 /// `outputPath` when given (then `out` stays empty).
 Result RunProgram(const std::vector<std::string>& arguments, std::string_view input = "",
@@ -45,13 +59,7 @@ Result RunProgram(const std::vector<std::string>& arguments, std::string_view in
   const std::string output = outputPath.empty() ? io.File("out") : outputPath;
   posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, io.File("err").c_str(), O_WRONLY | O_CREAT, 0600);
-  std::vector<std::string> all{MIRELTA_SEQ};
-  all.insert(all.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& argument : all) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  EXPECT_EQ(posix_spawn(&pid, MIRELTA_SEQ, &actions, nullptr, argv.data(), environ), 0);
+  const pid_t pid = StartProgram(arguments, &actions);
   posix_spawn_file_actions_destroy(&actions);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -188,11 +196,9 @@ TEST(CliProgram, ATerminatedRunLeavesNoTemporaryFile) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, input[0], 0);
   posix_spawn_file_actions_addclose(&actions, input[1]);
-  std::string program = MIRELTA_SEQ, command = "revcomp", option = "-o", target = folder.File("out.fa");
-  char* argv[] = {program.data(), command.data(), option.data(), target.data(), nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, MIRELTA_SEQ, &actions, nullptr, argv, environ), 0);
+  const pid_t pid = StartProgram({"revcomp", "-o", folder.File("out.fa")}, &actions);
   posix_spawn_file_actions_destroy(&actions);
+  ASSERT_GT(pid, 0);
   ::close(input[0]);
   // The program waits for more input with its temporary file open, then is told to stop.
   ASSERT_EQ(::write(input[1], ">a\nACGT\n", 8), 8);
@@ -218,8 +224,6 @@ TEST(CliProgram, AReaderThatStopsEarlyEndsTheProgramQuietly) {
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
   posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
   posix_spawn_file_actions_addopen(&actions, 2, folder.File("err").c_str(), O_WRONLY | O_CREAT, 0600);
-  std::string program = MIRELTA_SEQ, command = "revcomp", file = folder.File("big.fa");
-  char* argv[] = {program.data(), command.data(), file.data(), nullptr};
   // Whatever the test runner does with SIGPIPE, the program starts with its default action.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -228,8 +232,8 @@ TEST(CliProgram, AReaderThatStopsEarlyEndsTheProgramQuietly) {
   sigaddset(&defaults, SIGPIPE);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, MIRELTA_SEQ, &actions, &attributes, argv, environ), 0);
+  const pid_t pid = StartProgram({"revcomp", folder.File("big.fa")}, &actions, &attributes);
+  ASSERT_GT(pid, 0);
   ::close(pipeEnds[1]);
   char first[100];
   ASSERT_GT(::read(pipeEnds[0], first, sizeof first), 0);
@@ -265,13 +269,7 @@ Result RunWithOutputHeldUp(const std::vector<std::string>& arguments, bool termi
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-  std::vector<std::string> all{MIRELTA_SEQ};
-  all.insert(all.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& argument : all) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  EXPECT_EQ(posix_spawn(&pid, MIRELTA_SEQ, &actions, nullptr, argv.data(), environ), 0);
+  const pid_t pid = StartProgram(arguments, &actions);
   posix_spawn_file_actions_destroy(&actions);
   ::close(out[1]);
   ::close(err[1]);
