@@ -70,6 +70,13 @@ template <int bits, class Vec>
 // for AVX2: SSE2 has no byte shuffle and GCC then moves the bytes one at a time. A shuffle of all
 // 32 bytes at once may cross the halves, which takes GCC a dozen instructions.
 [[gnu::always_inline]] inline Vec32 LookUp16(Vec16 table, Vec32 indexes) {
+#if defined(__clang__)
+  // Clang's vector extensions have no shuffle by variable indexes; only the fuzzers are built
+  // with clang, and they need the same results, not the speed.
+  Vec32 looked;
+  for (int lane = 0; lane < 32; ++lane) looked[lane] = table[indexes[lane] & 15];
+  return looked;
+#else
   Vec16 low = __builtin_shufflevector(indexes, indexes, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12,
                                       13, 14, 15);
   Vec16 high = __builtin_shufflevector(indexes, indexes, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
@@ -78,6 +85,7 @@ template <int bits, class Vec>
   high = __builtin_shuffle(table, high);
   return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
                                  16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+#endif
 }
 
 // The lanes in opposite order. SSE2 has no byte shuffle: swap the bytes of every 16-bit lane,
