@@ -6,10 +6,8 @@ ReadAhead::ReadAhead(ByteSource& source) : source_(source) {
   // A file that one block holds is read where it is asked for: a thread would cost more than
   // it saves.
   const bool small = source_.fileSize() > 0 && source_.fileSize() <= source_.blockSize();
-  slots_[0].bytes.resize(source_.blockSize());
-  if (small) return;
-  for (Slot& slot : slots_) slot.bytes.resize(source_.blockSize());
-  thread_ = std::thread([this] { ReadBlocks(); });
+  for (int slot = 0; slot < (small ? 1 : kSlots); ++slot) slots_[slot].bytes.resize(source_.blockSize());
+  if (!small) thread_ = std::thread([this] { ReadBlocks(); });
 }
 
 ReadAhead::~ReadAhead() {
