@@ -41,16 +41,42 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+/// The file that writing to `path` reaches: symbolic links followed, the last one too when its
+/// target does not exist yet, so that the link stays and its target gets the output.
+std::string FollowLinks(const std::string& path) {
+  std::string at = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat status {};
+    if (::lstat(at.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return at;
+    std::string target(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 256, '\0');
+    const ssize_t length = ::readlink(at.c_str(), target.data(), target.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return at;
+    target.resize(static_cast<std::size_t>(length));
+    at = target.front() == '/' ? target : at.substr(0, at.rfind('/') + 1) + target;
+  }
+  throw CliError(path, std::strerror(ELOOP));
+}
+
 }  // namespace
 
 OutputFile::OutputFile(const std::string& path) : path_(path) {
   blocks_[0].resize(kBlockSize);
   buffer_ = blocks_[0].data();
   if (path_.empty()) return;
+  target_ = FollowLinks(path_);
   struct stat target {};
-  const bool exists = ::stat(path_.c_str(), &target) == 0;
+  const bool exists = ::stat(target_.c_str(), &target) == 0;
   if (exists && S_ISDIR(target.st_mode)) Fail(EISDIR);
-  std::string pattern = FolderOf(path_) + "/." + BaseName(path_) + ".XXXXXX";
+  if (exists && !S_ISREG(target.st_mode)) {
+    // A device, pipe or socket is written in place: replacing it would remove the node.
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd_ < 0) Fail(errno);
+    inPlace_ = true;
+    return;
+  }
+  // A file the user may not write is not replaced either, as the shell's ">" would not.
+  if (exists && ::access(target_.c_str(), W_OK) != 0) Fail(errno);
+  std::string pattern = FolderOf(target_) + "/." + BaseName(target_) + ".XXXXXX";
   if (pattern.size() >= sizeof gTempPath) Fail(ENAMETOOLONG);
   // The signals that end a run wait while the temporary file is made and recorded, so that
   // their handler always knows it.
@@ -61,7 +87,7 @@ OutputFile::OutputFile(const std::string& path) : path_(path) {
     std::signal(signal, RemoveTempAndDie);
   }
   ::sigprocmask(SIG_BLOCK, &ending, &before);
-  fd_ = ::mkstemp(pattern.data());
+  fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
   const int error = errno;
   if (fd_ >= 0) {
     std::memcpy(gTempPath, pattern.c_str(), pattern.size() + 1);
@@ -70,18 +96,21 @@ OutputFile::OutputFile(const std::string& path) : path_(path) {
   ::sigprocmask(SIG_SETMASK, &before, nullptr);
   if (fd_ < 0) Fail(error);
   tempPath_ = pattern;
-  // The target keeps its permissions; a new file gets the usual ones under the umask.
-  mode_t mode = exists ? target.st_mode & 07777 : 0;
-  if (!exists) {
+  if (exists) {
+    // The target keeps its owner where the run may give it (as root) and its permissions; a
+    // file left to another owner does not take set-user or set-group bits meant for the first.
+    const bool sameOwner = ::fchown(fd_, target.st_uid, target.st_gid) == 0;
+    ::fchmod(fd_, target.st_mode & (sameOwner ? 07777 : 0777));
+  } else {
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    mode = 0666 & ~mask;
+    ::fchmod(fd_, 0666 & ~mask);
   }
-  ::fchmod(fd_, mode);
 }
 
 OutputFile::~OutputFile() {
   writer_.reset();
+  if (inPlace_ && fd_ >= 0) ::close(fd_);
   if (tempPath_.empty()) return;
   ::close(fd_);
   ::unlink(tempPath_.c_str());
@@ -182,16 +211,22 @@ void OutputFile::Commit() {
     WriteAll(buffer_, used_);
   }
   used_ = 0;
+  if (inPlace_) {
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) Fail(errno);
+    return;
+  }
   if (tempPath_.empty()) return;
   if (::fsync(fd_) != 0) Fail(errno);
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) Fail(errno);
-  if (::rename(tempPath_.c_str(), path_.c_str()) != 0) Fail(errno);
+  if (::rename(tempPath_.c_str(), target_.c_str()) != 0) Fail(errno);
   tempPath_.clear();
   gTempLive = false;
   // The rename itself reaches the disk with the folder.
-  const int folder = ::open(FolderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int folder = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {
     ::fsync(folder);
     ::close(folder);

@@ -1,7 +1,10 @@
-// Where the results go, written in large blocks on a thread of their own: standard output, or a named file written the
-// way the editor saves: into a temporary file beside the target, flushed to the disk and renamed
-// over the target only when the whole run succeeded. Until then an existing target stays whole;
-// a failed run (an exception, or a signal that ends the program) removes the temporary file.
+// Where the results go, written in large blocks on a thread of their own: standard output, or a
+// named file written the way the editor saves: symbolic links followed to the file they reach,
+// which is written into a temporary file beside it, flushed to the disk and renamed over it only
+// when the whole run succeeded. Until then an existing file stays whole; a failed run (an
+// exception, or a signal that ends the program) removes the temporary file. The new file keeps
+// the old one's permissions, and its owner where the run may set it. A device, pipe or socket
+// is written in place, never replaced.
 //
 // A broken pipe on standard output ends the program quietly: SIGPIPE keeps its default action,
 // so the process ends as `head` expects (status 141 in a shell), as seqkit's does; where SIGPIPE
@@ -59,8 +62,10 @@ class OutputFile {
   void WriteAll(const char* bytes, std::size_t count);
   [[noreturn]] void Fail(int error) const;
 
-  std::string path_;      // empty: standard output
+  std::string path_;      // as given, for errors; empty: standard output
+  std::string target_;    // the file that path_ reaches through its links
   std::string tempPath_;  // the temporary file while it exists
+  bool inPlace_ = false;  // target_ is a special file, written through fd_ itself
   int fd_ = 1;
   BigBuffer blocks_[2];  // of kBlockSize: one filled while the other is written
   int filling_ = 0;

@@ -8,11 +8,13 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -151,6 +153,89 @@ TEST(CliProgram, OutputFileAppearsWholeOnlyOnSuccess) {
   EXPECT_EQ(RunProgram({"stats", "-o", folder.File("no/such/folder.tsv"), folder.File("good.fa")}).status, 1);
   EXPECT_EQ(RunProgram({"stats", "-o", folder.path().string(), folder.File("good.fa")}).err,
             "mirelta-seq: " + folder.path().string() + ": Is a directory\n");
+}
+
+TEST(CliProgram, OutputFollowsLinksAndKeepsModeAndOwner) {
+  TempFolder folder;
+  WriteFile(folder.File("good.fa"), kRecords);
+  const std::string revcomp = ">a\nAAACGT\n>b\nGCC\n";
+  std::filesystem::create_directory(folder.File("data"));
+  // out.fa -> data/step.fa -> real.fa (relative to data/): the last file gets the output, both
+  // links stay, and nothing else is left in either folder.
+  WriteFile(folder.File("data/real.fa"), "old\n");
+  ASSERT_EQ(::chmod(folder.File("data/real.fa").c_str(), 02640), 0);
+  const bool root = ::geteuid() == 0;
+  if (root) ASSERT_EQ(::chown(folder.File("data/real.fa").c_str(), 1234, 5678), 0);
+  ASSERT_EQ(::symlink("step.fa", folder.File("data/link.fa").c_str()), 0);
+  ASSERT_EQ(::symlink("real.fa", folder.File("data/step.fa").c_str()), 0);
+  ASSERT_EQ(::symlink("data/link.fa", folder.File("out.fa").c_str()), 0);
+  const Result linked = RunProgram({"revcomp", "-o", folder.File("out.fa"), folder.File("good.fa")});
+  EXPECT_EQ(linked.status, 0) << linked.err;
+  EXPECT_EQ(ReadFile(folder.File("data/real.fa")), revcomp);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.File("out.fa")));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.File("data/link.fa")));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.File("data/step.fa")));
+  EXPECT_EQ(FilesIn(folder.path()), (std::vector<std::string>{"data", "good.fa", "out.fa"}));
+  EXPECT_EQ(FilesIn(folder.File("data")), (std::vector<std::string>{"link.fa", "real.fa", "step.fa"}));
+  struct stat kept {};
+  ASSERT_EQ(::stat(folder.File("data/real.fa").c_str(), &kept), 0);
+  EXPECT_EQ(kept.st_mode & 07777, 02640u) << std::oct << (kept.st_mode & 07777);
+  if (root) {
+    EXPECT_EQ(kept.st_uid, 1234u);
+    EXPECT_EQ(kept.st_gid, 5678u);
+  }
+
+  // A link to a file not made yet makes it; a loop of links is an error.
+  ASSERT_EQ(::symlink(folder.File("data/new.fa").c_str(), folder.File("dangling.fa").c_str()), 0);
+  EXPECT_EQ(RunProgram({"revcomp", "-o", folder.File("dangling.fa"), folder.File("good.fa")}).status, 0);
+  EXPECT_EQ(ReadFile(folder.File("data/new.fa")), revcomp);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.File("dangling.fa")));
+  ASSERT_EQ(::symlink("loop.fa", folder.File("loop.fa").c_str()), 0);
+  const Result loop = RunProgram({"revcomp", "-o", folder.File("loop.fa"), folder.File("good.fa")});
+  EXPECT_EQ(loop.status, 1);
+  EXPECT_EQ(loop.err, "mirelta-seq: " + folder.File("loop.fa") + ": Too many levels of symbolic links\n");
+}
+
+TEST(CliProgram, SpecialFilesAreWrittenInPlace) {
+  // Device nodes of the test's own, with the numbers of /dev/null and /dev/full.
+  TempFolder folder;
+  WriteFile(folder.File("good.fa"), kRecords);
+  const dev_t null = makedev(1, 3), full = makedev(1, 7);
+  if (::mknod(folder.File("null").c_str(), S_IFCHR | 0666, null) != 0 ||
+      ::mknod(folder.File("full").c_str(), S_IFCHR | 0666, full) != 0) {
+    GTEST_SKIP() << "cannot make device nodes here (mknod: " << std::strerror(errno) << ")";
+  }
+  const auto isDevice = [&](const std::string& path, dev_t device) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISCHR(status.st_mode) && status.st_rdev == device;
+  };
+  EXPECT_EQ(RunProgram({"revcomp", "-o", folder.File("null"), folder.File("good.fa")}).status, 0);
+  EXPECT_TRUE(isDevice(folder.File("null"), null));
+  const Result onFull = RunProgram({"revcomp", "-o", folder.File("full"), folder.File("good.fa")});
+  EXPECT_EQ(onFull.status, 1);
+  EXPECT_EQ(onFull.err, "mirelta-seq: " + folder.File("full") + ": No space left on device\n");
+  EXPECT_TRUE(isDevice(folder.File("full"), full));
+  // Through a link, too.
+  ASSERT_EQ(::symlink("full", folder.File("to-full").c_str()), 0);
+  EXPECT_EQ(RunProgram({"revcomp", "-o", folder.File("to-full"), folder.File("good.fa")}).status, 1);
+  EXPECT_TRUE(isDevice(folder.File("full"), full));
+  EXPECT_EQ(FilesIn(folder.path()), (std::vector<std::string>{"full", "good.fa", "null", "to-full"}));
+
+  // A FIFO passes the output to whoever reads it, and stays a FIFO.
+  ASSERT_EQ(::mkfifo(folder.File("fifo").c_str(), 0600), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const pid_t pid = StartProgram({"revcomp", "-o", folder.File("fifo"), folder.File("good.fa")}, &actions);
+  posix_spawn_file_actions_destroy(&actions);
+  ASSERT_GT(pid, 0);
+  const std::string passed = ReadFile(folder.File("fifo"));
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(passed, ">a\nAAACGT\n>b\nGCC\n");
+  struct stat fifo {};
+  ASSERT_EQ(::lstat(folder.File("fifo").c_str(), &fifo), 0);
+  EXPECT_TRUE(S_ISFIFO(fifo.st_mode));
 }
 
 TEST(CliProgram, LongOutputsArriveWholeAndInOrder) {
