@@ -97,9 +97,20 @@ void RecordProcessor::Process(FastaRecord& record) {
   }
 }
 
+bool RecordProcessor::WritesFastq(const FastaRecord& record) const {
+  return record.fastq && options_.command != Command::kTranslate;
+}
+
 void RecordProcessor::WriteHeader(const FastaRecord& record, const char* frameLabel) {
   if (options_.sequencesOnly || !(record.hasHeader || frameLabel)) return;
-  output_.Write(record.hasHeader ? std::string_view(record.header) : std::string_view(">"));
+  if (!record.hasHeader) {
+    output_.Put('>');
+  } else if (record.fastq && !WritesFastq(record)) {
+    output_.Put('>');
+    output_.Write(std::string_view(record.header).substr(1));
+  } else {
+    output_.Write(record.header);
+  }
   if (frameLabel) {
     if (record.hasHeader) output_.Put(' ');
     output_.Write(frameLabel);
@@ -110,14 +121,33 @@ void RecordProcessor::WriteHeader(const FastaRecord& record, const char* frameLa
 template <class Piece>
 void RecordProcessor::WriteResult(const FastaRecord& record, const char* frameLabel,
                                   std::size_t size, Piece piece) {
+  // FASTQ keeps each sequence on one line, followed by its quality.
+  const bool fastq = WritesFastq(record);
   WriteHeader(record, frameLabel);
-  output_.StartLines(options_.sequencesOnly ? 0 : options_.width);
+  output_.StartLines(options_.sequencesOnly || fastq ? 0 : options_.width);
   for (std::size_t from = 0; from < size; from += piece_.size()) {
     const std::size_t to = std::min(size, from + piece_.size());
     piece(from, to, piece_.data());
     output_.WriteLinePiece(std::string_view(piece_.data(), to - from));
   }
-  output_.EndLines(options_.sequencesOnly);
+  output_.EndLines(options_.sequencesOnly || fastq);
+  if (fastq && !options_.sequencesOnly) WriteQuality(record);
+}
+
+void RecordProcessor::WriteQuality(const FastaRecord& record) {
+  // The quality letters stay with the sequence letters they belong to.
+  output_.Write("+\n");
+  const std::string_view quality = record.quality.view();
+  if (options_.command == Command::kReverse || options_.command == Command::kRevcomp) {
+    for (std::size_t from = 0; from < quality.size(); from += piece_.size()) {
+      const std::size_t to = std::min(quality.size(), from + piece_.size());
+      ReversePiece(quality, from, to, piece_.data());
+      output_.Write(std::string_view(piece_.data(), to - from));
+    }
+  } else {
+    output_.Write(quality);
+  }
+  output_.Put('\n');
 }
 
 void RecordProcessor::Translate(FastaRecord& record) {

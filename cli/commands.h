@@ -1,5 +1,6 @@
-// Each command applied to one record, its result written to the output: FASTA for the
-// sequence commands, tab-separated rows for find, orfs and stats. Every command runs the
+// Each command applied to one record, its result written to the output: for the sequence
+// commands FASTA, or FASTQ for a FASTQ record where each letter of the result stands for one of
+// the record's (all but translate); tab-separated rows for find, orfs and stats. Every command runs the
 // window's own function over the record's sequence, so a one-record file gives exactly what
 // the window shows for it.
 #pragma once
@@ -29,7 +30,11 @@ class RecordProcessor {
   void TakePiecesFrom(FastaReader& reader);
 
  private:
+  /// Whether the result for `record` is written as FASTQ.
+  bool WritesFastq(const FastaRecord& record) const;
   void WriteHeader(const FastaRecord& record, const char* frameLabel);
+  /// The "+" line and the quality line, reversed where the command reverses the letters.
+  void WriteQuality(const FastaRecord& record);
   /// Writes a result of `size` bytes made piece by piece by `piece(from, to, out)`, through a
   /// small buffer: no memory the size of the record is touched for it.
   template <class Piece>

@@ -1,5 +1,6 @@
 #include "cli/fasta_reader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -39,6 +40,14 @@ char* CleanSegment(const char* from, const char* to, char* out) {
   return out;
 }
 
+/// The first word of a header line after its ">" or "@": what tables show as the name.
+std::string_view FirstWord(std::string_view line) {
+  line.remove_prefix(std::min<std::size_t>(1, line.size()));
+  std::size_t end = 0;
+  while (end < line.size() && !IsTrimmed(line[end])) ++end;
+  return line.substr(0, end);
+}
+
 }  // namespace
 
 FastaReader::FastaReader(ByteSource& source, std::function<void(std::uint64_t)> progress)
@@ -48,6 +57,12 @@ void FastaReader::FailBinary(std::uint64_t record) const {
   throw CliError(source_.name(), "binary data (a NUL byte in record " + std::to_string(record) + ")");
 }
 
+void FastaReader::FailRecord(std::uint64_t number, std::string_view name, const std::string& reason) const {
+  std::string where = "record " + std::to_string(number);
+  if (!name.empty()) where += " (" + std::string(name) + ")";
+  throw CliError(source_.name(), where + ": " + reason);
+}
+
 bool FastaReader::FillBlock() {
   const std::string_view block = readAhead_.Next();
   block_ = block.data();
@@ -55,6 +70,36 @@ bool FastaReader::FillBlock() {
   end_ = block.size();
   if (progress_) progress_(readAhead_.bytesRead());
   return end_ > 0;
+}
+
+bool FastaReader::Start() {
+  if (!FillBlock()) return false;
+  // A byte-order mark only says that the text is UTF-8. Bytes that begin one and then differ
+  // begin a plain text.
+  static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  std::size_t matched = 0;
+  while (matched < kByteOrderMark.size() && !AtEnd() && block_[begin_] == kByteOrderMark[matched]) {
+    ++begin_;
+    ++matched;
+  }
+  if (matched > 0 && matched < kByteOrderMark.size()) {
+    plainStart_.assign(kByteOrderMark.substr(0, matched));
+    return true;
+  }
+  // Blank lines go, and the blanks that begin the first line, which its cleanup would cut as well
+  // if it is plain text.
+  bool lineStart = true;
+  while (!AtEnd()) {
+    const char byte = block_[begin_];
+    if (byte == '\0' || !IsTrimmed(byte)) {
+      fasta_ = lineStart && byte == '>';
+      fastq_ = lineStart && byte == '@';
+      break;
+    }
+    lineStart = byte == '\n';
+    ++begin_;
+  }
+  return true;
 }
 
 void FastaReader::ReadHeaderLine(std::string& header) {
@@ -96,6 +141,7 @@ bool FastaReader::ReadWholeLines(BigBuffer& sequence) {
     linesEnd = lastBreak == std::string_view::npos ? from : from + lastBreak + 1;
   }
   if (linesEnd == from) return !cut || from == stop;
+  if (fasta_) CheckNotFastq(from, linesEnd);
   const std::string_view lines(from, static_cast<std::size_t>(linesEnd - from));
   if (counts_ && ActiveKernels().countContent(lines, *counts_)) {
     begin_ = static_cast<std::size_t>(linesEnd - block);
@@ -140,17 +186,34 @@ bool FastaReader::ReadWholeLinesOneByOne(BigBuffer& sequence) {
   return whole;
 }
 
-void FastaReader::ReadSequenceLine(BigBuffer& sequence) {
-  const std::size_t lineStart = sequence.size();
+void FastaReader::CheckNotFastq(const char* from, const char* stop) const {
+  // `from` starts a line.
+  for (const char* search = from; search < stop;) {
+    const auto* at = static_cast<const char*>(std::memchr(search, '@', static_cast<std::size_t>(stop - search)));
+    if (!at) return;
+    if (at == from || at[-1] == '\n') {
+      const std::string_view line(at, static_cast<std::size_t>(block_ + end_ - at));
+      FailRecord(records_ + 1, FirstWord(line), "a FASTQ record in a FASTA file");
+    }
+    search = at + 1;
+  }
+}
+
+void FastaReader::ReadLine(BigBuffer& line) {
   for (;;) {
-    if (begin_ == end_ && !FillBlock()) break;
+    if (AtEnd()) break;
     const char* from = block_ + begin_;
     const auto* lineEnd = static_cast<const char*>(std::memchr(from, '\n', end_ - begin_));
     const char* to = lineEnd ? lineEnd : block_ + end_;
-    sequence.append(from, static_cast<std::size_t>(to - from));
+    line.append(from, static_cast<std::size_t>(to - from));
     begin_ = static_cast<std::size_t>(to - block_) + (lineEnd ? 1 : 0);
     if (lineEnd) break;
   }
+}
+
+void FastaReader::ReadSequenceLine(BigBuffer& sequence, std::size_t lineStart) {
+  if (fasta_ && !AtEnd()) CheckNotFastq(block_ + begin_, block_ + begin_ + 1);
+  ReadLine(sequence);
   CleanLine(sequence, lineStart);
 }
 
@@ -178,18 +241,20 @@ void FastaReader::CleanLine(BigBuffer& sequence, std::size_t lineStart) {
 bool FastaReader::Next(FastaRecord& record) {
   record.sequence.clear();
   record.header.clear();
+  record.quality.clear();
   if (!started_) {
     started_ = true;
-    if (!FillBlock()) return false;
-    fasta_ = block_[0] == '>';
+    if (!Start()) return false;
     if (fasta_) {
       ReadHeaderLine(nextHeader_);
       haveNextHeader_ = true;
     }
-    record.hasHeader = fasta_;
-  } else if (!haveNextHeader_) {
+  } else if (!haveNextHeader_ && !fastq_) {
     return false;
   }
+  if (fastq_) return NextFastq(record);
+  record.hasHeader = fasta_;
+  record.fastq = false;
   ++records_;
   if (fasta_) {
     record.header.swap(nextHeader_);
@@ -201,6 +266,10 @@ bool FastaReader::Next(FastaRecord& record) {
       record.header.resize(cr);
       CleanLine(record.sequence, 0);
     }
+  } else if (!plainStart_.empty()) {
+    record.sequence.append(plainStart_.data(), plainStart_.size());
+    plainStart_.clear();
+    ReadSequenceLine(record.sequence, 0);
   }
   for (;;) {
     if (begin_ == end_ && !FillBlock()) break;
@@ -215,6 +284,51 @@ bool FastaReader::Next(FastaRecord& record) {
       std::memmove(record.sequence.data(), record.sequence.data() + record.sequence.size() - kept, kept);
       record.sequence.resize(kept);
     }
+  }
+  return true;
+}
+
+bool FastaReader::NextFastq(FastaRecord& record) {
+  record.hasHeader = true;
+  record.fastq = true;
+  // Blank lines between records are skipped.
+  for (;; ++begin_) {
+    if (AtEnd()) return false;
+    if (block_[begin_] == '\0') FailBinary(records_ + 1);
+    if (!IsTrimmed(block_[begin_])) break;
+  }
+  const std::uint64_t number = records_ + 1;
+  if (block_[begin_] != '@') {
+    ReadHeaderLine(record.header);
+    if (record.header.front() == '>') FailRecord(number, FirstWord(record.header), "a FASTA record in a FASTQ file");
+    FailRecord(number, {}, "does not start with '@'");
+  }
+  ReadHeaderLine(record.header);
+  if (record.header.back() == '\r') record.header.pop_back();
+  ++records_;
+  if (AtEnd()) FailRecord(number, record.name(), "ends before its sequence line");
+  ReadSequenceLine(record.sequence);
+  if (AtEnd()) FailRecord(number, record.name(), "ends before its '+' line");
+  if (block_[begin_] != '+') {
+    FailRecord(number, record.name(), "its third line does not start with '+' (a FASTQ record is four lines)");
+  }
+  ReadLine(record.quality);
+  record.quality.clear();
+  if (AtEnd()) FailRecord(number, record.name(), "ends before its quality line");
+  ReadLine(record.quality);
+  // The quality letters are '!' to '~': what lies outside them at the ends is the line's end.
+  const char* quality = record.quality.data();
+  std::size_t first = 0;
+  std::size_t last = record.quality.size();
+  if (std::memchr(quality, '\0', last)) FailBinary(number);
+  while (first < last && IsTrimmed(quality[first])) ++first;
+  while (last > first && IsTrimmed(quality[last - 1])) --last;
+  std::memmove(record.quality.data(), quality + first, last - first);
+  record.quality.resize(last - first);
+  if (record.quality.size() != record.sequence.size()) {
+    const std::size_t letters = record.quality.size();
+    FailRecord(number, record.name(), "quality has " + std::to_string(letters) + (letters == 1 ? " letter" : " letters") +
+                                          ", sequence " + std::to_string(record.sequence.size()));
   }
   return true;
 }

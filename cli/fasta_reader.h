@@ -1,12 +1,19 @@
 // Splits the bytes of one input into records, one at a time, so that memory follows the
 // largest record and not the input.
 //
-// An input whose first byte is ">" is FASTA: every line that starts with ">" begins a record.
-// Any other input is plain sequence text: one record without a header, in which a later ">"
-// line is sequence text, as the window's Format treats it. An empty input has no record.
-// Lines end at LF, CR LF or a lone CR. A record's sequence is its lines with the bytes 0-32 cut
-// from both ends of each, joined, and every blank (space) removed; other control bytes inside a
-// line stay. A NUL byte anywhere means the input is not text, and reading fails.
+// A UTF-8 byte-order mark and blank lines (of bytes 1-32) at the start are skipped. An input
+// whose first line then starts with ">" is FASTA: every line that starts with ">" begins a
+// record. One whose first line starts with "@" is FASTQ: records of four lines, a header line
+// starting with "@", one sequence line, a line starting with "+" and one quality line as long as
+// the sequence; blank lines between records are skipped. Any other input is plain sequence
+// text: one record without a header, in which a later ">" line is sequence text, as the
+// window's Format treats it. An empty input has no record.
+// Lines end at LF, CR LF or (in FASTA and plain text) a lone CR. A record's sequence is its
+// lines with the bytes 0-32 cut from both ends of each, joined, and every blank (space)
+// removed; other control bytes inside a line stay. A quality line loses the bytes 0-32 at its
+// ends. Reading fails on a NUL byte anywhere (the input is not text), on a FASTQ record that
+// ends early or whose quality and sequence differ in length, and on a file that mixes FASTA and
+// FASTQ records (a FASTA line that starts with "@", a FASTQ record that starts with ">").
 #pragma once
 
 #include <cstddef>
@@ -31,7 +38,8 @@ class FastaReader {
                        std::function<void(std::uint64_t)> progress = nullptr);
 
   /// The next record into `record` (its buffers reused); false at the end of the input.
-  /// Throws CliError naming the input on a read error or a NUL byte.
+  /// Throws CliError naming the input on a read error or a record it cannot read; the
+  /// reason then names the record as "record N (NAME): ...".
   bool Next(FastaRecord& record);
 
   /// For a command that takes a sequence piece by piece: from now on, each time a record's
@@ -52,6 +60,16 @@ class FastaReader {
 
  private:
   bool FillBlock();
+  /// Whether the block read is used up and no other follows.
+  bool AtEnd() { return begin_ == end_ && !FillBlock(); }
+  /// Skips a byte-order mark and blank lines, and tells the input's kind from what follows.
+  /// False for an empty input.
+  bool Start();
+  bool NextFastq(FastaRecord& record);
+  /// Reads one whole line, however many blocks it takes, without its LF.
+  void ReadLine(BigBuffer& line);
+  /// Fails when a FASTA sequence line starting at `line` is the header of a FASTQ record.
+  void CheckNotFastq(const char* line, const char* stop) const;
   /// Reads the rest of a header line, the ">" included, into `header`.
   void ReadHeaderLine(std::string& header);
   /// Appends the cleaned text of the sequence lines that end inside the block read; stops at a
@@ -59,11 +77,15 @@ class FastaReader {
   bool ReadWholeLines(BigBuffer& sequence);
   /// ReadWholeLines line by line, for lines that hold control bytes.
   bool ReadWholeLinesOneByOne(BigBuffer& sequence);
-  /// Appends the cleaned text of one sequence line, however many blocks it takes.
-  void ReadSequenceLine(BigBuffer& sequence);
+  /// Appends the cleaned text of one sequence line, however many blocks it takes; the line
+  /// cleaned starts at `lineStart` when bytes of it are in `sequence` already.
+  void ReadSequenceLine(BigBuffer& sequence, std::size_t lineStart);
+  void ReadSequenceLine(BigBuffer& sequence) { ReadSequenceLine(sequence, sequence.size()); }
   /// Cleans the line appended from `lineStart` on, in place.
   void CleanLine(BigBuffer& sequence, std::size_t lineStart);
   [[noreturn]] void FailBinary(std::uint64_t record) const;
+  /// Fails with "record `number` (`name`): `reason`"; without the name when it is empty.
+  [[noreturn]] void FailRecord(std::uint64_t number, std::string_view name, const std::string& reason) const;
 
   ByteSource& source_;
   std::function<void(std::uint64_t)> progress_;
@@ -73,6 +95,8 @@ class FastaReader {
   std::size_t end_ = 0;
   bool started_ = false;
   bool fasta_ = false;
+  bool fastq_ = false;
+  std::string plainStart_;  // the first bytes of a plain text, taken while telling its kind
   bool haveNextHeader_ = false;
   std::string nextHeader_;
   std::uint64_t records_ = 0;

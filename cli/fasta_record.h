@@ -1,5 +1,6 @@
-// One record of the input: its header line as it was (without the line break), and its
-// sequence, which is what Format leaves of the record's lines in the window's Input editor.
+// One record of the input: its header line as it was (without the line break), its sequence,
+// which is what Format leaves of the record's lines in the window's Input editor, and for FASTQ
+// its quality line.
 #pragma once
 
 #include <cstdint>
@@ -12,10 +13,12 @@ namespace mirelta::cli {
 
 struct FastaRecord {
   bool hasHeader = false;  // false for plain sequence text
-  std::string header;      // the line with its ">", without CR or LF
+  bool fastq = false;
+  std::string header;      // the line with its ">" (or "@"), without CR or LF
   BigBuffer sequence;
+  BigBuffer quality;       // FASTQ: one letter for each of the sequence's
 
-  /// The identifier that tables show: the header after ">" up to the first blank or control
+  /// The identifier that tables show: the header after ">" or "@" up to the first blank or control
   /// byte; empty for plain sequence text.
   std::string_view name() const {
     if (!hasHeader) return {};

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -236,6 +237,86 @@ TEST(CliProgram, SpecialFilesAreWrittenInPlace) {
   struct stat fifo {};
   ASSERT_EQ(::lstat(folder.File("fifo").c_str(), &fifo), 0);
   EXPECT_TRUE(S_ISFIFO(fifo.st_mode));
+}
+
+TEST(CliProgram, AFastqRecordItCannotReadFailsTheRunAndWritesNothing) {
+  TempFolder folder;
+  // Enough records before the bad one that several blocks of output are written before it.
+  std::string reads;
+  for (int index = 0; reads.size() < (std::size_t{6} << 20); ++index) {
+    reads += "@r" + std::to_string(index) + "\nACGTACGTAC\n+\nIIIIIIIIII\n";
+  }
+  WriteFile(folder.File("bad.fq"), "@r1\nAC\n+\nII\n@r2\nA\n+\nI\n@r3 x\nACGTACGTA\n+\nIIIIIIII\n");
+  WriteFile(folder.File("late.fq"), reads + "@last\nACGT\n+\nIII\n");
+  WriteFile(folder.File("mixed.fa"), ">f\nACGT\n@r2\nAC\n+\nII\n");
+  WriteFile(folder.File("out.fq"), "kept\n");
+  const struct {
+    std::string file;
+    std::string message;
+  } cases[] = {
+      {folder.File("bad.fq"), "record 3 (r3): quality has 8 letters, sequence 9"},
+      {folder.File("late.fq"), "record " + std::to_string(std::count(reads.begin(), reads.end(), '@') + 1) +
+                                   " (last): quality has 3 letters, sequence 4"},
+      {folder.File("mixed.fa"), "record 2 (r2): a FASTQ record in a FASTA file"},
+  };
+  for (const auto& [file, message] : cases) {
+    for (const std::string& output : {folder.File("out.fq"), folder.File("new.fq")}) {
+      const Result result = RunProgram({"revcomp", "-o", output, file});
+      EXPECT_EQ(result.status, 1);
+      EXPECT_EQ(result.err, "mirelta-seq: " + file + ": " + message + "\n");
+      EXPECT_EQ(ReadFile(folder.File("out.fq")), "kept\n");
+      EXPECT_EQ(FilesIn(folder.path()), (std::vector<std::string>{"bad.fq", "late.fq", "mixed.fa", "out.fq"}));
+    }
+  }
+  // Each file has a kind of its own: FASTQ then FASTA is no mixture.
+  WriteFile(folder.File("good.fq"), "@q\nAAC\n+\n!#%\n");
+  WriteFile(folder.File("good.fa"), kRecords);
+  const Result both = RunProgram({"revcomp", folder.File("good.fq"), folder.File("good.fa")});
+  EXPECT_EQ(both.status, 0) << both.err;
+  EXPECT_EQ(both.out, "@q\nGTT\n+\n%#!\n>a\nAAACGT\n>b\nGCC\n");
+}
+
+TEST(CliProgram, FastqGivesWhatSeqkitGives) {
+  if (std::system("command -v seqkit > /dev/null 2>&1") != 0) GTEST_SKIP() << "seqkit is not installed";
+  // Reads of several lengths over both cases and N, with and without a description and a name
+  // on the "+" line, and an empty one.
+  TempFolder folder;
+  std::mt19937 random(19);
+  std::string reads;
+  for (int index = 0; index < 3000; ++index) {
+    const std::size_t length = index == 7 ? 0 : 1 + random() % 300;
+    std::string bases(length, 'A'), quality(length, 'I');
+    for (char& base : bases) base = "ACGTNacgtn"[random() % 10];
+    for (char& letter : quality) letter = static_cast<char>('!' + random() % 94);
+    const std::string name = "r" + std::to_string(index);
+    reads += "@" + name + (index % 3 ? " sample=" + std::to_string(index % 5) : "") + "\n" + bases + "\n+" +
+             (index % 2 ? name : "") + "\n" + quality + "\n";
+  }
+  WriteFile(folder.File("reads.fq"), reads);
+  const struct {
+    std::vector<std::string> ours;
+    std::string seqkit;
+  } cases[] = {
+      {{"revcomp"}, "seq -t dna -r -p"},
+      {{"reverse"}, "seq -t dna -r"},
+      {{"complement"}, "seq -t dna -p"},
+      {{"upper"}, "seq -u"},
+      {{"lower"}, "seq -l"},
+      {{"rna"}, "seq --dna2rna"},
+      {{"format"}, "seq"},
+      {{"revcomp", "-s"}, "seq -t dna -r -p -s -w 0"},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE("seqkit " + test.seqkit);
+    std::vector<std::string> arguments = test.ours;
+    arguments.push_back(folder.File("reads.fq"));
+    const Result ours = RunProgram(arguments);
+    ASSERT_EQ(ours.status, 0) << ours.err;
+    const std::string command =
+        "seqkit " + test.seqkit + " " + folder.File("reads.fq") + " > " + folder.File("peer") + " 2> /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_TRUE(ours.out == ReadFile(folder.File("peer"))) << "the outputs differ";
+  }
 }
 
 TEST(CliProgram, LongOutputsArriveWholeAndInOrder) {

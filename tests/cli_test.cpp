@@ -33,7 +33,8 @@ std::vector<Record> ReadRecords(const std::string& path) {
   FastaRecord record;
   std::vector<Record> records;
   while (reader.Next(record)) {
-    records.push_back({record.hasHeader, record.header, std::string(record.sequence.view())});
+    records.push_back({record.hasHeader, record.header, std::string(record.sequence.view()),
+                       record.fastq ? std::optional(std::string(record.quality.view())) : std::nullopt});
   }
   return records;
 }
@@ -96,7 +97,24 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"PlainTextKeepsLaterHeaderLines", " >x\nAC\n>b\nGT\n", {{false, "", ">xAC>bGT"}}},
         ReaderCase{"LoneCrEndsALine", ">a\rAC \r GT\n", {{true, ">a", "ACGT"}}},
         ReaderCase{"EmptyInput", "", {}},
-        ReaderCase{"OnlyLineBreaks", "\n\r\n", {{false, "", ""}}}),
+        ReaderCase{"OnlyLineBreaks", "\n\r\n", {{false, "", ""}}},
+        // A byte-order mark and blank lines before the first header line do not hide it.
+        ReaderCase{"ByteOrderMarkAndBlankLinesBeforeTheFirstHeader", "\xEF\xBB\xBF\n \t\r\n>a\nAC\n>b\nG\n",
+                   {{true, ">a", "AC"}, {true, ">b", "G"}}},
+        ReaderCase{"ByteOrderMarkBeforePlainText", "\xEF\xBB\xBF\nAC\n>b\n", {{false, "", "AC>b"}}},
+        ReaderCase{"OnlyAByteOrderMark", "\xEF\xBB\xBF", {{false, "", ""}}},
+        ReaderCase{"NotQuiteAByteOrderMark", "\xEF\xBB\t>a\n", {{false, "", "\xEF\xBB\t>a"}}},
+        ReaderCase{"BlanksBeforeTheFirstHeaderOnItsLine", "\n  >a\nAC\n", {{false, "", ">aAC"}}},
+        ReaderCase{"AtSignInsideFastaLines", ">a\nAC@GT\n", {{true, ">a", "AC@GT"}}},
+        ReaderCase{"AtSignLinesInPlainText", "AC\n@GT\n", {{false, "", "AC@GT"}}},
+        // FASTQ: four lines a record; the "+" line may repeat the name; a quality may start
+        // with "@".
+        ReaderCase{"Fastq", "@r1 desc\nACGTN\n+\nIIIII\n@r2\nac gt\n+r2\n@BCD\n",
+                   {{true, "@r1 desc", "ACGTN", "IIIII"}, {true, "@r2", "acgt", "@BCD"}}},
+        ReaderCase{"FastqCrLfAndBlankLinesBetweenRecords",
+                   "\xEF\xBB\xBF\r\n@r1\r\nAC\r\n+\r\n!@\r\n\r\n \n@r2\r\nG\r\n+\r\n~",
+                   {{true, "@r1", "AC", "!@"}, {true, "@r2", "G", "~"}}},
+        ReaderCase{"FastqEmptyRecord", "@e\n\n+\n\n@f\nA\n+\nI\n", {{true, "@e", "", ""}, {true, "@f", "A", "I"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CliReader, LongRecordsAcrossBlocksMatchALiteralReading) {
@@ -125,6 +143,42 @@ TEST(CliReader, LongRecordsAcrossBlocksMatchALiteralReading) {
   }
 }
 
+TEST(CliReader, LongFastqAcrossBlocksMatchesALiteralReading) {
+  // Records of every size up to megabytes, so that each of their four lines is cut by a block's
+  // end somewhere, with CR LF and blank lines now and then.
+  test::TextGenerator generator(13);
+  std::string input;
+  for (int index = 0; input.size() < (std::size_t{5} << 20); ++index) {
+    const std::size_t length = generator.OneIn(40) ? generator.Below(std::size_t{3} << 20) : generator.Below(300);
+    const char* end = generator.OneIn(3) ? "\r\n" : "\n";
+    input += "@r" + std::to_string(index) + " x" + end + generator.FromAlphabet("ACGTNacgt", length) + end + "+" +
+             (generator.OneIn(2) ? "r" + std::to_string(index) : "") + end +
+             generator.FromAlphabet("!#5?@IJ~", length) + end + (generator.OneIn(10) ? "\n" : "");
+  }
+  const std::vector<Record> expected = test::ReferenceRecords(input).value();
+  ASSERT_GT(expected.size(), 100u);
+  EXPECT_TRUE(ReadBytes(input) == expected);
+  EXPECT_TRUE(ReadBytes(Gzip(input)) == expected) << "gzip";
+}
+
+TEST(CliReader, FastqRecordInFastaWhereverABlockEnds) {
+  // A FASTQ header line found inside the whole lines of a block, at the start of a block, or
+  // cut by a block's end.
+  constexpr std::size_t kBlock = std::size_t{2} << 20;
+  for (const std::size_t at : {kBlock - 1000, kBlock, kBlock - 3}) {
+    std::string input = ">f\n";
+    while (input.size() + 61 <= at) input += std::string(60, 'A') + "\n";
+    input += std::string(at - input.size() - 1, 'C') + "\n@r2 x\nAC\n+\nII\n";
+    input += std::string(kBlock, 'G') + "\n";
+    try {
+      ReadBytes(input);
+      FAIL() << at << ": no error";
+    } catch (const CliError& error) {
+      EXPECT_STREQ(error.what(), "record 2 (r2): a FASTQ record in a FASTA file") << at;
+    }
+  }
+}
+
 struct FailureCase {
   const char* name;
   std::string input;
@@ -144,6 +198,9 @@ TEST_P(ReaderFailures, NameTheFileAndTheReason) {
     EXPECT_EQ(error.what(), GetParam().reason);
     EXPECT_EQ(error.status(), kFailure);
   }
+  if (!GetParam().input.starts_with("\x1f\x8b")) {
+    EXPECT_FALSE(test::ReferenceRecords(GetParam().input)) << "the literal reading accepts it";
+  }
 }
 
 std::string DamagedGzip() {
@@ -160,6 +217,20 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NulInSequence", ">a\nAC\n>b\nA\0C\n"s, "binary data (a NUL byte in record 2)"},
         FailureCase{"NulInHeader", ">a\nAC\n>b\0\nAC\n"s, "binary data (a NUL byte in record 2)"},
         FailureCase{"NulAtALineEnd", "AC\0\n"s, "binary data (a NUL byte in record 1)"},
+        FailureCase{"NulInAQuality", "@r\nAC\n+\nI\0\n"s, "binary data (a NUL byte in record 1)"},
+        FailureCase{"FastqQualityShorter", "@r1\nA\n+\nI\n@r2\nAC\n+\nII\n@r3 x\nACGTACGTA\n+\nIIIIIIII\n",
+                    "record 3 (r3): quality has 8 letters, sequence 9"},
+        FailureCase{"FastqQualityLonger", "@r1\nAC\n+\nIII\n", "record 1 (r1): quality has 3 letters, sequence 2"},
+        FailureCase{"FastqEndsAfterItsHeader", "@r1\nA\n+\nI\n@r2\n", "record 2 (r2): ends before its sequence line"},
+        FailureCase{"FastqEndsAfterItsSequence", "@r1\nAC", "record 1 (r1): ends before its '+' line"},
+        FailureCase{"FastqEndsAfterItsPlusLine", "@r1\nAC\n+\n", "record 1 (r1): ends before its quality line"},
+        FailureCase{"FastqOfSeveralSequenceLines", "@r1\nAC\nGT\n+\nIIII\n",
+                    "record 1 (r1): its third line does not start with '+' (a FASTQ record is four lines)"},
+        FailureCase{"FastqOfSeveralQualityLines", "@r1\nAC\n+\nI\nI\n", "record 1 (r1): quality has 1 letter, sequence 2"},
+        FailureCase{"FastqLineOutsideARecord", "@r1\nA\n+\nI\nI\n", "record 2: does not start with '@'"},
+        FailureCase{"FastaRecordInFastq", "@r1\nA\n+\nI\n>f one\nAC\n", "record 2 (f): a FASTA record in a FASTQ file"},
+        FailureCase{"FastqRecordInFasta", ">f\nAC\n@r2 x\nAC\n+\nII\n", "record 2 (r2): a FASTQ record in a FASTA file"},
+        FailureCase{"FastqRecordAfterTheFirstFastaLine", ">f\n@r2\nAC\n+\nII\n", "record 2 (r2): a FASTQ record in a FASTA file"},
         FailureCase{"TruncatedGzip", kGzipped.substr(0, kGzipped.size() - 5), "truncated gzip data"},
         FailureCase{"GzipCutInItsHeader", kGzipped.substr(0, 5), "truncated gzip data"},
         FailureCase{"WrongChecksum", DamagedGzip(), "damaged gzip data (wrong checksum)"},
@@ -277,6 +348,52 @@ TEST(CliCommands, EmptyRecordsKeepTheirHeaderLines) {
   EXPECT_EQ(Output({"revcomp"}, ">a\n>b\nAC\n"), ">a\n>b\nGT\n");
   EXPECT_EQ(Output({"revcomp", "-s"}, ">a\n>b\nAC\n"), "\nGT\n");
   EXPECT_EQ(Output({"revcomp"}, ""), "");
+}
+
+TEST(CliCommands, FastqStaysFastqWhereEachLetterStaysOneLetter) {
+  const std::string input = "@r1 desc\nATGGCC Nryku\n+r1\n!#%&()*+,-.\n\n@r2\n\n+\n\n@r3\r\nccatgaaatagg\r\n+\r\nABCDEFGHIJKL\r\n";
+  const std::vector<std::pair<std::string, std::string>> records = {
+      {"@r1 desc", "ATGGCCNryku"}, {"@r2", ""}, {"@r3", "ccatgaaatagg"}};
+  const std::vector<std::string> qualities = {"!#%&()*+,-.", "", "ABCDEFGHIJKL"};
+  const struct {
+    const char* command;
+    std::string (*function)(const std::string&);
+    bool reversed;  // whether the quality follows its letters backwards
+  } cases[] = {
+      {"format", [](const std::string& s) { return s; }, false},
+      {"rna", [](const std::string& s) { return ConvertToRna(s); }, false},
+      {"dna", [](const std::string& s) { return ConvertToDna(s); }, false},
+      {"upper", [](const std::string& s) { return ConvertToUpper(s); }, false},
+      {"lower", [](const std::string& s) { return ConvertToLower(s); }, false},
+      {"complement", [](const std::string& s) { return ComplementSequence(s); }, false},
+      {"reverse", [](const std::string& s) { return ReverseSequence(s); }, true},
+      {"revcomp", [](const std::string& s) { return ReverseComplement(s); }, true},
+  };
+  for (const auto& test : cases) {
+    std::string expected, sequences;
+    for (std::size_t index = 0; index < records.size(); ++index) {
+      const std::string result = test.function(records[index].second);
+      const std::string& quality = qualities[index];
+      expected += records[index].first + "\n" + result + "\n+\n" +
+                  (test.reversed ? std::string(quality.rbegin(), quality.rend()) : quality) + "\n";
+      sequences += result + "\n";
+    }
+    // -w wraps FASTA only: a FASTQ record keeps one line for its letters, as its quality does.
+    EXPECT_EQ(Output({test.command, "-w", "4"}, input), expected) << test.command;
+    EXPECT_EQ(Output({test.command, "-s"}, input), sequences) << test.command;
+  }
+}
+
+TEST(CliCommands, FastqTranslatesToFastaAndFeedsTheTables) {
+  const std::string input = "@r1 desc\nATGGCCTAA\n+\nIIIIIIIII\n@r2\nccatgaaatagg\n+\nABCDEFGHIJKL\n";
+  EXPECT_EQ(Output({"translate"}, input), ">r1 desc\nMA*\n>r2\nP*NR\n");
+  EXPECT_EQ(Output({"translate", "--frame", "6", "-w", "2"}, "@r\nATGAAA\n+\nIIIIII\n"),
+            ">r frame=1\nMK\n>r frame=2\n*X\n>r frame=3\nEX\n>r frame=-1\nFH\n>r frame=-2\nFX\n>r frame=-3\nSX\n");
+  EXPECT_EQ(Output({"find", "ccat"}, input), "name\tstart\tend\tmatch\nr2\t1\t4\tccat\n");
+  EXPECT_EQ(Output({"orfs"}, input), "name\tstart\tend\tlength\nr1\t1\t9\t9\nr2\t3\t11\t9\n");
+  // The quality letters count for nothing.
+  EXPECT_EQ(Output({"stats"}, input), "name\tlength\tA\tC\tG\tT\tother\tGC%\n"
+                                      "r1\t9\t3\t2\t2\t2\t0\t44.44\nr2\t12\t5\t2\t3\t2\t0\t41.67\n");
 }
 
 struct TableCase {

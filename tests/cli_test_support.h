@@ -64,16 +64,19 @@ inline std::string Gzip(std::string_view text) {
   return out;
 }
 
-/// A record as the reader gives it.
+/// A record as the reader gives it; a quality line only for FASTQ.
 struct Record {
   bool hasHeader;
   std::string header;
   std::string sequence;
+  std::optional<std::string> quality = std::nullopt;
   bool operator==(const Record&) const = default;
 };
 
 inline std::ostream& operator<<(std::ostream& out, const Record& record) {
-  return out << "{" << record.hasHeader << ", \"" << record.header << "\", \"" << record.sequence << "\"}";
+  out << "{" << record.hasHeader << ", \"" << record.header << "\", \"" << record.sequence << "\"";
+  if (record.quality) out << ", \"" << *record.quality << "\"";
+  return out << "}";
 }
 
 /// Appends the cleaned text of one sequence line: pieces between CRs, each trimmed of the
@@ -93,21 +96,75 @@ inline void AppendLine(std::string_view line, std::string& sequence) {
   }
 }
 
-/// The records of `input` read line by line, the obvious way; none when a NUL byte makes the
-/// input binary data, which the reader refuses.
+/// Whether a line holds only bytes 1-32.
+inline bool IsBlankLine(std::string_view line) {
+  for (char byte : line) {
+    if (byte == '\0' || static_cast<unsigned char>(byte) > 32) return false;
+  }
+  return true;
+}
+
+/// The lines of `input`: split at LF, without the empty one after a final LF.
+inline std::vector<std::string_view> Lines(std::string_view input) {
+  std::vector<std::string_view> lines;
+  for (std::size_t at = 0; at < input.size();) {
+    std::size_t end = input.find('\n', at);
+    if (end == std::string_view::npos) end = input.size();
+    lines.push_back(input.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+/// FASTQ records of four lines, blank lines and the blanks before a header line skipped; none
+/// for a record that ends early or is not whole.
+inline std::optional<std::vector<Record>> ReferenceFastq(const std::vector<std::string_view>& lines) {
+  std::vector<Record> records;
+  for (std::size_t at = 0; at < lines.size();) {
+    std::string_view header = lines[at];
+    while (!header.empty() && static_cast<unsigned char>(header.front()) <= 32) header.remove_prefix(1);
+    if (header.empty()) {
+      ++at;
+      continue;
+    }
+    if (header.front() != '@' || at + 3 >= lines.size() || !lines[at + 2].starts_with('+')) return std::nullopt;
+    if (header.back() == '\r') header.remove_suffix(1);
+    Record record{true, std::string(header), "", ""};
+    std::string_view sequence = lines[at + 1];
+    if (sequence.ends_with('\r')) sequence.remove_suffix(1);
+    AppendLine(sequence, record.sequence);
+    std::string_view quality = lines[at + 3];
+    while (!quality.empty() && static_cast<unsigned char>(quality.front()) <= 32) quality.remove_prefix(1);
+    while (!quality.empty() && static_cast<unsigned char>(quality.back()) <= 32) quality.remove_suffix(1);
+    if (quality.size() != record.sequence.size()) return std::nullopt;
+    record.quality = std::string(quality);
+    records.push_back(std::move(record));
+    at += 4;
+  }
+  return records;
+}
+
+/// The records of `input` read line by line, the obvious way; none when the reader must refuse
+/// the input: a NUL byte (binary data), a FASTQ record it cannot read, FASTA and FASTQ mixed.
 inline std::optional<std::vector<Record>> ReferenceRecords(std::string_view input) {
   std::vector<Record> records;
   if (input.empty()) return records;
-  const bool fasta = input[0] == '>';
-  if (!fasta) records.push_back({false, "", ""});
-  std::size_t at = 0;
-  while (at < input.size()) {
-    std::size_t end = input.find('\n', at);
-    if (end == std::string_view::npos) end = input.size();
-    std::string_view line = input.substr(at, end - at);
-    at = end + 1;
-    if (line.find('\0') != std::string_view::npos) return std::nullopt;
-    if (fasta && !line.empty() && line[0] == '>') {
+  if (input.find('\0') != std::string_view::npos) return std::nullopt;
+  if (input.starts_with("\xEF\xBB\xBF")) input.remove_prefix(3);
+  std::vector<std::string_view> lines = Lines(input);
+  std::size_t first = 0;
+  while (first < lines.size() && IsBlankLine(lines[first])) ++first;
+  const char kind = first < lines.size() ? lines[first].front() : ' ';
+  if (kind == '@') return ReferenceFastq(std::vector(lines.begin() + static_cast<std::ptrdiff_t>(first), lines.end()));
+  const bool fasta = kind == '>';
+  if (fasta) {
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(first));
+  } else {
+    records.push_back({false, "", ""});
+  }
+  for (std::string_view line : lines) {
+    if (fasta && line.starts_with('@')) return std::nullopt;
+    if (fasta && line.starts_with('>')) {
       const std::size_t cr = line.find('\r');
       records.push_back({true, std::string(line.substr(0, cr)), ""});
       if (cr != std::string_view::npos) AppendLine(line.substr(cr + 1), records.back().sequence);

@@ -1,6 +1,9 @@
-// The FASTA reader of mirelta-seq on the fuzzer's bytes: plain input against a literal reading
-// of the record rules, and the same input gzip-compressed, whole or cut, against it again.
-// Gzip input from the fuzzer itself must give records or a CliError, never a crash.
+// The FASTA and FASTQ reader of mirelta-seq on the fuzzer's bytes: plain input against a literal
+// reading of the record rules, and the same input gzip-compressed, whole or cut, against it
+// again. Gzip input from the fuzzer itself must give records or a CliError, never a crash.
+// An input that starts with "@" is also read as FASTQ records made whole: its lines grouped in
+// fours, each quality line cut or padded to its sequence's length, so that the fuzzer reaches
+// past the first record.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -35,7 +38,8 @@ Records Read(std::string_view bytes, std::string* error = nullptr) {
     mirelta::cli::FastaRecord record;
     records.emplace();
     while (reader.Next(record)) {
-      records->push_back({record.hasHeader, record.header, std::string(record.sequence.view())});
+      records->push_back({record.hasHeader, record.header, std::string(record.sequence.view()),
+                          record.fastq ? std::optional(std::string(record.quality.view())) : std::nullopt});
     }
   } catch (const CliError& failure) {
     if (error) *error = failure.what();
@@ -51,6 +55,38 @@ void Expect(bool same, const char* what) {
   std::abort();
 }
 
+/// `input`'s lines in fours, each fourth line made as long as the cleaned second one.
+std::string WholeFastq(std::string_view input) {
+  const std::vector<std::string_view> lines = mirelta::test::Lines(input);
+  std::string fastq;
+  for (std::size_t at = 0; at + 3 < lines.size(); at += 4) {
+    std::string sequence;
+    mirelta::test::AppendLine(lines[at + 1], sequence);
+    std::string quality(lines[at + 3].substr(0, sequence.size()));
+    quality.resize(sequence.size(), 'I');
+    fastq += std::string(lines[at]) + "\n" + std::string(lines[at + 1]) + "\n" + std::string(lines[at + 2]) + "\n" +
+             quality + "\n";
+  }
+  return fastq;
+}
+
+void Check(std::string_view input) {
+  const Records expected = mirelta::test::ReferenceRecords(input);
+  std::string error;
+  const Records plain = Read(input, &error);
+  Expect(plain == expected, "plain input");
+  if (!plain) {
+    Expect(error.starts_with("binary data (a NUL byte in record ") || error.starts_with("record "), "the refusal");
+  }
+  const std::string gzip = Gzip(input);
+  Expect(Read(gzip) == expected, "gzip input");
+  // Cut anywhere after its magic bytes, the compressed input is refused.
+  if (gzip.size() > 2) {
+    const std::size_t cut = 2 + input.size() % (gzip.size() - 2);
+    Expect(!Read(std::string_view(gzip).substr(0, cut)), "cut gzip input");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -59,17 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Read(input);  // damaged gzip is refused with a message; nothing else may happen
     return 0;
   }
-  const Records expected = mirelta::test::ReferenceRecords(input);
-  std::string error;
-  const Records plain = Read(input, &error);
-  Expect(plain == expected, "plain input");
-  if (!plain) Expect(error.starts_with("binary data (a NUL byte in record "), "the refusal");
-  const std::string gzip = Gzip(input);
-  Expect(Read(gzip) == expected, "gzip input");
-  // Cut anywhere after its magic bytes, the compressed input is refused.
-  if (gzip.size() > 2) {
-    const std::size_t cut = 2 + size % (gzip.size() - 2);
-    Expect(!Read(std::string_view(gzip).substr(0, cut)), "cut gzip input");
-  }
+  Check(input);
+  if (input.starts_with('@')) Check(WholeFastq(input));
   return 0;
 }
