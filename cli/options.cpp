@@ -162,10 +162,15 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
 std::string HelpText() {
   return R"(Usage: mirelta-seq COMMAND [OPTIONS] [FILE...]
 
-Applies Mirelta's sequence operations to every record of FASTA or plain sequence files, plain
-or gzip-compressed. No FILE, or "-": standard input. Several files are read in order.
+Applies Mirelta's sequence operations to every record of FASTA, FASTQ or plain sequence files,
+plain or gzip-compressed. No FILE, or "-": standard input. Several files are read in order.
+A byte-order mark and blank lines at the start are skipped; then a first line that starts with
+">" makes FASTA, "@" FASTQ (four lines a record: header, sequence, "+", quality as long as the
+sequence), anything else one record of plain text. Mixing FASTA and FASTQ in a file is an error.
 
-Commands that write FASTA (each record's header line as it was, then the result):
+Commands that write sequences (each record's header line as it was, then the result), as FASTQ
+for FASTQ input (the quality reversed by reverse and revcomp), else as FASTA; translate always
+writes FASTA:
   format                 the record's sequence: its lines joined, blanks removed
   rna | dna              T to U | U to T
   upper | lower          letters to upper | lower case
@@ -174,7 +179,8 @@ Commands that write FASTA (each record's header line as it was, then the result)
   translate [--frame F]  the translation in frame F: 1, 2, 3 (default 1), -1, -2, -3 (frame
                          1-3 of the reverse complement), or 6 for all six, as six records
                          whose header lines end in " frame=F"
-Commands that write a tab-separated table with a header line:
+Commands that write a tab-separated table with a header line (of FASTQ, only the sequences
+are read):
   find PATTERN [--complement]
                          every match, letters compared ignoring case, each search starting
                          after the previous match; --complement searches the complement of
@@ -185,8 +191,10 @@ Commands that write a tab-separated table with a header line:
   stats                  one row per record: name, length, A, C, G, T, other, GC%
 
 Options:
-  -o FILE   write to FILE, through a temporary file renamed when all went well
-  -w N      line width of FASTA output (default 60; 0: one line)
+  -o FILE   write to FILE (or the file its symbolic links lead to) through a temporary file
+            renamed over it when all went well, keeping its permissions and owner; a device
+            or FIFO is written in place
+  -w N      line width of FASTA output (default 60; 0: one line); FASTQ keeps one line
   -s        sequences only, one per line, without header lines
   -q        no progress bar (shown on a terminal for files over 50 MB)
   -h, --help     this help
