@@ -313,6 +313,7 @@ bool FastaReader::NextFastq(FastaRecord& record) {
     FailRecord(number, record.name(), "its third line does not start with '+' (a FASTQ record is four lines)");
   }
   ReadLine(record.quality);
+  if (std::memchr(record.quality.data(), '\0', record.quality.size())) FailBinary(number);
   record.quality.clear();
   if (AtEnd()) FailRecord(number, record.name(), "ends before its quality line");
   ReadLine(record.quality);

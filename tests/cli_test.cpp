@@ -218,6 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NulInHeader", ">a\nAC\n>b\0\nAC\n"s, "binary data (a NUL byte in record 2)"},
         FailureCase{"NulAtALineEnd", "AC\0\n"s, "binary data (a NUL byte in record 1)"},
         FailureCase{"NulInAQuality", "@r\nAC\n+\nI\0\n"s, "binary data (a NUL byte in record 1)"},
+        FailureCase{"NulInAPlusLine", "@r\nAC\n+\0\nII\n"s, "binary data (a NUL byte in record 1)"},
         FailureCase{"FastqQualityShorter", "@r1\nA\n+\nI\n@r2\nAC\n+\nII\n@r3 x\nACGTACGTA\n+\nIIIIIIII\n",
                     "record 3 (r3): quality has 8 letters, sequence 9"},
         FailureCase{"FastqQualityLonger", "@r1\nAC\n+\nIII\n", "record 1 (r1): quality has 3 letters, sequence 2"},
