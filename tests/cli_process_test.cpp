@@ -293,27 +293,34 @@ TEST(CliProgram, FastqGivesWhatSeqkitGives) {
              (index % 2 ? name : "") + "\n" + quality + "\n";
   }
   WriteFile(folder.File("reads.fq"), reads);
+  WriteFile(folder.File("reads.fq.gz"), Gzip(reads));
+  // seqkit reads FASTA after a byte-order mark and empty lines too (it refuses a line of blanks
+  // there, which mirelta-seq skips as it would cut them from any line).
+  WriteFile(folder.File("marked.fa"), "\xEF\xBB\xBF\n\n>a x\nACGTACGT\nAC\n>b\nGG\n");
   const struct {
     std::vector<std::string> ours;
     std::string seqkit;
+    std::string file;
   } cases[] = {
-      {{"revcomp"}, "seq -t dna -r -p"},
-      {{"reverse"}, "seq -t dna -r"},
-      {{"complement"}, "seq -t dna -p"},
-      {{"upper"}, "seq -u"},
-      {{"lower"}, "seq -l"},
-      {{"rna"}, "seq --dna2rna"},
-      {{"format"}, "seq"},
-      {{"revcomp", "-s"}, "seq -t dna -r -p -s -w 0"},
+      {{"revcomp"}, "seq -t dna -r -p", "reads.fq"},
+      {{"reverse"}, "seq -t dna -r", "reads.fq"},
+      {{"complement"}, "seq -t dna -p", "reads.fq"},
+      {{"upper"}, "seq -u", "reads.fq"},
+      {{"lower"}, "seq -l", "reads.fq"},
+      {{"rna"}, "seq --dna2rna", "reads.fq"},
+      {{"format"}, "seq", "reads.fq"},
+      {{"revcomp", "-s"}, "seq -t dna -r -p -s -w 0", "reads.fq"},
+      {{"revcomp"}, "seq -t dna -r -p", "reads.fq.gz"},
+      {{"format", "-w", "4"}, "seq -w 4", "marked.fa"},
   };
   for (const auto& test : cases) {
-    SCOPED_TRACE("seqkit " + test.seqkit);
+    SCOPED_TRACE("seqkit " + test.seqkit + " " + test.file);
     std::vector<std::string> arguments = test.ours;
-    arguments.push_back(folder.File("reads.fq"));
+    arguments.push_back(folder.File(test.file));
     const Result ours = RunProgram(arguments);
     ASSERT_EQ(ours.status, 0) << ours.err;
     const std::string command =
-        "seqkit " + test.seqkit + " " + folder.File("reads.fq") + " > " + folder.File("peer") + " 2> /dev/null";
+        "seqkit " + test.seqkit + " " + folder.File(test.file) + " > " + folder.File("peer") + " 2> /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_TRUE(ours.out == ReadFile(folder.File("peer"))) << "the outputs differ";
   }
