@@ -12,7 +12,7 @@ EnsurePackages cmake clang libclang-rt-14-dev libisal-dev
 
 cmake -S tests/fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++
 cmake --build build-fuzz -j "$(nproc)"
-for target in sequence editor_model fasta_reader; do
+for target in sequence editor_model piece_table fasta_reader; do
   # New inputs go to a scratch folder; the corpus in the repository only seeds the run.
   scratch=$(mktemp -d)
   echo "Fuzzing ${target} for ${seconds} s"
