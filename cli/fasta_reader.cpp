@@ -123,15 +123,24 @@ bool FastaReader::ReadWholeLines(BigBuffer& sequence) {
   const char* from = block + begin_;
   const char* stop = block + end_;
   if (fasta_) {
-    for (const char* search = from; search < stop;) {
-      const auto* header =
-          static_cast<const char*>(std::memchr(search, '>', static_cast<std::size_t>(stop - search)));
-      if (!header) break;
-      if (header == from || header[-1] == '\n') {
-        stop = header;
-        break;
+    // The next header line is searched for a piece at a time, and each piece searched again for
+    // a FASTQ header line while the processor's first cache still holds it.
+    constexpr std::ptrdiff_t kPiece = std::ptrdiff_t{16} << 10;
+    for (const char* piece = from; piece < stop;) {
+      const char* pieceEnd = stop - piece > kPiece ? piece + kPiece : stop;
+      for (const char* search = piece; search < pieceEnd;) {
+        const auto* header =
+            static_cast<const char*>(std::memchr(search, '>', static_cast<std::size_t>(pieceEnd - search)));
+        if (!header) break;
+        if (header == from || header[-1] == '\n') {
+          stop = header;
+          break;
+        }
+        search = header + 1;
       }
-      search = header + 1;
+      pieceEnd = std::min(pieceEnd, stop);
+      CheckNotFastq(from, piece, pieceEnd);
+      piece = pieceEnd;
     }
   }
   const bool cut = stop == block + end_;  // the lines go on to the block's end
@@ -141,7 +150,6 @@ bool FastaReader::ReadWholeLines(BigBuffer& sequence) {
     linesEnd = lastBreak == std::string_view::npos ? from : from + lastBreak + 1;
   }
   if (linesEnd == from) return !cut || from == stop;
-  if (fasta_) CheckNotFastq(from, linesEnd);
   const std::string_view lines(from, static_cast<std::size_t>(linesEnd - from));
   if (counts_ && ActiveKernels().countContent(lines, *counts_)) {
     begin_ = static_cast<std::size_t>(linesEnd - block);
@@ -186,12 +194,11 @@ bool FastaReader::ReadWholeLinesOneByOne(BigBuffer& sequence) {
   return whole;
 }
 
-void FastaReader::CheckNotFastq(const char* from, const char* stop) const {
-  // `from` starts a line.
+void FastaReader::CheckNotFastq(const char* lineStart, const char* from, const char* stop) const {
   for (const char* search = from; search < stop;) {
     const auto* at = static_cast<const char*>(std::memchr(search, '@', static_cast<std::size_t>(stop - search)));
     if (!at) return;
-    if (at == from || at[-1] == '\n') {
+    if (at == lineStart || at[-1] == '\n') {
       const std::string_view line(at, static_cast<std::size_t>(block_ + end_ - at));
       FailRecord(records_ + 1, FirstWord(line), "a FASTQ record in a FASTA file");
     }
@@ -212,7 +219,7 @@ void FastaReader::ReadLine(BigBuffer& line) {
 }
 
 void FastaReader::ReadSequenceLine(BigBuffer& sequence, std::size_t lineStart) {
-  if (fasta_ && !AtEnd()) CheckNotFastq(block_ + begin_, block_ + begin_ + 1);
+  if (fasta_ && !AtEnd()) CheckNotFastq(block_ + begin_, block_ + begin_, block_ + begin_ + 1);
   ReadLine(sequence);
   CleanLine(sequence, lineStart);
 }

@@ -68,8 +68,9 @@ class FastaReader {
   bool NextFastq(FastaRecord& record);
   /// Reads one whole line, however many blocks it takes, without its LF.
   void ReadLine(BigBuffer& line);
-  /// Fails when a FASTA sequence line starting at `line` is the header of a FASTQ record.
-  void CheckNotFastq(const char* line, const char* stop) const;
+  /// Fails when a line of FASTA that starts in [from, stop) is the header of a FASTQ record;
+  /// `lineStart` starts a line, at or before `from`.
+  void CheckNotFastq(const char* lineStart, const char* from, const char* stop) const;
   /// Reads the rest of a header line, the ">" included, into `header`.
   void ReadHeaderLine(std::string& header);
   /// Appends the cleaned text of the sequence lines that end inside the block read; stops at a

@@ -162,19 +162,23 @@ TEST(CliReader, LongFastqAcrossBlocksMatchesALiteralReading) {
 }
 
 TEST(CliReader, FastqRecordInFastaWhereverABlockEnds) {
-  // A FASTQ header line found inside the whole lines of a block, at the start of a block, or
-  // cut by a block's end.
+  // A FASTQ header line found inside the whole lines of a block, at the start of a block, cut
+  // by a block's end, or about where the header search moves on to its next 16 KB (counted from
+  // the end of the first header line), behind a FASTA header line there or not.
   constexpr std::size_t kBlock = std::size_t{2} << 20;
-  for (const std::size_t at : {kBlock - 1000, kBlock, kBlock - 3}) {
-    std::string input = ">f\n";
-    while (input.size() + 61 <= at) input += std::string(60, 'A') + "\n";
-    input += std::string(at - input.size() - 1, 'C') + "\n@r2 x\nAC\n+\nII\n";
-    input += std::string(kBlock, 'G') + "\n";
-    try {
-      ReadBytes(input);
-      FAIL() << at << ": no error";
-    } catch (const CliError& error) {
-      EXPECT_STREQ(error.what(), "record 2 (r2): a FASTQ record in a FASTA file") << at;
+  constexpr std::size_t kPiece = (std::size_t{16} << 10) + 3;
+  for (const std::size_t at : {kBlock - 1000, kBlock, kBlock - 3, kPiece - 1, kPiece, kPiece + 1}) {
+    for (const bool fastaBefore : {false, true}) {
+      std::string input = ">f\n";
+      while (input.size() + 61 <= at) input += std::string(60, 'A') + "\n";
+      input += std::string(at - input.size() - 1, 'C') + "\n" + (fastaBefore ? ">g\nT\n" : "") + "@r x\nAC\n+\nII\n";
+      input += std::string(kBlock, 'G') + "\n";
+      try {
+        ReadBytes(input);
+        FAIL() << at << ": no error";
+      } catch (const CliError& error) {
+        EXPECT_EQ(error.what(), "record "s + (fastaBefore ? "3" : "2") + " (r): a FASTQ record in a FASTA file") << at;
+      }
     }
   }
 }
