@@ -7,8 +7,12 @@
 // memory is its own. Then, on 100 MB and 1 GB, the commands a user waits for while working on
 // the sequence: a keystroke accepted and one refused by DNA Typing, Select All, Sel From...
 // To..., Find String, Format of the same bases as FASTA lines, Find ORF.
+// With --scale [sizes], how the waits grow with a text in one line (1 MB, 1 GB, 3 GB by
+// default): keystrokes, paste, undo, redo, a held key, every page and tab, Find String, Select
+// All, Save beside a plain write, Copy To Input, and the resident memory as it grows.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QProcess>
@@ -331,6 +335,303 @@ int MeasureCommands(std::size_t bases) {
   return ok ? 0 : 1;
 }
 
+/// A text file of `bases` random ACGT in one line, without a line break, written a block at a
+/// time so that the process's memory stays small; the seed is fixed, so each run gets the
+/// same bases.
+void WriteOneLine(const std::string& name, std::size_t bases) {
+  std::mt19937_64 random(20240601);
+  std::ofstream file(name, std::ios::binary);
+  std::string block(std::size_t{1} << 20, 'A');
+  for (std::size_t done = 0; done < bases; done += block.size()) {
+    const std::size_t size = std::min(block.size(), bases - done);
+    for (std::size_t i = 0; i < size; i += 32) {
+      std::uint64_t bits = random();
+      for (std::size_t j = i; j < std::min(size, i + 32); ++j, bits >>= 2) {
+        block[j] = "ACGT"[bits & 3];
+      }
+    }
+    file.write(block.data(), static_cast<std::streamsize>(size));
+  }
+}
+
+/// A plain write of `size` bytes of ACGT to `name` (created or emptied), 16 MB per write, fsync:
+/// what Save is held to, with no temporary file, worker thread or progress dialog.
+void PlainWriteOf(const std::string& name, std::int64_t size) {
+  static const std::string block = [] {
+    std::string bytes(std::size_t{16} << 20, 'A');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = "ACGT"[(i * 7 + i / 3) & 3];
+    return bytes;
+  }();
+  const int file = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (file < 0) return;
+  while (size > 0) {
+    const auto chunk = static_cast<std::size_t>(
+        std::min<std::int64_t>(size, static_cast<std::int64_t>(block.size())));
+    const ssize_t written = ::write(file, block.data(), chunk);
+    if (written <= 0) break;
+    size -= written;
+  }
+  ::fsync(file);
+  ::close(file);
+}
+
+/// MB available to new processes (MemAvailable of /proc/meminfo).
+double AvailableMegabytes() {
+  std::ifstream info("/proc/meminfo");
+  std::string line;
+  while (std::getline(info, line)) {
+    if (line.rfind("MemAvailable:", 0) == 0) return std::stod(line.substr(13)) / 1024.0;
+  }
+  return -1;
+}
+
+/// The --scale table of one text size: times of the user's steps, each followed by a repaint
+/// of the window, and the resident memory as it grows.
+class ScaleTable {
+ public:
+  /// Repeats of a step stop once their total passes this: the step is printed, not repeated.
+  static constexpr double kRepeatBudgetMs = 60'000;
+
+  ScaleTable(std::size_t bases, double emptyMb) : bases_(bases), emptyMb_(emptyMb) {}
+
+  /// One timed run of a step.
+  void Once(const char* step, double ms) { Row(step, ms, ms, 1, ""); }
+
+  /// Times measured elsewhere, of `wanted` runs: median and max.
+  void Times(const char* step, std::vector<double> times, int wanted) {
+    if (times.empty()) return;
+    std::sort(times.begin(), times.end());
+    Row(step, times[times.size() / 2], times.back(), static_cast<int>(times.size()),
+        static_cast<int>(times.size()) < wanted ? "  (repeats cut: over 60 s in all)" : "");
+  }
+
+  /// A burst of `count` runs in a row: their total and the longest single one.
+  void Burst(const char* step, int count, const std::function<void()>& run) {
+    double total = 0, longest = 0;
+    int done = 0;
+    while (done < count && total < 2 * kRepeatBudgetMs) {
+      const double ms = Milliseconds(run);
+      total += ms;
+      longest = std::max(longest, ms);
+      ++done;
+    }
+    std::printf("  %-50s %11.1f %10.2f %6d  (total; max = longest single event)%s\n", step, total,
+                longest, done, done < count ? ", cut: over 120 s" : "");
+    std::fflush(stdout);
+  }
+
+  /// A resident memory figure in MB, also as "a × the text + b MB" where b is the empty
+  /// program's resident memory before the text was read.
+  void Memory(const char* what, double megabytes) {
+    const double perByte = (megabytes - emptyMb_) * 1048576.0 / static_cast<double>(bases_);
+    std::printf("  %-50s %8.0f MB = %.2f × the text + %.0f MB\n", what, megabytes, perByte,
+                emptyMb_);
+    std::fflush(stdout);
+  }
+
+  void Note(const std::string& note) {
+    std::printf("  note: %s\n", note.c_str());
+    std::fflush(stdout);
+  }
+
+ private:
+  void Row(const char* step, double median, double longest, int runs, const char* remark) {
+    if (runs == 1) {
+      std::printf("  %-50s %11.2f %10s %6d%s\n", step, median, "", runs, remark);
+    } else {
+      std::printf("  %-50s %11.2f %10.2f %6d%s\n", step, median, longest, runs, remark);
+    }
+    std::fflush(stdout);
+  }
+
+  std::size_t bases_;
+  double emptyMb_;
+};
+
+/// One size of --scale, in a process of its own: a file of `bases` random ACGT in one line
+/// opened through start-up as the command line opens it, then what a user waits for on it.
+int MeasureScale(std::size_t bases) {
+  const double available = AvailableMegabytes();
+  const double textMb = static_cast<double>(bases) / 1048576.0;
+  std::printf("\n%zu bases of random ACGT in one line (%.0f MB), %.0f MB available\n", bases,
+              static_cast<double>(bases) / 1e6, available);
+  if (available >= 0 && available < 3.5 * textMb + 1024) {
+    std::printf("  skipped: the run may need about 3.5 × the text; too little memory is free\n");
+    return 0;
+  }
+  const std::string name = TemporaryName("scale.txt");
+  WriteOneLine(name, bases);
+  const double emptyMb = StatusMegabytes("VmRSS");
+  ScaleTable table(bases, emptyMb);
+  std::printf("  %-50s %11s %10s %6s\n", "step (ms to the painted window)", "ms (median)", "max",
+              "runs");
+
+  std::unique_ptr<mirelta::TSDIAppForm> window;
+  table.Once("start-up with the file to the painted window", Milliseconds([&] {
+               window = mirelta::CreateWindows({QString::fromStdString(name)});
+               window->show();
+               window->repaint();
+             }));
+  std::remove(name.c_str());
+  window->activateWindow();
+  if (!QTest::qWaitForWindowActive(window.get())) return 1;
+  table.Memory("resident after start-up", StatusMegabytes("VmRSS"));
+
+  auto* pages = window->findChild<QTabWidget*>("PageControl1");
+  auto* reverseTabs = window->findChild<QTabBar*>("TabControl1");
+  auto* frameTabs = window->findChild<QTabBar*>("TabControl2");
+  auto* input = window->findChild<mirelta::SequenceEditor*>("Memo1");
+  auto* reverse = window->findChild<mirelta::SequenceEditor*>("Memo2");
+  QAction* typing = window->findChild<QAction*>("DNATyping1");
+  if (!pages || !reverseTabs || !frameTabs || !input || !reverse || !typing) {
+    std::printf("  a control was not found by its name\n");
+    return 1;
+  }
+  if (input->textLength() != static_cast<std::int64_t>(bases)) {
+    table.Note("the Input text holds " + std::to_string(input->textLength()) + " bytes");
+  }
+
+  // A page or tab picked with the mouse, to the painted result.
+  auto pick = [&](QTabBar* bar, int index) {
+    return Milliseconds([&] {
+      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+      window->repaint();
+    });
+  };
+  table.Once("first visit: Reverse/Complement page (Reverse)", pick(pages->tabBar(), 1));
+  table.Once("first visit: Complement tab", pick(reverseTabs, 1));
+  table.Once("first visit: Reverse + Complement tab", pick(reverseTabs, 2));
+  table.Once("first visit: Translate page (First Frame)", pick(pages->tabBar(), 2));
+  table.Once("first visit: Second Frame tab", pick(frameTabs, 1));
+  table.Once("first visit: Third Frame tab", pick(frameTabs, 2));
+  table.Once("back to Input page", pick(pages->tabBar(), 0));
+  table.Once("later visit: Reverse/Complement page (last tab)", pick(pages->tabBar(), 1));
+  table.Once("later visit: Reverse tab", pick(reverseTabs, 0));
+  table.Once("later visit: Complement tab", pick(reverseTabs, 1));
+  table.Once("later visit: Reverse + Complement tab", pick(reverseTabs, 2));
+  table.Once("later visit: Translate page (last tab)", pick(pages->tabBar(), 2));
+  table.Once("later visit: First Frame tab", pick(frameTabs, 0));
+  table.Once("later visit: Second Frame tab", pick(frameTabs, 1));
+  table.Once("later visit: Third Frame tab", pick(frameTabs, 2));
+  table.Once("later visit: Input page", pick(pages->tabBar(), 0));
+  table.Memory("resident after every page and tab", StatusMegabytes("VmRSS"));
+
+  // Typing in the middle of the text with DNA Typing on.
+  if (!typing->isChecked()) typing->trigger();
+  input->setFocus();
+  input->setSelStart(static_cast<std::int64_t>(bases / 2));
+  input->setSelLength(0);
+  window->repaint();
+  auto key = [&](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    return [&, key, modifiers] {
+      QTest::keyClick(input, static_cast<Qt::Key>(key), modifiers);
+      window->repaint();
+    };
+  };
+  auto letter = [&](char letter) {
+    return [&, letter] {
+      QTest::keyClick(input, letter);
+      window->repaint();
+    };
+  };
+  const QString sixty = QStringLiteral("ACGTTGCAAC").repeated(6);
+  QGuiApplication::clipboard()->setText(sixty);
+  // The steps of a round change the length by these; a step that does not is noted.
+  std::vector<std::string> unexpected;
+  auto expectGrowth = [&](const char* step, std::int64_t before, std::int64_t growth) {
+    if (input->textLength() != before + growth) unexpected.emplace_back(step);
+  };
+  // Each step alone, so that its median and max are its own; the order keeps each undo to the
+  // one keystroke typed after a paste (consecutive typing merges into one undo step).
+  struct RoundStep {
+    const char* name;
+    std::function<void()> run;
+    std::int64_t growth;
+  };
+  const std::vector<RoundStep> round = {
+      {"paste of 60 bases (Ctrl+V)", key(Qt::Key_V, Qt::ControlModifier), 60},
+      {"accepted keystroke 'a'", letter('a'), 1},
+      {"undo of the keystroke (Ctrl+Z)", key(Qt::Key_Z, Qt::ControlModifier), -1},
+      {"redo of the keystroke (Ctrl+Y)", key(Qt::Key_Y, Qt::ControlModifier), 1},
+      {"Backspace", key(Qt::Key_Backspace), -1},
+      {"refused keystroke 'x' (DNA Typing on)", letter('x'), 0},
+  };
+  std::vector<std::vector<double>> roundTimes(round.size());
+  std::vector<double> roundTotals(round.size());
+  const int kRounds = 21;
+  for (int r = 0; r < kRounds; ++r) {
+    for (std::size_t s = 0; s < round.size(); ++s) {
+      if (roundTotals[s] >= ScaleTable::kRepeatBudgetMs) continue;
+      const std::int64_t before = input->textLength();
+      roundTimes[s].push_back(Milliseconds(round[s].run));
+      roundTotals[s] += roundTimes[s].back();
+      if (r == 0) expectGrowth(round[s].name, before, round[s].growth);
+    }
+  }
+  for (std::size_t s = 0; s < round.size(); ++s) {
+    table.Times(round[s].name, roundTimes[s], kRounds);
+  }
+  for (const std::string& step : unexpected) {
+    table.Note(step + " did not change the text as a user expects");
+  }
+  table.Burst("holding a key: 100 'a' in a row", 100, letter('a'));
+  table.Burst("typing 1,000 keys ('a')", 1000, letter('a'));
+  table.Memory("resident after typing 1,000 keys", StatusMegabytes("VmRSS"));
+
+  // Find String through the dialog, from Enter in the pattern field to the painted window; the
+  // 32-letter pattern occurs in random ACGT with a chance of about 1 in 10^10 per gigabase.
+  const QString absent = QStringLiteral("ACGTTGCAACGTTGCATGCAACGTTGCAACGT");
+  auto findString = [&](mirelta::SequenceEditor* editor) {
+    editor->setSelStart(0);
+    editor->setSelLength(0);
+    Clock::time_point entered;
+    mirelta::test::OnNextModal<mirelta::TForm1>([&](mirelta::TForm1* dialog) {
+      dialog->Edit1->setText(absent);
+      entered = Clock::now();
+      QTest::keyClick(dialog->Edit1, Qt::Key_Return);
+    });
+    window->findChild<QAction*>("String1")->trigger();
+    window->repaint();
+    const double ms = Since(entered);
+    if (editor->selLength() != 0) table.Note("Find String found the pattern that should be absent");
+    return ms;
+  };
+  table.Once("Find String, absent pattern, Input page", findString(input));
+  table.Once("Select All (Ctrl+A), Input page", Milliseconds([&] {
+               QTest::keySequence(window.get(), QKeySequence(Qt::CTRL | Qt::Key_A));
+               window->repaint();
+             }));
+  table.Once("Reverse/Complement page after the typing", pick(pages->tabBar(), 1));
+  table.Once("Find String, absent pattern, Reverse/Complement", findString(reverse));
+  table.Memory("resident after Find String on both pages", StatusMegabytes("VmRSS"));
+
+  // Save of the Reverse page's text beside a plain write of as many bytes to the same folder,
+  // alternately, so that both see the same machine.
+  const std::string saved = TemporaryName("scale-save.txt");
+  const std::string written = TemporaryName("scale-write.txt");
+  const int saveRounds = bases < 2'000'000'000 ? 3 : 1;
+  std::vector<double> saves, writes;
+  for (int r = 0; r < saveRounds; ++r) {
+    saves.push_back(Milliseconds([&] { reverse->saveToFile(QString::fromStdString(saved)); }));
+    writes.push_back(Milliseconds([&] { PlainWriteOf(written, reverse->textLength()); }));
+  }
+  table.Times("Save of Memo2 (Reverse page)", saves, saveRounds);
+  table.Times("plain write + fsync of as many bytes, same folder", writes, saveRounds);
+  const auto savedSize = std::filesystem::exists(saved) ? std::filesystem::file_size(saved) : 0;
+  if (savedSize != static_cast<std::uintmax_t>(reverse->textLength())) {
+    table.Note("the saved file holds " + std::to_string(savedSize) + " bytes");
+  }
+  std::remove(saved.c_str());
+  std::remove(written.c_str());
+
+  table.Once("Copy To Input (Edit menu), Reverse page", Milliseconds([&] {
+               window->findChild<QAction*>("CopyToInputWindow1")->trigger();
+               window->repaint();
+             }));
+  table.Memory("peak resident (VmHWM)", StatusMegabytes("VmHWM"));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -343,6 +644,25 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--commands") {
     QApplication application(argc, argv);
     return MeasureCommands(std::stoull(argv[2]));
+  }
+  if (argc == 3 && std::string(argv[1]) == "--scale-one") {
+    QApplication application(argc, argv);
+    return MeasureScale(std::stoull(argv[2]));
+  }
+  if ((argc == 2 || argc == 3) && std::string(argv[1]) == "--scale") {
+    QCoreApplication application(argc, argv);
+    const QString sizes = argc == 3 ? QString::fromLocal8Bit(argv[2])
+                                    : QStringLiteral("1000003,1000000007,3000000017");
+    std::printf("Random ACGT in one line opened at start-up into the Input editor, caret in the"
+                " middle, DNA Typing on;\nms to the painted window (each step followed by a"
+                " repaint), key events sent to Memo1, pages and tabs\nclicked with the mouse,"
+                " Find String from Enter in the dialog; memory = resident MB, also as a share of"
+                " the\ntext plus the empty program. Each size runs in a process of its own.\n");
+    std::fflush(stdout);
+    for (const QString& bases : sizes.split(',', Qt::SkipEmptyParts)) {
+      QProcess::execute(QString::fromLocal8Bit(argv[0]), {"--scale-one", bases.trimmed()});
+    }
+    return 0;
   }
   QCoreApplication application(argc, argv);
   std::printf("Main window, offscreen, times in ms to the painted window (page and tab picks with"
