@@ -192,8 +192,8 @@ are read):
 
 Options:
   -o FILE   write to FILE (or the file its symbolic links lead to) through a temporary file
-            renamed over it when all went well, keeping its permissions and owner; a device
-            or FIFO is written in place
+            renamed over it when all went well, keeping its permissions and owner; a device,
+            a FIFO or /dev/stdout is written in place
   -w N      line width of FASTA output (default 60; 0: one line); FASTQ keeps one line
   -s        sequences only, one per line, without header lines
   -q        no progress bar (shown on a terminal for files over 50 MB)

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "cli/cli_error.h"
 
@@ -41,6 +43,20 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+/// The program's own file descriptor that `path` names (/dev/stdout, /dev/fd/1, ...), or -1.
+int OwnDescriptor(const std::string& path) {
+  if (path == "/dev/stdout") return 1;
+  if (path == "/dev/stderr") return 2;
+  for (const std::string_view folder : {"/dev/fd/", "/proc/self/fd/"}) {
+    if (!path.starts_with(folder) || path.size() == folder.size()) continue;
+    int fd = -1;
+    const char* end = path.data() + path.size();
+    const auto [last, error] = std::from_chars(path.data() + folder.size(), end, fd);
+    if (error == std::errc() && last == end) return fd;
+  }
+  return -1;
+}
+
 /// The file that writing to `path` reaches: symbolic links followed, the last one too when its
 /// target does not exist yet, so that the link stays and its target gets the output.
 std::string FollowLinks(const std::string& path) {
@@ -63,17 +79,25 @@ OutputFile::OutputFile(const std::string& path) : path_(path) {
   blocks_[0].resize(kBlockSize);
   buffer_ = blocks_[0].data();
   if (path_.empty()) return;
-  target_ = FollowLinks(path_);
-  struct stat target {};
-  const bool exists = ::stat(target_.c_str(), &target) == 0;
-  if (exists && S_ISDIR(target.st_mode)) Fail(EISDIR);
-  if (exists && !S_ISREG(target.st_mode)) {
-    // A device, pipe or socket is written in place: replacing it would remove the node.
-    fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+  // A descriptor the program was given is written where it stands, as the shell opened it
+  // (appending, say), whatever it leads to.
+  if (const int own = OwnDescriptor(path_); own >= 0) {
+    fd_ = ::fcntl(own, F_DUPFD_CLOEXEC, 3);
     if (fd_ < 0) Fail(errno);
     inPlace_ = true;
     return;
   }
+  struct stat target {};
+  const bool exists = ::stat(path_.c_str(), &target) == 0;
+  if (exists && S_ISDIR(target.st_mode)) Fail(EISDIR);
+  if (exists && !S_ISREG(target.st_mode)) {
+    // A device, pipe or socket is written in place: replacing it would remove the node.
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd_ < 0) Fail(errno);
+    inPlace_ = true;
+    return;
+  }
+  target_ = FollowLinks(path_);
   // A file the user may not write is not replaced either, as the shell's ">" would not.
   if (exists && ::access(target_.c_str(), W_OK) != 0) Fail(errno);
   std::string pattern = FolderOf(target_) + "/." + BaseName(target_) + ".XXXXXX";

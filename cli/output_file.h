@@ -4,7 +4,8 @@
 // when the whole run succeeded. Until then an existing file stays whole; a failed run (an
 // exception, or a signal that ends the program) removes the temporary file. The new file keeps
 // the old one's permissions, and its owner where the run may set it. A device, pipe or socket
-// is written in place, never replaced.
+// is written in place, never replaced, and so is a descriptor the program was given
+// (/dev/stdout, /dev/fd/N).
 //
 // A broken pipe on standard output ends the program quietly: SIGPIPE keeps its default action,
 // so the process ends as `head` expects (status 141 in a shell), as seqkit's does; where SIGPIPE

@@ -237,6 +237,35 @@ TEST(CliProgram, SpecialFilesAreWrittenInPlace) {
   struct stat fifo {};
   ASSERT_EQ(::lstat(folder.File("fifo").c_str(), &fifo), 0);
   EXPECT_TRUE(S_ISFIFO(fifo.st_mode));
+
+  // -o /dev/stdout in a pipeline: its links end in a pipe, which is not a path to follow.
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+  const pid_t piped = StartProgram({"revcomp", "-o", "/dev/stdout", folder.File("good.fa")}, &actions);
+  posix_spawn_file_actions_destroy(&actions);
+  ASSERT_GT(piped, 0);
+  ::close(pipeEnds[1]);
+  std::string read;
+  char bytes[4096];
+  for (ssize_t count; (count = ::read(pipeEnds[0], bytes, sizeof bytes)) > 0;) read.append(bytes, static_cast<std::size_t>(count));
+  ::close(pipeEnds[0]);
+  waitpid(piped, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(read, ">a\nAAACGT\n>b\nGCC\n");
+  // ... or onto a file that the shell opened for appending: the file keeps what it held.
+  WriteFile(folder.File("log"), "before\n");
+  for (const std::string& name : {std::string("/dev/stdout"), std::string("/dev/fd/1"), std::string("/proc/self/fd/1")}) {
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, folder.File("log").c_str(), O_WRONLY | O_APPEND, 0);
+    const pid_t appending = StartProgram({"revcomp", "-w0", "-o", name, folder.File("good.fa")}, &actions);
+    posix_spawn_file_actions_destroy(&actions);
+    waitpid(appending, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name;
+  }
+  EXPECT_EQ(ReadFile(folder.File("log")), "before\n>a\nAAACGT\n>b\nGCC\n>a\nAAACGT\n>b\nGCC\n>a\nAAACGT\n>b\nGCC\n");
 }
 
 TEST(CliProgram, AFastqRecordItCannotReadFailsTheRunAndWritesNothing) {
