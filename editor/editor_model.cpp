@@ -11,6 +11,7 @@
 #include "editor/byte_scan.h"
 #include "editor/every_core.h"
 #include "editor/held_text.h"
+#include "editor/text_source.h"
 
 namespace mirelta {
 
@@ -132,7 +133,7 @@ void EditorModel::SetText(std::string_view text) {
   TextReplaced(held.length);
   holdsLineBreak_ = held.lineBreaks > 0;
   if (keepRows) {
-    layout_.Replace(Text(), change.position, removed, change.inserted);
+    layout_.Replace(ContiguousSource(Text()), change.position, removed, change.inserted);
   } else {
     layout_.Invalidate(*holdsLineBreak_);
   }
@@ -346,16 +347,16 @@ void EditorModel::SetSelection(Position anchor, Position caret) {
 // ---- Rows and displayed lines ----
 
 EditorModel::Position EditorModel::RowCount(int columns) const {
-  return layout_.RowCount(Text(), Columns(columns));
+  return layout_.RowCount(ContiguousSource(Text()), Columns(columns));
 }
 
 EditorModel::Row EditorModel::RowAt(Position r, int columns) const {
-  const RowLayout::Row row = layout_.RowAt(Text(), r, Columns(columns));
+  const RowLayout::Row row = layout_.RowAt(ContiguousSource(Text()), r, Columns(columns));
   return {row.start, row.end};
 }
 
 EditorModel::Position EditorModel::RowOf(Position p, int columns) const {
-  return layout_.RowOf(Text(), p, Columns(columns));
+  return layout_.RowOf(ContiguousSource(Text()), p, Columns(columns));
 }
 
 EditorModel::Position EditorModel::LineCount(int columns) const {
@@ -389,7 +390,7 @@ void EditorModel::Splice(Position position, std::string_view removed, std::strin
   if (insertLength > 0) std::memmove(base + position, inserted.data(), insertLength);
   if (grown.bytes) storage_ = std::move(grown);
   length_ += insertLength - removeLength;
-  layout_.Replace(Text(), position, removed, insertLength);
+  layout_.Replace(ContiguousSource(Text()), position, removed, insertLength);
   if (inserted.find('\r') != std::string_view::npos) {
     holdsLineBreak_ = true;
   } else if (removed.find('\r') != std::string_view::npos) {

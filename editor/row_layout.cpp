@@ -5,6 +5,7 @@
 
 #include "editor/byte_scan.h"
 #include "editor/line_wrapper.h"
+#include "editor/text_reader.h"
 
 namespace mirelta {
 
@@ -12,22 +13,21 @@ namespace {
 
 using Position = RowLayout::Position;
 
-/// The `length` bytes of `text` from `from` on.
-std::string_view Slice(std::string_view text, Position from, Position length) {
-  return text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(length));
+/// Number of blanks in [from, to) of `text`.
+Position CountBlanks(const TextSource& text, Position from, Position to) {
+  return CountByte(text, kWrapBlank, from, to);
 }
 
-Position CountOf(std::string_view bytes, char byte) {
-  return static_cast<Position>(scan::CountByte(bytes, byte));
-}
-
-Position CountBlanks(std::string_view bytes) { return CountOf(bytes, LineWrapper::kBlank); }
-
-/// Calls visit(offset) with the offset after each line feed of `bytes`, in order.
+/// Calls visit(position) with the position after each line feed in [from, to) of `text`, in
+/// order.
 template <class Visit>
-void ForEachLineStart(std::string_view bytes, Visit&& visit) {
-  scan::ForEachByte(bytes, '\n',
-                    [&](std::size_t lineFeed) { visit(static_cast<Position>(lineFeed) + 1); });
+void ForEachLineStart(const TextSource& text, Position from, Position to, Visit&& visit) {
+  ForEachSpan(text, from, to, [&](Position at, std::string_view span) {
+    scan::ForEachByte(span, '\n', [&](std::size_t lineFeed) {
+      visit(at + static_cast<Position>(lineFeed) + 1);
+    });
+    return true;
+  });
 }
 
 Position ArithmeticRows(Position length, Position columns) {
@@ -36,10 +36,10 @@ Position ArithmeticRows(Position length, Position columns) {
 
 Position WrappedRows(std::string_view line, Position columns) {
   if (std::ssize(line) <= columns) return 1;
-  LineWrapper wrapper(line, columns);
+  LineWrapper wrapper(ViewLine(line), columns);
   Position rows = 0;
   for (Position start = 0; start < std::ssize(line);) {
-    LineWrapper::Rows step = wrapper.From(start);
+    const auto step = wrapper.From(start);
     rows += step.count;
     start = step.next;
   }
@@ -51,10 +51,10 @@ RowLayout::Row WrappedRow(std::string_view line, Position columns, Position row,
                           RowLayout::RowStart from) {
   const Position length = std::ssize(line);
   if (length <= columns) return {0, length};
-  LineWrapper wrapper(line, columns);
+  LineWrapper wrapper(ViewLine(line), columns);
   Position first = from.row;
   for (Position start = from.start; start < length;) {
-    LineWrapper::Rows step = wrapper.From(start);
+    const auto step = wrapper.From(start);
     if (row < first + step.count) {
       const Position index = row - first;
       const Position rowStart = start + index * columns;
@@ -72,10 +72,10 @@ RowLayout::RowStart WrappedRowOf(std::string_view line, Position columns, Positi
                                  RowLayout::RowStart from) {
   const Position length = std::ssize(line);
   if (length <= columns) return {0, 0};
-  LineWrapper wrapper(line, columns);
+  LineWrapper wrapper(ViewLine(line), columns);
   Position first = from.row;
   for (Position start = from.start;;) {
-    LineWrapper::Rows step = wrapper.From(start);
+    const auto step = wrapper.From(start);
     if (offset < step.next || step.next >= length) {
       const Position index = std::min((offset - start) / columns, step.count - 1);
       return {first + index, start + index * columns};
@@ -117,6 +117,7 @@ void RowLayout::Release() {
   lines_ = Partitioning();
   rows_ = Partitioning();
   std::vector<LongLine>().swap(longLines_);
+  std::string().swap(scratch_);
 }
 
 Position RowLayout::ContentLength(Position line) const {
@@ -125,8 +126,13 @@ Position RowLayout::ContentLength(Position line) const {
   return line + 1 < lines_.Count() ? next - start - 2 : next - start;
 }
 
-std::string_view RowLayout::Content(std::string_view text, Position line) const {
-  return Slice(text, lines_.Start(line), ContentLength(line));
+std::string_view RowLayout::ShortContent(const TextSource& text, Position line) {
+  const Position start = lines_.Start(line);
+  return Window(text, start, start + ContentLength(line), scratch_);
+}
+
+SourceLine RowLayout::LongContent(const TextSource& text, Position line) const {
+  return SourceLine(text, lines_.Start(line), ContentLength(line));
 }
 
 RowLayout::LongLines::iterator RowLayout::LongLineFrom(Position line) {
@@ -138,27 +144,29 @@ RowLayout::LongLine* RowLayout::FindLongLine(Position line) {
   return entry != longLines_.end() && entry->line == line ? &*entry : nullptr;
 }
 
-Position RowLayout::FreshLineRows(LongLine* entry, std::string_view content) {
-  return entry != nullptr ? WrapLongLine(*entry, content) : ShortLineRows(content);
+Position RowLayout::FreshLineRows(LongLine* entry, const TextSource& text, Position line) {
+  return entry != nullptr ? WrapLongLine(*entry, text) : ShortLineRows(text, line);
 }
 
-Position RowLayout::ShortLineRows(std::string_view content) const {
-  return WrappedRows(content, columns_);
+Position RowLayout::ShortLineRows(const TextSource& text, Position line) {
+  if (ContentLength(line) <= columns_) return 1;
+  return WrappedRows(ShortContent(text, line), columns_);
 }
 
-Position RowLayout::WrapLongLine(LongLine& entry, std::string_view content) const {
+Position RowLayout::WrapLongLine(LongLine& entry, const TextSource& text) const {
   if (entry.blanks == 0) {
     entry.runs.Release();
-    return ArithmeticRows(std::ssize(content), columns_);
+    return ArithmeticRows(ContentLength(entry.line), columns_);
   }
-  return entry.runs.Wrap(content, columns_);
+  return entry.runs.Wrap(LongContent(text, entry.line), columns_);
 }
 
-void RowLayout::EnsureLines(std::string_view text) {
+void RowLayout::EnsureLines(const TextSource& text) {
   if (linesValid_) return;
   columns_ = 0;
   longLines_.clear();
-  lines_.Restart(oneLine_ ? 1 : CountOf(text, '\n') + 1);
+  const Position textLength = text.Length();
+  lines_.Restart(oneLine_ ? 1 : CountByte(text, '\n', 0, textLength) + 1);
   lines_.Append(0);
   Position line = 0;
   Position lineStart = 0;
@@ -169,21 +177,23 @@ void RowLayout::EnsureLines(std::string_view text) {
     lineStart = next;
   };
   if (!oneLine_) {
-    ForEachLineStart(text, [&](Position next) {
+    ForEachLineStart(text, 0, textLength, [&](Position next) {
       addLine(next, next - 2);
       lines_.Append(next);
     });
   }
-  addLine(std::ssize(text), std::ssize(text));
-  lines_.Append(std::ssize(text));
+  addLine(textLength, textLength);
+  lines_.Append(textLength);
   longLines_.reserve(longLines.size());
   for (Position longLine : longLines) {
-    longLines_.push_back({longLine, CountBlanks(Content(text, longLine)), {}});
+    const Position start = lines_.Start(longLine);
+    longLines_.push_back(
+        {longLine, CountBlanks(text, start, start + ContentLength(longLine)), {}});
   }
   linesValid_ = true;
 }
 
-void RowLayout::EnsureRows(std::string_view text, Position columns) {
+void RowLayout::EnsureRows(const TextSource& text, Position columns) {
   EnsureLines(text);
   if (columns_ == columns) return;
   columns_ = columns;
@@ -196,29 +206,28 @@ void RowLayout::EnsureRows(std::string_view text, Position columns) {
     rows_.Append(row);
     const Position length = ContentLength(line);
     if (nextLong < longLines_.size() && longLines_[nextLong].line == line) {
-      row += WrapLongLine(longLines_[nextLong++], Content(text, line));
+      row += WrapLongLine(longLines_[nextLong++], text);
     } else if (length <= columns) {
       row += 1;
     } else {
-      row += ShortLineRows(Content(text, line));
+      row += WrappedRows(ShortContent(text, line), columns);
     }
   }
   rows_.Append(row);
 }
 
-Position RowLayout::RowCount(std::string_view text, Position columns) {
+Position RowLayout::RowCount(const TextSource& text, Position columns) {
   EnsureRows(text, columns);
   return rows_.End();
 }
 
-RowLayout::Row RowLayout::RowAt(std::string_view text, Position row, Position columns) {
+RowLayout::Row RowLayout::RowAt(const TextSource& text, Position row, Position columns) {
   EnsureRows(text, columns);
   row = std::clamp<Position>(row, 0, rows_.End() - 1);
   const Position line = rows_.Find(row);
   const Position index = row - rows_.Start(line);
   const Position lineStart = lines_.Start(line);
-  const std::string_view content = Content(text, line);
-  const Position length = std::ssize(content);
+  const Position length = ContentLength(line);
   Row local{0, length};
   if (const LongLine* longLine = FindLongLine(line)) {
     if (longLine->blanks == 0) {
@@ -230,18 +239,17 @@ RowLayout::Row RowLayout::RowAt(std::string_view text, Position row, Position co
   } else if (length > columns) {
     // Rows asked one after another (painting, reading every line) go on from the last one.
     const bool goOn = cursor_.line == line && cursor_.start.row <= index;
-    local = WrappedRow(content, columns, index, goOn ? cursor_.start : RowStart{});
+    local = WrappedRow(ShortContent(text, line), columns, index, goOn ? cursor_.start : RowStart{});
     cursor_ = {line, {index, local.start}};
   }
   return {lineStart + local.start, lineStart + local.end};
 }
 
-Position RowLayout::RowOf(std::string_view text, Position position, Position columns) {
+Position RowLayout::RowOf(const TextSource& text, Position position, Position columns) {
   EnsureRows(text, columns);
-  position = std::clamp<Position>(position, 0, std::ssize(text));
+  position = std::clamp<Position>(position, 0, text.Length());
   const Position line = lines_.Find(position);
-  const std::string_view content = Content(text, line);
-  const Position length = std::ssize(content);
+  const Position length = ContentLength(line);
   const Position offset = std::min(position - lines_.Start(line), length);
   Position index = 0;
   if (const LongLine* longLine = FindLongLine(line)) {
@@ -250,27 +258,27 @@ Position RowLayout::RowOf(std::string_view text, Position position, Position col
                                   : longLine->runs.RowOf(offset, lineRows, columns);
   } else if (length > columns) {
     const bool goOn = cursor_.line == line && cursor_.start.start <= offset;
-    const RowStart found =
-        WrappedRowOf(content, columns, offset, goOn ? cursor_.start : RowStart{});
+    const RowStart found = WrappedRowOf(ShortContent(text, line), columns, offset,
+                                        goOn ? cursor_.start : RowStart{});
     cursor_ = {line, found};
     index = found.row;
   }
   return rows_.Start(line) + index;
 }
 
-void RowLayout::Replace(std::string_view text, Position position, std::string_view removed,
+void RowLayout::Replace(const TextSource& text, Position position, std::string_view removed,
                         Position insertedLength) {
   if (!linesValid_) return;
   cursor_ = {};
   try {
     const Position firstLine = lines_.Find(position);
     const Position lastLine = lines_.Find(position + std::ssize(removed));
-    const std::string_view inserted = Slice(text, position, insertedLength);
-    const Position newBreaks = CountOf(inserted, '\n');
+    const Position newBreaks = CountByte(text, '\n', position, position + insertedLength);
     if (firstLine == lastLine && newBreaks == 0) {
-      ReplaceWithinLine(text, firstLine, position, removed, inserted);
+      ReplaceWithinLine(text, firstLine, position, removed, insertedLength);
     } else {
-      ReplaceAcrossLines(text, firstLine, lastLine, position, removed, inserted, newBreaks);
+      ReplaceAcrossLines(text, firstLine, lastLine, position, removed, insertedLength,
+                         newBreaks);
     }
   } catch (...) {
     // Out of memory half-way: rebuild from the text when next asked.
@@ -280,47 +288,50 @@ void RowLayout::Replace(std::string_view text, Position position, std::string_vi
 
 // ---- An edit within one line ----
 
-void RowLayout::ReplaceWithinLine(std::string_view text, Position line, Position position,
-                                  std::string_view removed, std::string_view inserted) {
+void RowLayout::ReplaceWithinLine(const TextSource& text, Position line, Position position,
+                                  std::string_view removed, Position insertedLength) {
   const Position lineStart = lines_.Start(line);
-  const Position shift = std::ssize(inserted) - std::ssize(removed);
-  const std::string_view content = Slice(text, lineStart, ContentLength(line) + shift);
-  lines_.Shift(line, shift);
-  LongLine* entry = UpdateLongLine(line, content, removed, inserted);
+  lines_.Shift(line, insertedLength - std::ssize(removed));
+  LongLine* entry = UpdateLongLine(text, line, removed, position, insertedLength);
   if (columns_ == 0) return;
   const Position oldRows = LineRows(line);
-  const WrapRuns::Edit edit{position - lineStart, std::ssize(removed), std::ssize(inserted), true};
-  rows_.Shift(line, EditedLineRows(entry, content, oldRows, edit) - oldRows);
+  const WrapRuns::Edit edit{position - lineStart, std::ssize(removed), insertedLength, true};
+  rows_.Shift(line, EditedLineRows(entry, text, line, oldRows, edit) - oldRows);
 }
 
-RowLayout::LongLine* RowLayout::UpdateLongLine(Position line, std::string_view content,
-                                               std::string_view removed,
-                                               std::string_view inserted) {
+RowLayout::LongLine* RowLayout::UpdateLongLine(const TextSource& text, Position line,
+                                               std::string_view removed, Position position,
+                                               Position insertedLength) {
   const auto entry = LongLineFrom(line);
   const bool found = entry != longLines_.end() && entry->line == line;
-  if (std::ssize(content) <= kLongLine) {
+  const Position length = ContentLength(line);
+  if (length <= kLongLine) {
     if (found) longLines_.erase(entry);
     return nullptr;
   }
-  if (!found) return &*longLines_.insert(entry, LongLine{line, CountBlanks(content), {}});
-  entry->blanks += CountBlanks(inserted) - CountBlanks(removed);
+  if (!found) {
+    const Position start = lines_.Start(line);
+    return &*longLines_.insert(entry, LongLine{line, CountBlanks(text, start, start + length), {}});
+  }
+  entry->blanks += CountBlanks(text, position, position + insertedLength) -
+                   static_cast<Position>(scan::CountByte(removed, kWrapBlank));
   return &*entry;
 }
 
-Position RowLayout::EditedLineRows(LongLine* entry, std::string_view content, Position oldRows,
-                                   const WrapRuns::Edit& edit) {
+Position RowLayout::EditedLineRows(LongLine* entry, const TextSource& text, Position line,
+                                   Position oldRows, const WrapRuns::Edit& edit) {
   if (entry != nullptr && entry->blanks > 0 && !entry->runs.Empty())
-    return entry->runs.Rewrap(content, columns_, oldRows, edit);
-  return FreshLineRows(entry, content);
+    return entry->runs.Rewrap(LongContent(text, line), columns_, oldRows, edit);
+  return FreshLineRows(entry, text, line);
 }
 
 // ---- An edit across lines ----
 
-void RowLayout::ReplaceAcrossLines(std::string_view text, Position firstLine, Position lastLine,
+void RowLayout::ReplaceAcrossLines(const TextSource& text, Position firstLine, Position lastLine,
                                    Position position, std::string_view removed,
-                                   std::string_view inserted, Position newBreaks) {
-  LinesEdit edit = BeginLinesEdit(firstLine, lastLine, position, std::ssize(inserted), newBreaks);
-  ReplaceLineStarts(edit, inserted, std::ssize(inserted) - std::ssize(removed));
+                                   Position insertedLength, Position newBreaks) {
+  LinesEdit edit = BeginLinesEdit(firstLine, lastLine, position, insertedLength, newBreaks);
+  ReplaceLineStarts(text, edit, insertedLength - std::ssize(removed));
   const LongLines::iterator firstNew = ReplaceLongLines(text, edit);
   if (columns_ == 0) return;
   SpliceRows(edit, WrapNewLines(text, edit, firstNew));
@@ -345,18 +356,19 @@ RowLayout::LinesEdit RowLayout::BeginLinesEdit(Position firstLine, Position last
   return edit;
 }
 
-void RowLayout::ReplaceLineStarts(const LinesEdit& edit, std::string_view inserted,
+void RowLayout::ReplaceLineStarts(const TextSource& text, const LinesEdit& edit,
                                   Position shift) {
   // The old breaks inside the removed bytes go, those of the inserted bytes come.
   std::vector<Position> starts;
   starts.reserve(static_cast<std::size_t>(edit.newBreaks));
-  ForEachLineStart(inserted, [&](Position next) { starts.push_back(edit.position + next); });
+  ForEachLineStart(text, edit.position, edit.insertedEnd,
+                   [&](Position next) { starts.push_back(next); });
   lines_.Erase(edit.firstLine + 1, edit.removedLines);
   lines_.Insert(edit.firstLine + 1, starts);
   lines_.Shift(edit.firstLine + edit.newBreaks, shift);
 }
 
-RowLayout::LongLines::iterator RowLayout::ReplaceLongLines(std::string_view text,
+RowLayout::LongLines::iterator RowLayout::ReplaceLongLines(const TextSource& text,
                                                            const LinesEdit& edit) {
   // The replaced lines' entries go, later ones are renumbered, the new lines' come.
   const auto replacedBegin = LongLineFrom(edit.firstLine);
@@ -370,7 +382,8 @@ RowLayout::LongLines::iterator RowLayout::ReplaceLongLines(std::string_view text
                            std::make_move_iterator(fresh.end()));
 }
 
-RowLayout::LongLines RowLayout::NewLongLines(std::string_view text, const LinesEdit& edit) const {
+RowLayout::LongLines RowLayout::NewLongLines(const TextSource& text,
+                                             const LinesEdit& edit) const {
   LongLines entries;
   for (Position index = 0; index <= edit.newBreaks; ++index) {
     const Position line = edit.firstLine + index;
@@ -383,21 +396,19 @@ RowLayout::LongLines RowLayout::NewLongLines(std::string_view text, const LinesE
     if (index == 0 && edit.headBlankFree) countFrom = std::max(countFrom, edit.position);
     if (index == edit.newBreaks && edit.tailBlankFree)
       countTo = std::min(countTo, edit.insertedEnd);
-    const Position blanks =
-        countTo > countFrom ? CountBlanks(Slice(text, countFrom, countTo - countFrom)) : 0;
+    const Position blanks = countTo > countFrom ? CountBlanks(text, countFrom, countTo) : 0;
     entries.push_back({line, blanks, {}});
   }
   return entries;
 }
 
-std::vector<Position> RowLayout::WrapNewLines(std::string_view text, LinesEdit& edit,
+std::vector<Position> RowLayout::WrapNewLines(const TextSource& text, LinesEdit& edit,
                                               LongLines::iterator nextLong) {
   std::vector<Position> rowStarts;
   rowStarts.reserve(static_cast<std::size_t>(edit.newBreaks) + 2);
   // rows_ still holds the old lines' rows.
   rowStarts.push_back(rows_.Start(edit.firstLine));
   for (Position line = edit.firstLine; line <= edit.firstLine + edit.newBreaks; ++line) {
-    const std::string_view content = Content(text, line);
     LongLine* entry = nullptr;
     if (nextLong != longLines_.end() && nextLong->line == line) entry = &*nextLong++;
     Position rows;
@@ -405,10 +416,10 @@ std::vector<Position> RowLayout::WrapNewLines(std::string_view text, LinesEdit& 
       // The first line keeps the old first line's rows before the edit; its rest is all new.
       entry->runs = std::move(edit.headRuns);
       const WrapRuns::Edit headEdit{edit.headLength, edit.oldFirstLength - edit.headLength,
-                                    std::ssize(content) - edit.headLength, false};
-      rows = EditedLineRows(entry, content, LineRows(edit.firstLine), headEdit);
+                                    ContentLength(line) - edit.headLength, false};
+      rows = EditedLineRows(entry, text, line, LineRows(edit.firstLine), headEdit);
     } else {
-      rows = FreshLineRows(entry, content);
+      rows = FreshLineRows(entry, text, line);
     }
     rowStarts.push_back(rowStarts.back() + rows);
   }

@@ -11,13 +11,19 @@
 // has no blank, follow by arithmetic. Other lines up to kLongLine bytes are wrapped when asked
 // (a few microseconds); longer ones keep their wrap as runs of rows W apart, which an edit
 // re-wraps only from the row before it until the rows fall back into step with the old ones.
+//
+// The text is read through a TextSource: a line up to kLongLine bytes may be joined into one
+// view, a longer one is read only near where its rows are wrapped, and whole-text scans go span
+// by span.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "editor/partitioning.h"
+#include "editor/text_source.h"
 #include "editor/wrap_runs.h"
 
 namespace mirelta {
@@ -52,15 +58,15 @@ class RowLayout {
   /// The bytes [position, position + removed.size()) of the old text were replaced by
   /// `insertedLength` bytes; `text` is the new text. The text holds line breaks only as CR LF
   /// pairs, and the edit does not split one.
-  void Replace(std::string_view text, Position position, std::string_view removed,
+  void Replace(const TextSource& text, Position position, std::string_view removed,
                Position insertedLength);
 
   /// `text` is the text the layout describes; columns >= 1.
-  Position RowCount(std::string_view text, Position columns);
+  Position RowCount(const TextSource& text, Position columns);
   /// Row `row` (clamped to the rows there are).
-  Row RowAt(std::string_view text, Position row, Position columns);
+  Row RowAt(const TextSource& text, Position row, Position columns);
   /// The last row that starts at or before `position` (clamped to the text).
-  Position RowOf(std::string_view text, Position position, Position columns);
+  Position RowOf(const TextSource& text, Position position, Position columns);
 
  private:
   struct LongLine {
@@ -71,50 +77,54 @@ class RowLayout {
   using LongLines = std::vector<LongLine>;
   struct LinesEdit;
 
-  void EnsureLines(std::string_view text);
-  void EnsureRows(std::string_view text, Position columns);
-  void ReplaceWithinLine(std::string_view text, Position line, Position position,
-                         std::string_view removed, std::string_view inserted);
-  void ReplaceAcrossLines(std::string_view text, Position firstLine, Position lastLine,
-                          Position position, std::string_view removed, std::string_view inserted,
+  void EnsureLines(const TextSource& text);
+  void EnsureRows(const TextSource& text, Position columns);
+  void ReplaceWithinLine(const TextSource& text, Position line, Position position,
+                         std::string_view removed, Position insertedLength);
+  void ReplaceAcrossLines(const TextSource& text, Position firstLine, Position lastLine,
+                          Position position, std::string_view removed, Position insertedLength,
                           Position newBreaks);
 
   // Steps of ReplaceWithinLine.
-  /// Brings `line`'s long-line entry up to date with its new content; returns it (null if the
-  /// line is not long now).
-  LongLine* UpdateLongLine(Position line, std::string_view content, std::string_view removed,
-                           std::string_view inserted);
+  /// Brings `line`'s long-line entry up to date with its new content, in which the edit put
+  /// the bytes [position, position + insertedLength); returns it (null if the line is not long
+  /// now).
+  LongLine* UpdateLongLine(const TextSource& text, Position line, std::string_view removed,
+                           Position position, Position insertedLength);
   /// Rows of a line after an edit in it: a long line that kept its runs re-wraps them from the
   /// edit on; any other line is wrapped afresh.
-  Position EditedLineRows(LongLine* entry, std::string_view content, Position oldRows,
-                          const WrapRuns::Edit& edit);
+  Position EditedLineRows(LongLine* entry, const TextSource& text, Position line,
+                          Position oldRows, const WrapRuns::Edit& edit);
 
   // Steps of ReplaceAcrossLines, in order.
   LinesEdit BeginLinesEdit(Position firstLine, Position lastLine, Position position,
                            Position insertedLength, Position newBreaks);
-  void ReplaceLineStarts(const LinesEdit& edit, std::string_view inserted, Position shift);
+  void ReplaceLineStarts(const TextSource& text, const LinesEdit& edit, Position shift);
   /// Returns the first entry of the new lines (or the one after them).
-  LongLines::iterator ReplaceLongLines(std::string_view text, const LinesEdit& edit);
-  LongLines NewLongLines(std::string_view text, const LinesEdit& edit) const;
+  LongLines::iterator ReplaceLongLines(const TextSource& text, const LinesEdit& edit);
+  LongLines NewLongLines(const TextSource& text, const LinesEdit& edit) const;
   /// The first row of each new line and, last, the row after them.
-  std::vector<Position> WrapNewLines(std::string_view text, LinesEdit& edit,
+  std::vector<Position> WrapNewLines(const TextSource& text, LinesEdit& edit,
                                      LongLines::iterator nextLong);
   void SpliceRows(const LinesEdit& edit, const std::vector<Position>& rowStarts);
 
   Position ContentLength(Position line) const;
-  std::string_view Content(std::string_view text, Position line) const;
+  /// The bytes of a line of at most kLongLine bytes, in one view (valid until the next read).
+  std::string_view ShortContent(const TextSource& text, Position line);
+  /// A line read a span at a time.
+  SourceLine LongContent(const TextSource& text, Position line) const;
   /// Number of rows of `line` (rows_ must be valid).
   Position LineRows(Position line) const { return rows_.Start(line + 1) - rows_.Start(line); }
   /// The first entry in longLines_ of `line` or a later line.
   LongLines::iterator LongLineFrom(Position line);
   /// `line`'s entry in longLines_, or null.
   LongLine* FindLongLine(Position line);
-  /// Number of rows of a line wrapped afresh (`entry`: its LongLine entry, or null).
-  Position FreshLineRows(LongLine* entry, std::string_view content);
+  /// Number of rows of `line` wrapped afresh (`entry`: its LongLine entry, or null).
+  Position FreshLineRows(LongLine* entry, const TextSource& text, Position line);
   /// Number of rows of a line that has no LongLine entry.
-  Position ShortLineRows(std::string_view content) const;
-  /// Wraps a long line afresh and returns its number of rows.
-  Position WrapLongLine(LongLine& entry, std::string_view content) const;
+  Position ShortLineRows(const TextSource& text, Position line);
+  /// Wraps the long line `entry` afresh and returns its number of rows.
+  Position WrapLongLine(LongLine& entry, const TextSource& text) const;
 
   bool linesValid_ = false;
   bool oneLine_ = false;  // the text holds no line break: lines_ need no search
@@ -126,6 +136,7 @@ class RowLayout {
     Position line = -1;
     RowStart start;
   } cursor_;  // the last row found in a line wrapped when asked, to go on from
+  std::string scratch_;  // a short line that lies across spans, joined
 };
 
 }  // namespace mirelta

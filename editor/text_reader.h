@@ -100,7 +100,8 @@ class ByteCursor {
   explicit ByteCursor(const TextSource& text) : text_(&text) {}
 
   char At(Position at) {
-    if (at < spanStart_ || at >= spanStart_ + static_cast<Position>(span_.size())) Fetch(at);
+    // One unsigned compare tells both sides: a byte before the span wraps to a large offset.
+    if (static_cast<std::size_t>(at - spanStart_) >= span_.size()) [[unlikely]] Fetch(at);
     return span_[static_cast<std::size_t>(at - spanStart_)];
   }
 

@@ -1,8 +1,7 @@
 #include "editor/wrap_runs.h"
 
 #include <algorithm>
-
-#include "editor/line_wrapper.h"
+#include <utility>
 
 namespace mirelta {
 
@@ -41,22 +40,22 @@ struct WrapRuns::Stop {
   std::size_t oldRun = 0;  // the old run holding oldRow
 };
 
-Position WrapRuns::Wrap(std::string_view line, Position columns) {
-  const Position length = std::ssize(line);
+Position WrapRuns::Wrap(SourceLine line, Position columns) {
+  const Position length = line.Length();
   runs_.clear();
   // Rows are seldom much shorter than W; pages reserved and not written cost nothing.
   runs_.reserve(static_cast<std::size_t>(length / columns + length / (4 * columns) + 16));
   return WrapRows(line, columns, {0, 0}, nullptr, nullptr, 0, runs_).next.firstRow;
 }
 
-Position WrapRuns::Rewrap(std::string_view line, Position columns, Position oldRows,
+Position WrapRuns::Rewrap(SourceLine line, Position columns, Position oldRows,
                           const Edit& edit) {
   if (runs_.empty()) return Wrap(line, columns);
   // A row's wrap reads at most up to W bytes past its start or to the end of its hanging
   // blanks; neither reaches past the row after it, so only the row before the edit's row
   // and those after it can change.
   const Position row = std::max<Position>(0, RowOf(edit.offset, oldRows, columns) - 1);
-  const Run from{RowAt(row, oldRows, std::ssize(line), columns).start, row};
+  const Run from{RowAt(row, oldRows, line.Length(), columns).start, row};
   // The runs before this one stay: they hold only rows before `row`, or go on in step to it.
   const std::size_t kept = IndexOf(std::ranges::lower_bound(runs_, row, {}, &Run::firstRow));
 
@@ -72,10 +71,10 @@ Position WrapRuns::Rewrap(std::string_view line, Position columns, Position oldR
   return oldRows + rowShift;
 }
 
-WrapRuns::Stop WrapRuns::WrapRows(std::string_view line, Position columns, Run from,
+WrapRuns::Stop WrapRuns::WrapRows(SourceLine line, Position columns, Run from,
                                   const Run* before, const Edit* edit, Position oldRows,
                                   std::vector<Run>& out) {
-  const Position length = std::ssize(line);
+  const Position length = line.Length();
   // After an edit that kept the old rest, a new row that starts after the inserted bytes may be
   // an old row, moved by the edit.
   const bool mayMeet = edit != nullptr && edit->tailKept;
@@ -87,13 +86,13 @@ WrapRuns::Stop WrapRuns::WrapRows(std::string_view line, Position columns, Run f
   Position row = from.firstRow;
   Position start = from.start;
   Position oldRow = -1;
-  LineWrapper wrapper(line, columns);
+  LineWrapper wrapper(std::move(line), columns);
   while (true) {
     if (mayMeet && start >= tailFrom) {
       oldRow = OldRowStartingAt(start - shift, columns, oldRows, oldRun);
       if (oldRow >= 0) break;
     }
-    const LineWrapper::Rows step = wrapper.From(start);
+    const auto step = wrapper.From(start);
     AddRow(out, before, start, row, columns, length);
     row += step.count;
     start = step.next;

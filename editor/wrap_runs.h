@@ -9,8 +9,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 #include <vector>
+
+#include "editor/line_wrapper.h"
 
 namespace mirelta {
 
@@ -43,11 +44,11 @@ class WrapRuns {
   void Release() { std::vector<Run>().swap(runs_); }
 
   /// Wraps `line` afresh; returns its number of rows.
-  Position Wrap(std::string_view line, Position columns);
+  Position Wrap(SourceLine line, Position columns);
   /// Brings the runs of the old line (`oldRows` rows) up to date with `line` after `edit`,
   /// re-wrapping from the row before the edit's until a row falls back into step with an old
   /// one. Returns the line's number of rows.
-  Position Rewrap(std::string_view line, Position columns, Position oldRows, const Edit& edit);
+  Position Rewrap(SourceLine line, Position columns, Position oldRows, const Edit& edit);
 
   /// Row `row` of the line, which has `rows` rows and `length` bytes.
   Row RowAt(Position row, Position rows, Position length, Position columns) const;
@@ -68,8 +69,8 @@ class WrapRuns {
   /// Wraps rows from `from` on into `out` (`before`: the run they may go on from) until the
   /// line ends or, after `edit` (if any), a row is an old one moved by the edit. Wrap and Rewrap
   /// share it: copies of this loop specialised for each caller ran up to twice as slow.
-  Stop WrapRows(std::string_view line, Position columns, Run from, const Run* before,
-                const Edit* edit, Position oldRows, std::vector<Run>& out);
+  Stop WrapRows(SourceLine line, Position columns, Run from, const Run* before, const Edit* edit,
+                Position oldRows, std::vector<Run>& out);
   /// The old row that starts at the old offset `offset`, or -1. `run` is an old run at or
   /// before it; it moves forward to the run holding `offset`.
   Position OldRowStartingAt(Position offset, Position columns, Position oldRows,

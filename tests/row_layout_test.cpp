@@ -1,17 +1,21 @@
 // The editor's rows and text after random edits, compared with a literal word wrap of the
-// whole text and with a plain string edited the same way; and the partitioning under the
-// rows, compared with a plain vector.
+// whole text and with a plain string edited the same way; the row layout read through small
+// spans; and the partitioning under the rows, compared with a plain vector.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "editor/editor_model.h"
 #include "editor/partitioning.h"
+#include "editor/row_layout.h"
+#include "editor/text_source.h"
 #include "tests/editor_reference.h"
 #include "tests/test_support.h"
 
@@ -270,6 +274,144 @@ TEST(RowLayout, BlanksTypedAcrossBreaksOfLongLinesWithoutBlanks) {
     model.SetSelection(c.from, c.to);
     model.ReplaceSelection(c.typed);
     EXPECT_TRUE(SameRows(model, 70, random, c.from));
+  }
+}
+
+// ---- The row layout read through spans ----
+
+/// A text handed out in pieces of `piece` bytes, each copied into one room that the next Span
+/// call reuses, as a source that makes its bytes on demand may: a scan that takes one span
+/// for more than a piece, or keeps a span past the next call, reads wrong bytes.
+class PiecewiseSource final : public TextSource {
+ public:
+  PiecewiseSource(std::string_view text, Position piece) : text_(text), piece_(piece) {}
+
+  Position Length() const override { return static_cast<Position>(text_.size()); }
+  std::string_view Span(Position at, Position end) const override {
+    const Position pieceEnd = (at / piece_ + 1) * piece_;
+    room_.assign(text_.substr(static_cast<std::size_t>(at),
+                              static_cast<std::size_t>(std::min(end, pieceEnd) - at)));
+    return room_;
+  }
+
+ private:
+  std::string_view text_;
+  Position piece_;
+  mutable std::string room_;
+};
+
+/// Compares every row of `layout` over `source` with the literal wrap of `text`, and the row
+/// of every row's start, its second byte and its end.
+::testing::AssertionResult SameRowsThroughSpans(RowLayout& layout, const TextSource& source,
+                                                std::string_view text, Position columns) {
+  const std::vector<Row> rows = LiteralRows(text, columns);
+  const Position count = static_cast<Position>(rows.size());
+  if (layout.RowCount(source, columns) != count) {
+    return ::testing::AssertionFailure() << "row count " << layout.RowCount(source, columns)
+                                         << ", expected " << count << " at " << columns;
+  }
+  for (Position r = 0; r < count; ++r) {
+    const RowLayout::Row row = layout.RowAt(source, r, columns);
+    const Row& expected = rows[static_cast<std::size_t>(r)];
+    if (row.start != expected.start || row.end != expected.end) {
+      return ::testing::AssertionFailure()
+             << "row " << r << " is [" << row.start << ", " << row.end << "), expected ["
+             << expected.start << ", " << expected.end << ") at " << columns << " near "
+             << Escaped(text.substr(static_cast<std::size_t>(expected.start), 40));
+    }
+  }
+  for (Position r = 0; r < count; ++r) {
+    const Row& row = rows[static_cast<std::size_t>(r)];
+    // The row's end is the next row's start, or a line break's (still row r), or the text's.
+    const Position next = r + 1 < count && rows[static_cast<std::size_t>(r) + 1].start == row.end
+                              ? r + 1
+                              : r;
+    std::vector<std::pair<Position, Position>> probes = {{row.start, r}, {row.end, next}};
+    if (row.end - row.start >= 2) probes.push_back({row.start + 1, r});
+    for (auto [position, expected] : probes) {
+      if (layout.RowOf(source, position, columns) != expected) {
+        return ::testing::AssertionFailure()
+               << "RowOf(" << position << ") is " << layout.RowOf(source, position, columns)
+               << ", expected " << expected << " at " << columns;
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+struct SpanEdit {
+  Position position;
+  Position removed;
+  std::string inserted;
+};
+
+struct SpanEditCase {
+  const char* name;
+  std::vector<SpanEdit> edits;  // applied in order, each at positions of the text before it
+};
+
+// Short lines, a long line of words, a long line without blanks, short lines: every scan of
+// the layout (line starts, blank counts, short lines joined, long lines wrapped and re-wrapped
+// a span at a time) meets joins of spans everywhere, in rows and across line breaks.
+TEST(RowLayout, ReadThroughSmallSpansMatchesTheLiteralWrap) {
+  TextGenerator random(17);
+  static const std::vector<std::string_view> shortPieces = {"ACGT", "AC GT", " ", "  ",
+                                                            "TTTTTTTTTTTTTTTTTTTTTTTTT"};
+  static const std::string longWord(90, 'G');  // cut into rows at either column count
+  static const std::vector<std::string_view> wordPieces = {"ACGT", "A",  "CCGTAGGT",
+                                                           " ",    "  ", longWord};
+  auto shortLines = [&](int count) {
+    std::string lines;
+    for (int i = 0; i < count; ++i)
+      lines += random.FromPieces(shortPieces, random.Below(160)) + "\r\n";
+    return lines;
+  };
+  const std::string head = shortLines(30);
+  const std::string words = random.FromPieces(wordPieces, 40000);
+  const std::string bases = random.FromAlphabet("ACGT", 40000);
+  const std::string base = head + words + "\r\n" + bases + "\r\n" + shortLines(30);
+  const Position second = static_cast<Position>(head.find("\r\n")) + 2;  // a short line
+  const Position w = static_cast<Position>(head.size());             // the line of words
+  const Position b = w + static_cast<Position>(words.size()) + 2;    // the line without blanks
+  const std::string paste = shortLines(5) + random.FromPieces(wordPieces, 30000) + "\r\n" +
+                            shortLines(5);
+
+  const SpanEditCase cases[] = {
+      {"nothing", {}},
+      {"a blank into the line of words", {{w + 20000, 0, " "}}},
+      {"a word into the line of words, then out", {{w + 20001, 0, "ACGTAC"}, {w + 20001, 6, ""}}},
+      {"bytes with blanks out of the line of words", {{w + 100, 400, ""}}},
+      {"a blank into the line without blanks, then out", {{b + 20000, 0, " "}, {b + 20000, 1, ""}}},
+      {"the line of words split, then joined", {{w + 30000, 0, "\r\n"}, {w + 30000, 2, ""}}},
+      {"the long lines joined over blanks", {{b - 10, 12, "A C"}}},
+      {"a paste of lines into a short line", {{second, 0, paste}}},
+      {"a short line grown long", {{0, 0, random.FromPieces(wordPieces, 20000)}}},
+      {"the line of words cut short", {{w + 10, 30000, ""}}},
+      {"everything removed", {{0, static_cast<Position>(base.size()), ""}}},
+  };
+  const Position pieces[] = {1, 2, 3, 7, 4099};
+  for (const SpanEditCase& c : cases) {
+    for (std::size_t i = 0; i < std::size(pieces); ++i) {
+      SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(pieces[i]));
+      // Rows laid out at one column count before an edit are brought up to date by it; those
+      // at the other are laid out afresh.
+      std::array<Position, 2> columns = {7, 70};
+      if (i % 2 == 1) std::swap(columns[0], columns[1]);
+      std::string text = base;
+      RowLayout layout;
+      ASSERT_TRUE(SameRowsThroughSpans(layout, PiecewiseSource(text, pieces[i]), text, columns[0]));
+      for (const SpanEdit& edit : c.edits) {
+        const std::string removed = text.substr(static_cast<std::size_t>(edit.position),
+                                                static_cast<std::size_t>(edit.removed));
+        text.replace(static_cast<std::size_t>(edit.position),
+                     static_cast<std::size_t>(edit.removed), edit.inserted);
+        const PiecewiseSource source(text, pieces[i]);
+        layout.Replace(source, edit.position, removed, std::ssize(edit.inserted));
+        ASSERT_TRUE(SameRowsThroughSpans(layout, source, text, columns[0]));
+        ASSERT_TRUE(SameRowsThroughSpans(layout, source, text, columns[1]));
+        std::swap(columns[0], columns[1]);
+      }
+    }
   }
 }
 
