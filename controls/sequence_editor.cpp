@@ -16,6 +16,7 @@
 #include "controls/code_page.h"
 #include "controls/long_work.h"
 #include "controls/sequence_editor_accessible.h"
+#include "editor/text_reader.h"
 
 namespace mirelta {
 namespace {
@@ -78,8 +79,10 @@ void SequenceEditor::connectModel() {
 // ---- Editor operations ----
 
 QByteArray SequenceEditor::text() const {
-  const std::string_view text = model_.Text();
-  return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+  const PieceTable& text = model_.Source();
+  QByteArray bytes(static_cast<qsizetype>(text.Length()), Qt::Uninitialized);
+  CopyBytes(text, 0, text.Length(), bytes.data());
+  return bytes;
 }
 
 void SequenceEditor::setText(const QByteArray& text) {
@@ -99,6 +102,11 @@ void SequenceEditor::writeText(Position length, const EditorModel::PieceWriter& 
                 [&](Progress& progress) { prepared = model_.PrepareStorage(length, &progress); });
   }
   busy(length, [&] { model_.WriteText(length, write, std::move(prepared), order); });
+}
+
+void SequenceEditor::setView(EditorModel::ViewOf view, Position length, MadeBuffer::Maker make,
+                             EditorModel::ViewFacts facts) {
+  busy(length, [&] { model_.SetView(std::move(view), length, std::move(make), facts); });
 }
 
 void SequenceEditor::clear() {
@@ -146,7 +154,8 @@ void SequenceEditor::adopt(FileText&& file) { model_.Adopt(std::move(file)); }
 
 void SequenceEditor::saveToFile(const QString& name) const {
   const std::string path = name.toLocal8Bit().toStdString();
-  const std::string_view text = model_.Text();
+  // A snapshot: the text, and the views it is made of, stay as they are while the worker reads.
+  const PieceTable text = model_.Source();
   RunLongWork(window(), tr("Saving %1…").arg(QFileInfo(name).fileName()),
               [&](Progress& progress) { SaveTextFile(text, path, &progress); });
 }
@@ -161,9 +170,8 @@ void SequenceEditor::busy(std::int64_t size, const std::function<void()>& operat
 void SequenceEditor::textChanging(const TextChange& change) {
   eventRemoved_.reset();
   if (QAccessible::isActive() && change.removed <= maxEventText(change)) {
-    eventRemoved_ = DecodeBytes(
-        model_.Text().substr(static_cast<std::size_t>(change.position),
-                             static_cast<std::size_t>(change.removed)));
+    eventRemoved_ =
+        DecodeBytes(Bytes(model_.Source(), change.position, change.position + change.removed));
   }
 }
 
@@ -212,8 +220,8 @@ void SequenceEditor::notifyTextChanged(const TextChange& change) {
   const bool exact = removed && change.inserted <= maxEventText(change) &&
                      change.position <= INT_MAX;
   const QString inserted =
-      exact ? DecodeBytes(model_.Text().substr(static_cast<std::size_t>(change.position),
-                                               static_cast<std::size_t>(change.inserted)))
+      exact ? DecodeBytes(
+                  Bytes(model_.Source(), change.position, change.position + change.inserted))
             : QString();
   const int position = static_cast<int>(exact ? change.position : 0);
   if (!exact) {
@@ -369,7 +377,8 @@ void SequenceEditor::paintEvent(QPaintEvent*) {
   painter.setFont(font_);
   const QPalette& colours = palette();
   const int cols = columns();
-  const std::string_view text = model_.Text();
+  const PieceTable& text = model_.Source();
+  std::string scratch;
   const Position rows = model_.RowCount(cols);
   const Position selectionStart = model_.SelStart();
   const Position selectionEnd = selectionStart + model_.SelLength();
@@ -380,14 +389,13 @@ void SequenceEditor::paintEvent(QPaintEvent*) {
   for (Position row = topRow_; row < lastRow; ++row) {
     const EditorModel::Row extent = model_.RowAt(row, cols);
     const int y = kMargin + static_cast<int>(row - topRow_) * rowHeight_;
-    const std::string_view bytes = text.substr(static_cast<std::size_t>(extent.start),
-                                               static_cast<std::size_t>(extent.end - extent.start));
     // The selected cells of this row; a selected line break shows as one more cell.
     const Position from = std::clamp(selectionStart, extent.start, extent.end) - extent.start;
     Position to = std::clamp(selectionEnd, extent.start, extent.end) - extent.start;
     const bool lineBreakSelected = selectionEnd > extent.end && selectionStart <= extent.end &&
-                                   static_cast<std::size_t>(extent.end) < text.size() &&
-                                   IsLineBreak(text[extent.end]);
+                                   extent.end < text.Length() &&
+                                   IsLineBreak(ByteAt(text, extent.end));
+    const std::string_view bytes = Window(text, extent.start, extent.end, scratch);
     if (to > from || lineBreakSelected) {
       const Position width = to - from + (lineBreakSelected ? 1 : 0);
       painter.fillRect(QRect(kMargin + static_cast<int>(from) * cellWidth_, y,

@@ -46,7 +46,11 @@ class SequenceEditor : public QAbstractScrollArea {
 
   // The editor operations. Failures throw EditorError with the message to show.
   QByteArray text() const;
-  /// The text as the editor holds it, valid until its next change.
+  /// The text as the editor holds it, read as spans (editor/text_reader.h). A copy is a
+  /// snapshot that later changes leave as it is.
+  const PieceTable& source() const { return model_.Source(); }
+  /// The text in one block, valid until its next change: joins the pieces an edit left first,
+  /// a cost in proportion to the text.
   std::string_view textView() const { return model_.Text(); }
   void setText(const QByteArray& text);
   void setText(std::string_view text);
@@ -57,8 +61,14 @@ class SequenceEditor : public QAbstractScrollArea {
   /// PieceOrder::kAny a long text is written on every core.
   void writeText(Position length, const EditorModel::PieceWriter& write, const QString& caption,
                  EditorModel::PieceOrder order = EditorModel::PieceOrder::kInOrder);
+  /// Replaces the text with a view, `length` bytes that `make` writes on demand from
+  /// `view.source` (EditorModel::SetView, whose rules `make` follows).
+  void setView(EditorModel::ViewOf view, Position length, MadeBuffer::Maker make,
+               EditorModel::ViewFacts facts);
   /// Whether the text holds a line break.
   bool holdsLineBreak() const { return model_.HoldsLineBreak(); }
+  /// Whether the text holds a blank.
+  bool holdsBlank() const { return model_.HoldsBlank(); }
   /// Replaces the text as setText would with a small change of it
   /// (EditorModel::SetTextReplacing, whose rules the change follows).
   void setTextReplacing(Position position, Position removeLength, std::string_view inserted) {

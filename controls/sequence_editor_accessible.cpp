@@ -9,6 +9,7 @@
 #include "controls/error_box.h"
 #include "controls/long_work.h"
 #include "controls/sequence_editor.h"
+#include "editor/text_reader.h"
 
 namespace mirelta {
 namespace {
@@ -22,12 +23,12 @@ constexpr Position kMaxPiece = 4096;
 bool IsSeparator(char byte) { return byte == ' ' || byte == '\r' || byte == '\n'; }
 
 /// Whether a piece of this kind starts at p (0 < p < text.size()).
-bool StartsPiece(std::string_view text, Position p, QAccessible::TextBoundaryType type) {
-  const char before = text[static_cast<std::size_t>(p - 1)];
+bool StartsPiece(ByteCursor& text, Position p, QAccessible::TextBoundaryType type) {
+  const char before = text.At(p - 1);
   switch (type) {
     case QAccessible::WordBoundary:
       // Words and the runs of blanks and line breaks between them alternate.
-      return IsSeparator(before) != IsSeparator(text[static_cast<std::size_t>(p)]);
+      return IsSeparator(before) != IsSeparator(text.At(p));
     case QAccessible::SentenceBoundary:
     case QAccessible::ParagraphBoundary:
       // A text line with its line break.
@@ -131,11 +132,9 @@ int SequenceEditorAccessible::characterCount() const {
 }
 
 QString SequenceEditorAccessible::text(int startOffset, int endOffset) const {
-  const std::string_view text = editor()->model().Text();
   const Position end = std::clamp<Position>(endOffset, 0, characterCount());
   const Position start = std::clamp<Position>(startOffset, 0, end);
-  return DecodeBytes(text.substr(static_cast<std::size_t>(start),
-                                 static_cast<std::size_t>(end - start)));
+  return DecodeBytes(Bytes(editor()->model().Source(), start, end));
 }
 
 QString SequenceEditorAccessible::textBeforeOffset(int offset,
@@ -167,7 +166,7 @@ SequenceEditorAccessible::Piece SequenceEditorAccessible::rowPiece(std::int64_t 
 
 std::int64_t SequenceEditorAccessible::pieceStart(
     std::int64_t offset, QAccessible::TextBoundaryType boundaryType) const {
-  const std::string_view text = editor()->model().Text();
+  ByteCursor text(editor()->model().Source());
   Position start = offset;
   while (start > 0 && offset - start < kMaxPiece && !StartsPiece(text, start, boundaryType)) {
     --start;
@@ -177,8 +176,9 @@ std::int64_t SequenceEditorAccessible::pieceStart(
 
 std::int64_t SequenceEditorAccessible::pieceEnd(
     std::int64_t offset, QAccessible::TextBoundaryType boundaryType) const {
-  const std::string_view text = editor()->model().Text();
-  const auto length = static_cast<Position>(text.size());
+  const PieceTable& source = editor()->model().Source();
+  ByteCursor text(source);
+  const Position length = source.Length();
   Position end = offset + 1;
   while (end < length && end - offset < kMaxPiece && !StartsPiece(text, end, boundaryType)) ++end;
   return end;

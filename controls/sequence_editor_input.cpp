@@ -18,6 +18,7 @@
 #include "controls/code_page.h"
 #include "controls/error_box.h"
 #include "editor/caret_motion.h"
+#include "editor/text_reader.h"
 
 namespace mirelta {
 
@@ -49,7 +50,7 @@ bool SequenceEditor::handleMoveKey(QKeyEvent* event) {
   const int cols = columns();
   const Position caret = model_.Caret();
   const Position end = model_.TextLength();
-  const std::string_view text = model_.Text();
+  const TextSource& text = model_.Source();
   const bool selection = model_.SelLength() > 0;
   switch (event->key()) {
     case Qt::Key_Left: {
@@ -96,7 +97,7 @@ bool SequenceEditor::handleMoveKey(QKeyEvent* event) {
         const EditorModel::Row extent = model_.RowAt(model_.RowOf(caret, cols), cols);
         // The end of a wrapped row is the start of the next one: stop before its last blank.
         Position p = extent.end;
-        const bool wrapped = p < end && text[p] != '\r';
+        const bool wrapped = p < end && ByteAt(text, p) != '\r';
         if (wrapped && p > extent.start) --p;
         moveCaret(p, extend);
       }
@@ -178,9 +179,8 @@ void SequenceEditor::keyReleaseEvent(QKeyEvent* event) {
 
 void SequenceEditor::copy() const {
   if (model_.SelLength() == 0) return;
-  const std::string_view selected = model_.Text().substr(
-      static_cast<std::size_t>(model_.SelStart()), static_cast<std::size_t>(model_.SelLength()));
-  QString text = DecodeBytes(selected);
+  const Position start = model_.SelStart();
+  QString text = DecodeBytes(Bytes(model_.Source(), start, start + model_.SelLength()));
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   QGuiApplication::clipboard()->setText(text);
 }
@@ -259,7 +259,7 @@ void SequenceEditor::mouseDoubleClickEvent(QMouseEvent* event) {
     return;
   }
   // Selects the word under the mouse.
-  const WordSpan word = WordAround(model_.Text(), positionAt(event->position().toPoint()));
+  const WordSpan word = WordAround(model_.Source(), positionAt(event->position().toPoint()));
   model_.SetSelection(word.start, word.end);
   selectingWithMouse_ = true;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "editor/text_reader.h"
+
 namespace mirelta {
 
 namespace {
@@ -12,47 +14,51 @@ bool IsBlank(char byte) { return byte == ' '; }
 bool IsLineBreak(char byte) { return byte == '\r' || byte == '\n'; }
 bool InWord(char byte) { return !IsBlank(byte) && !IsLineBreak(byte); }
 
-char At(std::string_view text, Position p) { return text[static_cast<std::size_t>(p)]; }
-Position End(std::string_view text) { return static_cast<Position>(text.size()); }
+Position End(const TextSource& text) { return text.Length(); }
 
 }  // namespace
 
-Position CharacterLeft(std::string_view text, Position caret) {
+Position CharacterLeft(const TextSource& text, Position caret) {
+  ByteCursor bytes(text);
   Position p = caret - 1;
-  if (p > 0 && At(text, p) == '\n' && At(text, p - 1) == '\r') --p;
+  if (p > 0 && bytes.At(p) == '\n' && bytes.At(p - 1) == '\r') --p;
   return std::max<Position>(p, 0);
 }
 
-Position CharacterRight(std::string_view text, Position caret) {
+Position CharacterRight(const TextSource& text, Position caret) {
+  ByteCursor bytes(text);
   Position p = caret + 1;
-  if (p < End(text) && At(text, p) == '\n' && At(text, p - 1) == '\r') ++p;
+  if (p < End(text) && bytes.At(p) == '\n' && bytes.At(p - 1) == '\r') ++p;
   return std::min(p, End(text));
 }
 
-Position WordLeft(std::string_view text, Position caret) {
+Position WordLeft(const TextSource& text, Position caret) {
+  ByteCursor bytes(text);
   Position p = caret;
-  while (p > 0 && !InWord(At(text, p - 1))) --p;
-  while (p > 0 && InWord(At(text, p - 1))) --p;
+  while (p > 0 && !InWord(bytes.At(p - 1))) --p;
+  while (p > 0 && InWord(bytes.At(p - 1))) --p;
   return p;
 }
 
-Position WordRight(std::string_view text, Position caret) {
+Position WordRight(const TextSource& text, Position caret) {
+  ByteCursor bytes(text);
   const Position end = End(text);
   Position p = caret;
-  if (p < end && IsLineBreak(At(text, p))) {
-    while (p < end && IsLineBreak(At(text, p))) ++p;
+  if (p < end && IsLineBreak(bytes.At(p))) {
+    while (p < end && IsLineBreak(bytes.At(p))) ++p;
     return p;
   }
-  while (p < end && InWord(At(text, p))) ++p;
-  while (p < end && IsBlank(At(text, p))) ++p;
+  while (p < end && InWord(bytes.At(p))) ++p;
+  while (p < end && IsBlank(bytes.At(p))) ++p;
   return p;
 }
 
-WordSpan WordAround(std::string_view text, Position position) {
+WordSpan WordAround(const TextSource& text, Position position) {
+  ByteCursor bytes(text);
   Position first = position;
   Position last = position;
-  while (first > 0 && InWord(At(text, first - 1))) --first;
-  while (last < End(text) && InWord(At(text, last))) ++last;
+  while (first > 0 && InWord(bytes.At(first - 1))) --first;
+  while (last < End(text) && InWord(bytes.At(last))) ++last;
   return {first, last};
 }
 

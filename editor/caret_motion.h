@@ -3,24 +3,25 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+
+#include "editor/text_source.h"
 
 namespace mirelta {
 
 /// One character left / right of `caret`.
-std::int64_t CharacterLeft(std::string_view text, std::int64_t caret);
-std::int64_t CharacterRight(std::string_view text, std::int64_t caret);
+std::int64_t CharacterLeft(const TextSource& text, std::int64_t caret);
+std::int64_t CharacterRight(const TextSource& text, std::int64_t caret);
 /// The start of the word at or before `caret`, past blanks and line breaks (Ctrl+Left).
-std::int64_t WordLeft(std::string_view text, std::int64_t caret);
+std::int64_t WordLeft(const TextSource& text, std::int64_t caret);
 /// The start of the next word (Ctrl+Right): past the word and the blanks after it, or past the
 /// line breaks at `caret`.
-std::int64_t WordRight(std::string_view text, std::int64_t caret);
+std::int64_t WordRight(const TextSource& text, std::int64_t caret);
 
 /// The word that holds `position` (or ends at it) as [start, end); empty at a blank.
 struct WordSpan {
   std::int64_t start;
   std::int64_t end;
 };
-WordSpan WordAround(std::string_view text, std::int64_t position);
+WordSpan WordAround(const TextSource& text, std::int64_t position);
 
 }  // namespace mirelta

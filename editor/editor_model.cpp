@@ -5,12 +5,14 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
+#include <string>
 #include <utility>
 
-#include "editor/byte_move.h"
 #include "editor/byte_scan.h"
 #include "editor/every_core.h"
 #include "editor/held_text.h"
+#include "editor/text_reader.h"
 #include "editor/text_source.h"
 
 namespace mirelta {
@@ -18,10 +20,6 @@ namespace mirelta {
 namespace {
 
 using Position = EditorModel::Position;
-
-std::string_view Sub(std::string_view text, Position position, Position length) {
-  return text.substr(static_cast<std::size_t>(position), static_cast<std::size_t>(length));
-}
 
 constexpr std::size_t kBlock = 4096;  // compared with memcmp, which keeps up with memory
 
@@ -47,30 +45,78 @@ std::size_t CommonSuffix(const char* aEnd, const char* bEnd, std::size_t count) 
   return done;
 }
 
-/// The change that turns `old` into `fresh`: from the first byte that differs to the last.
-TextChange ChangeBetween(std::string_view old, std::string_view fresh) {
-  const std::size_t shorter = std::min(old.size(), fresh.size());
-  const std::size_t prefix = CommonPrefix(old.data(), fresh.data(), shorter);
-  const std::size_t suffix =
-      CommonSuffix(old.data() + old.size(), fresh.data() + fresh.size(), shorter - prefix);
-  return {static_cast<Position>(prefix), static_cast<Position>(old.size() - prefix - suffix),
-          static_cast<Position>(fresh.size() - prefix - suffix), true};
+/// How many bytes `text` from `from` and `bytes` share from their starts, up to `count`.
+Position CommonPrefix(const TextSource& text, Position from, std::string_view bytes,
+                      Position count) {
+  Position done = 0;
+  ForEachSpan(text, from, from + count, [&](Position at, std::string_view span) {
+    const std::size_t same = CommonPrefix(span.data(), bytes.data() + (at - from), span.size());
+    done += static_cast<Position>(same);
+    return same == span.size();
+  });
+  return done;
 }
 
-/// Copies `bytes` into `copy`; false when its memory cannot be had.
-bool TryCopy(std::string_view bytes, std::string& copy) {
-  try {
-    copy.assign(bytes);
-    return true;
-  } catch (const std::bad_alloc&) {
-    return false;
+/// How many of the `count` bytes before the end of `text` and of `bytes` are the same,
+/// counted from the ends.
+Position CommonSuffix(const TextSource& text, std::string_view bytes, Position count) {
+  std::string scratch;
+  const Position textEnd = text.Length();
+  const auto bytesEnd = static_cast<Position>(bytes.size());
+  Position done = 0;
+  while (done < count) {
+    const Position step = std::min<Position>(count - done, kBlock);
+    const std::string_view block = Window(text, textEnd - done - step, textEnd - done, scratch);
+    const auto same = static_cast<Position>(CommonSuffix(
+        block.data() + block.size(), bytes.data() + (bytesEnd - done), static_cast<std::size_t>(step)));
+    done += same;
+    if (same < step) break;
   }
+  return done;
 }
 
-bool Overlaps(std::string_view text, const TextStorage& storage) {
-  return storage.bytes != nullptr && text.data() < storage.bytes.get() + storage.size &&
-         storage.bytes.get() < text.data() + text.size();
+/// How many bytes `a` and `b` share from their starts. One side is copied a block at a time:
+/// the two may share buffers whose bytes are made on demand into the same room.
+Position CommonPrefix(const TextSource& a, const TextSource& b) {
+  constexpr Position kStep = Position{64} << 10;
+  const Position count = std::min(a.Length(), b.Length());
+  std::string block(static_cast<std::size_t>(std::min(count, kStep)), '\0');
+  Position done = 0;
+  while (done < count) {
+    const Position step = std::min(count - done, kStep);
+    CopyBytes(a, done, done + step, block.data());
+    const Position same = CommonPrefix(b, done, block, step);
+    done += same;
+    if (same < step) break;
+  }
+  return done;
 }
+
+/// The change that turns `old` into `fresh`: from the first byte that differs to the last.
+TextChange ChangeBetween(const TextSource& old, std::string_view fresh) {
+  const Position oldLength = old.Length();
+  const auto freshLength = static_cast<Position>(fresh.size());
+  const Position shorter = std::min(oldLength, freshLength);
+  const Position prefix = CommonPrefix(old, 0, fresh, shorter);
+  const Position suffix =
+      CommonSuffix(old, fresh.substr(static_cast<std::size_t>(prefix)), shorter - prefix);
+  return {prefix, oldLength - prefix - suffix, freshLength - prefix - suffix, true};
+}
+
+/// Whether `bytes` lie inside the block of `buffer`; their offset there if so.
+std::optional<Position> OffsetIn(const TextBuffer* buffer, std::string_view bytes) {
+  const auto* block = dynamic_cast<const BlockBuffer*>(buffer);
+  if (!block || bytes.empty()) return std::nullopt;
+  const char* data = block->Data();
+  if (bytes.data() < data || bytes.data() + bytes.size() > data + block->Size()) {
+    return std::nullopt;
+  }
+  return static_cast<Position>(bytes.data() - data);
+}
+
+/// Removed bytes up to this many are copied for undo, so that a step does not keep a block
+/// alive that the text has left (the block before Text() joined the pieces).
+constexpr Position kCopiedForUndo = 4096;
 
 }  // namespace
 
@@ -87,53 +133,116 @@ void EditorModel::Raise(const std::function<void(const TextChange&)>& handler,
 // ---- Text ----
 
 std::string_view EditorModel::Text() const {
-  return {storage_.bytes.get(), static_cast<std::size_t>(length_)};
+  if (text_.Empty()) return {};
+  const PieceTable::Piece& first = text_.Pieces().front();
+  if (text_.PieceCount() == 1) {
+    if (const auto* block = dynamic_cast<const BlockBuffer*>(first.buffer.get())) {
+      return {block->Data() + first.offset, static_cast<std::size_t>(text_.Length())};
+    }
+  }
+  // The pieces joined into one block, which then becomes the text's only piece.
+  const Position length = text_.Length();
+  TextStorage joined = CapacityChecked([&] { return TextStorage::For(length); });
+  CopyBytes(text_, 0, length, joined.bytes.get());
+  auto block = std::make_shared<BlockBuffer>(std::move(joined.bytes), joined.size);
+  text_ = PieceTable(block, 0, length);
+  block_ = std::move(block);
+  return {block_->Data(), static_cast<std::size_t>(length)};
 }
 
-EditorModel::Position EditorModel::TextLength() const { return length_; }
+EditorModel::Position EditorModel::TextLength() const { return text_.Length(); }
+
+char* EditorModel::WritableBytes(Position length) const {
+  if (!block_ || text_.PieceCount() != 1 || text_.ListShared()) return nullptr;
+  const PieceTable::Piece& piece = text_.Pieces().front();
+  // Held by block_ and the one piece, and by nothing else.
+  if (piece.buffer.get() != block_.get() || block_.use_count() != 2) return nullptr;
+  const Position room = block_->Size() - piece.offset;
+  if (room < length || TextStorage::Oversized(room, length)) return nullptr;
+  return block_->WritableData() + piece.offset;
+}
+
+void EditorModel::TakeWritten(Position length) {
+  const Position offset = text_.Pieces().front().offset;
+  TextReplaced(PieceTable(block_, offset, length));
+}
+
+void EditorModel::TakeBlock(TextStorage block, Position length) {
+  auto buffer = std::make_shared<BlockBuffer>(std::move(block.bytes), block.size);
+  TextReplaced(PieceTable(buffer, 0, length));
+  block_ = std::move(buffer);
+}
 
 void EditorModel::SetText(std::string_view text) {
   const HeldText held = HeldText::Of(text, capacity_);
-  TextChange change{0, length_, held.length, true};
+  const Position length = TextLength();
+  TextChange change{0, length, held.length, true};
   if (!held.hasLoneBreaks) {
-    change = ChangeBetween(Text(), held.kept);
+    change = ChangeBetween(text_, held.kept);
   } else if (held.Equals(Text())) {
     change.removed = change.inserted = 0;
   }
   // Text after a NUL is dropped, but it differs from the current text, which holds no NUL.
   if (!held.cut && change.removed == 0 && change.inserted == 0) return;
 
-  // Everything that can fail comes first, so that a failure changes nothing.
-  TextStorage fresh = PrepareStorage(held.length, nullptr);
-  // Line breaks made CR LF in place would overwrite what is still to be read.
+  // Everything that can fail comes first, so that a failure changes nothing. The new text is
+  // the old one with the change put in when that is small; a part of the text's own block
+  // when it lies there (the text without its header); else a block of its own.
+  std::optional<PieceTable> fresh;
+  TextStorage block;
+  char* inPlace = nullptr;
   std::string overlapping;
-  if (!fresh.bytes && held.hasLoneBreaks && Overlaps(held.kept, storage_)) {
-    CapacityChecked([&] { overlapping.assign(held.kept); });
+  const bool small = !held.hasLoneBreaks && change.inserted <= kKeptRowsChange;
+  std::optional<Position> within;
+  if (!held.hasLoneBreaks && text_.PieceCount() == 1) {
+    within = OffsetIn(text_.Pieces().front().buffer.get(), held.kept);
+  }
+  if (small) {
+    fresh = CapacityChecked([&] {
+      PieceTable edited = text_;
+      edited.Replace(change.position, change.removed,
+                     held.kept.substr(static_cast<std::size_t>(change.position),
+                                      static_cast<std::size_t>(change.inserted)));
+      return edited;
+    });
+  } else if (within) {
+    fresh = PieceTable(text_.Pieces().front().buffer, *within, held.length);
+  } else if ((inPlace = WritableBytes(held.length))) {
+    // Line breaks made CR LF in place would overwrite what is still to be read.
+    if (held.hasLoneBreaks && OffsetIn(block_.get(), held.kept)) {
+      CapacityChecked([&] { overlapping.assign(held.kept); });
+    }
+  } else {
+    block = CapacityChecked([&] { return TextStorage::For(held.length); });
   }
   // The rows outside a small change stay: rebuilding them reads the whole text again.
   std::string removed;
-  const bool keepRows =
-      KeepsRows(change, held) && TryCopy(Sub(Text(), change.position, change.removed), removed);
+  const bool keepRows = KeepsRows(change, held) && CapacityChecked([&] {
+                          removed = Bytes(text_, change.position, change.position + change.removed);
+                          return true;
+                        });
 
   Raise(onChanging, change);
-  HeldText source = held;
-  if (!overlapping.empty()) source.kept = overlapping;
-  if (fresh.bytes) {
-    source.WriteTo(fresh.bytes.get());
-    storage_ = std::move(fresh);
-  } else if (!held.hasLoneBreaks) {
-    // The bytes before the change are the text's own already.
-    const auto kept = static_cast<std::size_t>(change.position);
-    if (held.kept.size() > kept) {
-      std::memmove(storage_.bytes.get() + kept, held.kept.data() + kept, held.kept.size() - kept);
+  if (fresh) {
+    TextReplaced(std::move(*fresh));
+  } else if (inPlace) {
+    if (!held.hasLoneBreaks) {
+      // The bytes before the change are the text's own already.
+      const auto kept = static_cast<std::size_t>(change.position);
+      std::memmove(inPlace + kept, held.kept.data() + kept, held.kept.size() - kept);
+    } else {
+      HeldText source = held;
+      if (!overlapping.empty()) source.kept = overlapping;
+      source.WriteTo(inPlace);
     }
+    TakeWritten(held.length);
   } else {
-    source.WriteTo(storage_.bytes.get());
+    held.WriteTo(block.bytes.get());
+    TakeBlock(std::move(block), held.length);
   }
-  TextReplaced(held.length);
   holdsLineBreak_ = held.lineBreaks > 0;
   if (keepRows) {
-    layout_.Replace(ContiguousSource(Text()), change.position, removed, change.inserted);
+    layout_.Replace(text_, change.position, removed, change.inserted);
   } else {
     layout_.Invalidate(*holdsLineBreak_);
   }
@@ -141,34 +250,25 @@ void EditorModel::SetText(std::string_view text) {
 }
 
 void EditorModel::Adopt(FileText&& file) {
-  if (!file.changes_ && file.Text() == Text()) return;
-  const TextChange change{0, length_, file.length_, true};
+  if (!file.changes_ && text_.Length() == file.length_ &&
+      CommonPrefix(text_, 0, file.Text(), file.length_) == file.length_) {
+    return;
+  }
+  const TextChange change{0, TextLength(), file.length_, true};
   Raise(onChanging, change);
-  storage_ = std::move(file.storage_);
-  TextReplaced(file.length_);
+  TakeBlock(std::move(file.storage_), file.length_);
   holdsLineBreak_ = file.holdsLineBreak_;
   layout_.Invalidate(*holdsLineBreak_);
   file = FileText{};
   Raise(onChanged, change);
 }
 
-bool EditorModel::NeedsStorage(Position length) const {
-  return storage_.size < length || storage_.Oversized(length);
-}
+bool EditorModel::NeedsStorage(Position length) const { return !WritableBytes(length); }
 
 TextStorage EditorModel::PrepareStorage(Position length, Progress* progress) const {
   if (static_cast<std::uint64_t>(length) > capacity_) throw EditorError::Capacity();
-  if (storage_.size < length) {
-    return CapacityChecked([&] { return TextStorage::For(length, progress); });
-  }
-  if (storage_.Oversized(length)) {
-    try {
-      return TextStorage::For(length, progress);
-    } catch (const std::bad_alloc&) {
-      // The oversized storage still serves.
-    }
-  }
-  return {};
+  if (WritableBytes(length)) return {};
+  return CapacityChecked([&] { return TextStorage::For(length, progress); });
 }
 
 void EditorModel::WriteText(Position length, const PieceWriter& write, TextStorage prepared,
@@ -179,7 +279,8 @@ void EditorModel::WriteText(Position length, const PieceWriter& write, TextStora
   constexpr Position kPiece = 1 << 20;
   const std::unique_ptr<char[]> piece =
       CapacityChecked([&] { return std::make_unique_for_overwrite<char[]>(kPiece); });
-  const Position common = std::min(length, length_);
+  const Position oldLength = TextLength();
+  const Position common = std::min(length, oldLength);
   Position from = 0;  // the pieces before it equal the text
   Position to = 0;    // the piece [from, to) is in the buffer
   Position same = 0;
@@ -187,16 +288,16 @@ void EditorModel::WriteText(Position length, const PieceWriter& write, TextStora
     from = to;
     to = std::min(common, from + kPiece);
     write(from, to, piece.get());
-    same = from + static_cast<Position>(
-                      CommonPrefix(piece.get(), storage_.bytes.get() + from, to - from));
+    same = from + CommonPrefix(text_, from, std::string_view(piece.get(), to - from), to - from);
   }
-  if (same == length && same == length_) return;
+  if (same == length && same == oldLength) return;
 
+  // The text's own block is written over when nothing else holds it and it is large enough.
   TextStorage fresh = prepared.bytes ? std::move(prepared) : PrepareStorage(length, nullptr);
-  const TextChange change{same, length_ - same, length - same, true};
+  const TextChange change{same, oldLength - same, length - same, true};
   Raise(onChanging, change);
-  char* bytes = fresh.bytes ? fresh.bytes.get() : storage_.bytes.get();
-  if (fresh.bytes && from > 0) std::memcpy(bytes, storage_.bytes.get(), from);
+  char* bytes = fresh.bytes ? fresh.bytes.get() : WritableBytes(length);
+  if (fresh.bytes && from > 0) CopyBytes(text_, 0, from, bytes);
   if (to > from) std::memcpy(bytes + from, piece.get(), to - from);
   // Whether the text holds a line break is seen in each piece while it is in the cache.
   std::atomic<bool> lineBreak = to > 0 && std::memchr(bytes, '\r', to) != nullptr;
@@ -220,8 +321,11 @@ void EditorModel::WriteText(Position length, const PieceWriter& write, TextStora
   } else {
     writeFrom(to, length);
   }
-  if (fresh.bytes) storage_ = std::move(fresh);
-  TextReplaced(length);
+  if (fresh.bytes) {
+    TakeBlock(std::move(fresh), length);
+  } else {
+    TakeWritten(length);
+  }
   holdsLineBreak_ = lineBreak.load();
   layout_.Invalidate(*holdsLineBreak_);
   Raise(onChanged, change);
@@ -229,28 +333,67 @@ void EditorModel::WriteText(Position length, const PieceWriter& write, TextStora
 
 void EditorModel::SetTextReplacing(Position position, Position removeLength,
                                    std::string_view inserted) {
-  position = std::clamp<Position>(position, 0, length_);
-  removeLength = std::clamp<Position>(removeLength, 0, length_ - position);
-  if (Sub(Text(), position, removeLength) == inserted) return;
-  const Position newLength = length_ - removeLength + std::ssize(inserted);
+  const Position length = TextLength();
+  position = std::clamp<Position>(position, 0, length);
+  removeLength = std::clamp<Position>(removeLength, 0, length - position);
+  if (Bytes(text_, position, position + removeLength) == inserted) return;
+  const Position newLength = length - removeLength + std::ssize(inserted);
   if (static_cast<std::uint64_t>(newLength) > capacity_) throw EditorError::Capacity();
-  TextStorage grown = StorageFor(newLength);
-  const std::string removed =
-      CapacityChecked([&] { return std::string(Sub(Text(), position, removeLength)); });
+  const PieceTable added = CapacityChecked([&] { return text_.Added(inserted); });
+  const PieceTable removed = text_.Slice(position, position + removeLength);
   const TextChange change{position, removeLength, std::ssize(inserted), true};
   Raise(onChanging, change);
-  Splice(position, removed, inserted, std::move(grown));
-  TextReplaced(newLength);
+  Splice(position, removed, added);
+  anchor_ = caret_ = 0;
+  history_.Clear();
+  Raise(onChanged, change);
+}
+
+void EditorModel::SetView(ViewOf view, Position length, MadeBuffer::Maker make,
+                          ViewFacts facts) {
+  if (view_ && view_->function == view.function && view_->source.SamePieces(view.source) &&
+      length == TextLength()) {
+    return;
+  }
+  if (static_cast<std::uint64_t>(length) > capacity_) throw EditorError::Capacity();
+  PieceTable made = CapacityChecked([&] {
+    return PieceTable(std::make_shared<MadeBuffer>(length, std::move(make)), 0, length);
+  });
+  const Position same = CommonPrefix(text_, made);
+  const Position oldLength = TextLength();
+  if (same == length && same == oldLength) {
+    // The same bytes: the view takes the text's place unseen, so that the next look is free.
+    text_ = std::move(made);
+    block_.reset();
+    view_ = std::move(view);
+    return;
+  }
+  const TextChange change{same, oldLength - same, length - same, true};
+  Raise(onChanging, change);
+  TextReplaced(std::move(made));
+  view_ = std::move(view);
+  holdsLineBreak_ = facts.holdsLineBreak;
+  holdsBlank_ = facts.holdsBlank;
+  layout_.Invalidate(facts.holdsLineBreak, facts.holdsBlank);
   Raise(onChanged, change);
 }
 
 bool EditorModel::HoldsLineBreak() const {
-  if (!holdsLineBreak_) holdsLineBreak_ = scan::FindByte(Text(), '\r') != scan::kNotFound;
+  if (!holdsLineBreak_) holdsLineBreak_ = FindByte(text_, '\r', 0, TextLength()) >= 0;
   return *holdsLineBreak_;
 }
 
-void EditorModel::TextReplaced(Position newLength) {
-  length_ = newLength;
+bool EditorModel::HoldsBlank() const {
+  if (!holdsBlank_) holdsBlank_ = FindByte(text_, ' ', 0, TextLength()) >= 0;
+  return *holdsBlank_;
+}
+
+void EditorModel::TextReplaced(PieceTable text) {
+  text_ = std::move(text);
+  view_.reset();
+  holdsBlank_.reset();
+  // The block goes once the text has left it.
+  if (block_ && (text_.Empty() || text_.Pieces().front().buffer != block_)) block_.reset();
   anchor_ = caret_ = 0;
   history_.Clear();
 }
@@ -262,15 +405,16 @@ bool EditorModel::KeepsRows(const TextChange& change, const HeldText& held) cons
   }
   // The rows follow an edit that splits no CR LF pair; the bytes around the change are the
   // same in the old and the new text.
-  const std::string_view text = Text();
   const Position end = change.position + change.removed;
-  return !(change.position > 0 && text[change.position - 1] == '\r') &&
-         !(end < length_ && text[end] == '\n');
+  return !(change.position > 0 && ByteAt(text_, change.position - 1) == '\r') &&
+         !(end < TextLength() && ByteAt(text_, end) == '\n');
 }
 
 void EditorModel::Clear() {
-  storage_ = TextStorage{};
-  length_ = 0;
+  text_.Clear();
+  view_.reset();
+  holdsBlank_ = false;
+  block_.reset();
   anchor_ = caret_ = 0;
   history_.Clear();
   layout_.Release();
@@ -279,7 +423,7 @@ void EditorModel::Clear() {
 
 void EditorModel::LoadFromFile(const std::string& name) { Adopt(ReadTextFile(name, capacity_)); }
 
-void EditorModel::SaveToFile(const std::string& name) const { SaveTextFile(Text(), name); }
+void EditorModel::SaveToFile(const std::string& name) const { SaveTextFile(text_, name); }
 
 std::uint64_t EditorModel::Capacity() const { return capacity_; }
 
@@ -288,13 +432,18 @@ void EditorModel::SetCapacity(std::uint64_t bytes) { capacity_ = bytes; }
 // ---- Selection ----
 
 EditorModel::Position EditorModel::Mended(Position position) const {
-  position = std::clamp<Position>(position, 0, length_);
-  const char* bytes = storage_.bytes.get();
-  if (position > 0 && position < length_ && bytes[position - 1] == '\r' &&
-      bytes[position] == '\n') {
+  const Position length = TextLength();
+  position = std::clamp<Position>(position, 0, length);
+  if (position > 0 && position < length && ByteAt(text_, position - 1) == '\r' &&
+      ByteAt(text_, position) == '\n') {
     ++position;
   }
   return position;
+}
+
+void EditorModel::MendSelection() {
+  anchor_ = Mended(anchor_);
+  caret_ = Mended(caret_);
 }
 
 void EditorModel::MoveSelection(Position anchor, Position caret) {
@@ -323,22 +472,23 @@ void EditorModel::SetSelStart(Position p) {
     MoveSelection(caret_, caret_);
     return;
   }
-  const Position caret = Mended(p);
+  const Position caret = std::clamp<Position>(p, 0, TextLength());
   MoveSelection(caret, caret);
 }
 
 void EditorModel::SetSelLength(Position n) {
   const Position start = SelStart();
+  const Position length = TextLength();
   Position end;
   if (n >= 0) {
-    end = n > length_ - start ? length_ : start + n;
+    end = n > length - start ? length : start + n;
   } else {
     end = n < -start ? 0 : start + n;
   }
-  MoveSelection(start, Mended(end));
+  MoveSelection(start, end);
 }
 
-void EditorModel::SelectAll() { MoveSelection(0, length_); }
+void EditorModel::SelectAll() { MoveSelection(0, TextLength()); }
 
 void EditorModel::SetSelection(Position anchor, Position caret) {
   MoveSelection(Mended(anchor), Mended(caret));
@@ -347,74 +497,84 @@ void EditorModel::SetSelection(Position anchor, Position caret) {
 // ---- Rows and displayed lines ----
 
 EditorModel::Position EditorModel::RowCount(int columns) const {
-  return layout_.RowCount(ContiguousSource(Text()), Columns(columns));
+  return layout_.RowCount(text_, Columns(columns));
 }
 
 EditorModel::Row EditorModel::RowAt(Position r, int columns) const {
-  const RowLayout::Row row = layout_.RowAt(ContiguousSource(Text()), r, Columns(columns));
+  const RowLayout::Row row = layout_.RowAt(text_, r, Columns(columns));
   return {row.start, row.end};
 }
 
 EditorModel::Position EditorModel::RowOf(Position p, int columns) const {
-  return layout_.RowOf(ContiguousSource(Text()), p, Columns(columns));
+  return layout_.RowOf(text_, p, Columns(columns));
 }
 
 EditorModel::Position EditorModel::LineCount(int columns) const {
   // The row after a final line break (or of an empty text) holds nothing and is not counted.
-  const bool lastLineEmpty = length_ == 0 || storage_.bytes[length_ - 1] == '\n';
+  const Position length = TextLength();
+  const bool lastLineEmpty = length == 0 || ByteAt(text_, length - 1) == '\n';
   return RowCount(columns) - (lastLineEmpty ? 1 : 0);
 }
 
 std::string EditorModel::Line(Position i, int columns) const {
   if (i < 0 || i >= LineCount(columns)) return {};
   const Row row = RowAt(i, columns);
-  return std::string(Sub(Text(), row.start, std::min<Position>(row.end - row.start, kMaxLineRead)));
+  return Bytes(text_, row.start, row.start + std::min<Position>(row.end - row.start, kMaxLineRead));
 }
 
 // ---- Edits ----
 
-TextStorage EditorModel::StorageFor(Position newLength) const {
-  if (newLength <= storage_.size) return {};
-  return CapacityChecked([&] { return TextStorage::For(newLength); });
-}
-
-void EditorModel::Splice(Position position, std::string_view removed, std::string_view inserted,
-                         TextStorage grown) {
-  const auto removeLength = static_cast<Position>(removed.size());
-  const auto insertLength = static_cast<Position>(inserted.size());
-  const Position tail = length_ - position - removeLength;
-  const char* tailFrom = storage_.bytes.get() + position + removeLength;
-  char* base = grown.bytes ? grown.bytes.get() : storage_.bytes.get();
-  if (grown.bytes && position > 0) std::memcpy(base, storage_.bytes.get(), position);
-  if (tail > 0) MoveBytes(base + position + insertLength, tailFrom, tail);
-  if (insertLength > 0) std::memmove(base + position, inserted.data(), insertLength);
-  if (grown.bytes) storage_ = std::move(grown);
-  length_ += insertLength - removeLength;
-  layout_.Replace(ContiguousSource(Text()), position, removed, insertLength);
-  if (inserted.find('\r') != std::string_view::npos) {
+void EditorModel::Splice(Position position, const PieceTable& removed,
+                         const PieceTable& inserted) {
+  const Position removeLength = removed.Length();
+  const Position insertLength = inserted.Length();
+  // The rows follow a change they can read the removed bytes of; a larger one is laid out
+  // again when the rows are next asked for.
+  std::string removedBytes;
+  const bool keepRows = removeLength <= kKeptRowsChange;
+  if (keepRows) removedBytes = Bytes(removed);
+  text_.Replace(position, removeLength, inserted);
+  view_.reset();
+  if (keepRows) {
+    layout_.Replace(text_, position, removedBytes, insertLength);
+  } else {
+    layout_.Invalidate(true);
+  }
+  if (FindByte(inserted, '\r', 0, insertLength) >= 0) {
     holdsLineBreak_ = true;
-  } else if (removed.find('\r') != std::string_view::npos) {
+  } else if (FindByte(removed, '\r', 0, removeLength) >= 0) {
     holdsLineBreak_.reset();
+  }
+  if (FindByte(inserted, ' ', 0, insertLength) >= 0) {
+    holdsBlank_ = true;
+  } else if (FindByte(removed, ' ', 0, removeLength) >= 0) {
+    holdsBlank_.reset();
   }
 }
 
 void EditorModel::Edit(Position position, Position removeLength, std::string_view inserted,
                        EditKind kind) {
-  const Position newLength = length_ - removeLength + static_cast<Position>(inserted.size());
+  const Position length = TextLength();
+  const Position newLength = length - removeLength + static_cast<Position>(inserted.size());
   // Only growth is refused: an edit that shortens a text above a lowered capacity goes through.
-  if (static_cast<std::uint64_t>(newLength) > capacity_ && newLength > length_) {
+  if (static_cast<std::uint64_t>(newLength) > capacity_ && newLength > length) {
     throw EditorError::Capacity();
   }
   // Everything that can fail comes first, so that a failure changes nothing.
-  TextStorage grown = StorageFor(newLength);
-  UndoHistory::Pending pending = CapacityChecked([&] {
-    return history_.Prepare(position, Sub(Text(), position, removeLength), inserted, anchor_,
-                            caret_, kind);
+  UndoHistory::Pending pending;
+  PieceTable added;
+  PieceTable removed;
+  CapacityChecked([&] {
+    added = text_.Added(inserted);
+    removed = text_.Slice(position, position + removeLength);
+    PieceTable kept = removeLength <= kCopiedForUndo ? PieceTable::Copied(Bytes(removed)) : removed;
+    pending = history_.Prepare(position, std::move(kept), added, anchor_, caret_, kind);
+    return true;
   });
 
   const TextChange change{position, removeLength, static_cast<Position>(inserted.size()), false};
   Raise(onChanging, change);
-  Splice(position, pending.Removed(), inserted, std::move(grown));
+  Splice(position, removed, added);
   history_.Record(std::move(pending));
   anchor_ = caret_ = position + change.inserted;
   Raise(onChanged, change);
@@ -424,16 +584,16 @@ void EditorModel::Travel(UndoHistory::Direction direction) {
   const std::optional<UndoHistory::Travel> travel =
       CapacityChecked([&] { return history_.Prepare(direction); });
   if (!travel) return;
-  const TextChange change{travel->position, static_cast<Position>(travel->removed.size()),
-                          static_cast<Position>(travel->inserted.size()), false};
-  const Position newLength = length_ - change.removed + change.inserted;
-  if (static_cast<std::uint64_t>(newLength) > capacity_ && newLength > length_) {
+  const TextChange change{travel->position, travel->removed.Length(), travel->inserted.Length(),
+                          false};
+  const Position length = TextLength();
+  const Position newLength = length - change.removed + change.inserted;
+  if (static_cast<std::uint64_t>(newLength) > capacity_ && newLength > length) {
     throw EditorError::Capacity();
   }
-  TextStorage grown = StorageFor(newLength);
 
   Raise(onChanging, change);
-  Splice(travel->position, travel->removed, travel->inserted, std::move(grown));
+  Splice(travel->position, travel->removed, travel->inserted);
   anchor_ = travel->anchor;
   caret_ = travel->caret;
   history_.Commit(direction);
@@ -443,6 +603,7 @@ void EditorModel::Travel(UndoHistory::Direction direction) {
 void EditorModel::ReplaceSelection(std::string_view typed) {
   const std::size_t nul = scan::FindByte(typed, '\0');
   if (nul != scan::kNotFound) typed = typed.substr(0, nul);
+  MendSelection();
   if (typed.empty() && SelLength() == 0) return;
   const std::string bytes = CapacityChecked([&] { return NormalisedCopy(typed); });
   const bool keystroke = SelLength() == 0 && (bytes.size() == 1 || bytes == "\r\n");
@@ -450,24 +611,27 @@ void EditorModel::ReplaceSelection(std::string_view typed) {
 }
 
 void EditorModel::DeleteBackward() {
+  MendSelection();
   if (SelLength() > 0) {
     Edit(SelStart(), SelLength(), {}, EditKind::kOther);
     return;
   }
   if (caret_ == 0) return;
-  const std::string_view text = Text();
-  const bool lineBreak = caret_ >= 2 && Sub(text, caret_ - 2, 2) == "\r\n";
+  const bool lineBreak = caret_ >= 2 && ByteAt(text_, caret_ - 2) == '\r' &&
+                         ByteAt(text_, caret_ - 1) == '\n';
   const Position unit = lineBreak ? 2 : 1;
   Edit(caret_ - unit, unit, {}, EditKind::kBackspace);
 }
 
 void EditorModel::DeleteForward() {
+  MendSelection();
   if (SelLength() > 0) {
     Edit(SelStart(), SelLength(), {}, EditKind::kOther);
     return;
   }
-  if (caret_ == length_) return;
-  const bool lineBreak = caret_ + 1 < length_ && Sub(Text(), caret_, 2) == "\r\n";
+  if (caret_ == TextLength()) return;
+  const bool lineBreak = caret_ + 1 < TextLength() && ByteAt(text_, caret_) == '\r' &&
+                         ByteAt(text_, caret_ + 1) == '\n';
   Edit(caret_, lineBreak ? 2 : 1, {}, EditKind::kDelete);
 }
 

@@ -2,6 +2,10 @@
 // selection, the user's undoable edits and word-wrapped rows at a column count. Every change
 // of the text is reported with what it replaced (TextChange). No Qt: the view
 // (SequenceEditor) draws it and turns input into calls of this interface.
+//
+// The text is a piece table: an edit costs the same at any size of text, and undo keeps
+// pieces, not bytes. It is read as spans through Source(); Text() joins it into one block
+// first when an edit has left it in several pieces.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +16,7 @@
 
 #include "editor/editor_error.h"
 #include "editor/held_text.h"
+#include "editor/piece_table.h"
 #include "editor/row_layout.h"
 #include "editor/text_change.h"
 #include "editor/text_file.h"
@@ -43,7 +48,12 @@ class EditorModel {
   std::function<void()> onSelectionChanged;
 
   // ---- The editor operations ----
-  /// The whole text exactly as held: CR LF line breaks, no line break added at the end.
+  /// The text exactly as held (CR LF line breaks, no line break added at the end), read as
+  /// spans (text_reader.h). A copy of it is a snapshot that later changes leave as it is.
+  const PieceTable& Source() const { return text_; }
+  /// The whole text in one block, valid until the next change. Joins the pieces into one
+  /// block first when they are several, a cost in proportion to the text: for whole-text work
+  /// only. Throws EditorError::Capacity() when the block cannot be had.
   std::string_view Text() const;
   /// Replaces the text: every CR or LF that is not part of a CR LF pair becomes CR LF (LF CR
   /// gives two line breaks); a result equal to the current text changes nothing at all (no
@@ -82,6 +92,28 @@ class EditorModel {
   bool NeedsStorage(Position length) const;
   /// Whether the text holds a line break.
   bool HoldsLineBreak() const;
+  /// Whether the text holds a blank (byte 32).
+  bool HoldsBlank() const;
+
+  /// What a text made on demand is made of: a function, named by the caller, of a snapshot.
+  struct ViewOf {
+    int function = 0;
+    PieceTable source;
+  };
+  /// What the caller knows of a view's bytes, so that laying them out reads none of them.
+  struct ViewFacts {
+    bool holdsLineBreak = true;
+    bool holdsBlank = true;
+  };
+  /// Replaces the text, as WriteText would, with the `length` bytes that `make` writes on
+  /// demand, a piece at a time, from `view.source`: nothing is made until it is read (drawn,
+  /// searched, saved), and nothing is copied. `make` writes bytes as this model holds them (no
+  /// NUL, a CR only before an LF and an LF only after a CR) and reads nothing but its
+  /// snapshot. When the text is the same view (the same function of a snapshot of the same
+  /// pieces, not edited since), nothing is read and nothing happens; otherwise the two are
+  /// compared from the start and the change is reported from the first byte that differs to
+  /// the end. Edits of the text later keep the view's bytes they do not touch.
+  void SetView(ViewOf view, Position length, MadeBuffer::Maker make, ViewFacts facts);
   /// Replaces the text as SetText would replace it with the text whose bytes [position,
   /// position + removeLength) are `inserted` instead, with no copy of the whole text: for a
   /// small change that holds no NUL, CR or LF and parts no CR LF pair (DNA Typing's refused
@@ -90,7 +122,8 @@ class EditorModel {
 
   Position SelStart() const;  // the lower of anchor and caret
   /// p == -1 only removes the selection (caret stays); p < -1 counts as 0; p beyond the end
-  /// counts as the end. Nothing selected afterwards, caret at p. No scrolling.
+  /// counts as the end. Nothing selected afterwards, caret at p, also between a CR and its LF.
+  /// No scrolling.
   void SetSelStart(Position p);
   Position SelLength() const;  // distance between anchor and caret, never negative
   /// Anchor at the current SelStart s, caret at s + n clamped to [0, TextLength()]; a negative
@@ -122,12 +155,14 @@ class EditorModel {
   Position Anchor() const;
   Position Caret() const;
   /// Sets both ends, each clamped to the text and moved from between a CR and its LF to after
-  /// the LF. onSelectionChanged if anything moved.
+  /// the LF (where the user's keys and mouse put the caret). onSelectionChanged if anything
+  /// moved.
   void SetSelection(Position anchor, Position caret);
 
   // ---- The user's own edits: each one undoable, each reported once ----
   /// Replaces the selection (or inserts at the caret) with `typed`, cut at its first NUL and
-  /// its line breaks normalised to CR LF; the caret ends after it. Consecutive typing (one
+  /// its line breaks normalised to CR LF; the caret ends after it. An end of the selection
+  /// between a CR and its LF counts as after the LF, for this and the deletes below. Consecutive typing (one
   /// character or one line break at a time, each after the last) merges into one undo step;
   /// so do consecutive Backspaces and consecutive Deletes. Throws the capacity error (nothing
   /// changed). An empty `typed` with nothing selected changes nothing.
@@ -170,16 +205,12 @@ class EditorModel {
   void Edit(Position position, Position removeLength, std::string_view inserted, EditKind kind);
   /// Undo or redo.
   void Travel(UndoHistory::Direction direction);
-  /// Storage for a text of `newLength` when the present one is too small (empty otherwise);
-  /// throws EditorError::Capacity().
-  TextStorage StorageFor(Position newLength) const;
-  /// Replaces [position, position + removed.size()) by `inserted` and brings the rows up to
-  /// date; `removed` holds the bytes the text has there. Moves the text to `grown` when that
-  /// holds storage. Cannot fail.
-  void Splice(Position position, std::string_view removed, std::string_view inserted,
-              TextStorage grown);
-  /// Takes a new text of `newLength` already in the storage: caret 0, no undo.
-  void TextReplaced(Position newLength);
+  /// Replaces [position, position + removed.Length()) by `inserted` and brings the rows up to
+  /// date; `removed` holds the pieces the text has there. Cannot fail but for memory, before
+  /// anything changed.
+  void Splice(Position position, const PieceTable& removed, const PieceTable& inserted);
+  /// Takes a new text: caret 0, no undo.
+  void TextReplaced(PieceTable text);
   /// Whether the rows may follow a program's replace as they follow an edit, rather than be
   /// rebuilt: a change of at most kKeptRowsChange bytes each way that splits no CR LF pair (a
   /// larger one is laid out faster, and in less memory, by a rebuild).
@@ -187,18 +218,34 @@ class EditorModel {
   static constexpr Position kKeptRowsChange = 64 << 10;
   /// Clamped to the text and moved from between a CR and its LF to after the LF.
   Position Mended(Position position) const;
+  /// Brings the ends of the selection from between a CR and its LF to after the LF, without a
+  /// notification: the user's edit that follows reports the change.
+  void MendSelection();
   void MoveSelection(Position anchor, Position caret);
   void Raise(const std::function<void(const TextChange&)>& handler, const TextChange& change);
+  /// Where the text starts in the block it lies in, when it is one piece over a block this
+  /// model made that nothing else holds (a snapshot, an undo step) and that has room for
+  /// `length` bytes from there without being oversized for them: the model may write a new
+  /// text there. Null otherwise.
+  char* WritableBytes(Position length) const;
+  /// Makes the `length` bytes written at WritableBytes() the text.
+  void TakeWritten(Position length);
+  /// Makes `block` (holding the text's `length` bytes) the text.
+  void TakeBlock(TextStorage block, Position length);
   Position Columns(int columns) const { return columns < 1 ? 1 : columns; }
 
-  TextStorage storage_;
-  Position length_ = 0;
+  mutable PieceTable text_;
+  /// What the text is a view of, while it is one as SetView made it.
+  std::optional<ViewOf> view_;
+  /// The block this model wrote the text into last, while a piece of the text points into it.
+  mutable std::shared_ptr<BlockBuffer> block_;
   Position anchor_ = 0;
   Position caret_ = 0;
   std::uint64_t capacity_ = kDefaultCapacity;
   UndoHistory history_;
   mutable RowLayout layout_;  // rows are derived from the text when first asked for
   mutable std::optional<bool> holdsLineBreak_;  // known, or found when first asked for
+  mutable std::optional<bool> holdsBlank_;      // likewise
 };
 
 }  // namespace mirelta

@@ -53,6 +53,33 @@ std::string_view PieceTable::Span(Position at, Position end) const {
   return piece.buffer->Span(offset, offset + (std::min(end, list_->ends[index]) - at));
 }
 
+void PieceTable::Copy(Position from, Position to, char* out) const {
+  if (from >= to) return;
+  std::size_t index = PieceAt(from);
+  Position pieceStart = index == 0 ? 0 : list_->ends[index - 1];
+  while (from < to) {
+    const Piece& piece = list_->pieces[index];
+    const Position end = std::min(to, list_->ends[index]);
+    const Position offset = piece.offset + (from - pieceStart);
+    piece.buffer->Copy(offset, offset + (end - from), out);
+    out += end - from;
+    pieceStart = list_->ends[index];
+    from = end;
+    ++index;
+  }
+}
+
+std::string_view PieceTable::Direct(Position from, Position to) const {
+  if (from >= to) return {};
+  const std::size_t index = PieceAt(from);
+  if (list_->ends[index] < to) return {};
+  const Piece& piece = list_->pieces[index];
+  const char* memory = piece.buffer->Memory();
+  if (!memory) return {};
+  const Position pieceStart = index == 0 ? 0 : list_->ends[index - 1];
+  return {memory + piece.offset + (from - pieceStart), static_cast<std::size_t>(to - from)};
+}
+
 PieceTable PieceTable::Slice(Position from, Position to) const {
   from = std::clamp<Position>(from, 0, length_);
   to = std::clamp<Position>(to, from, length_);

@@ -52,6 +52,8 @@ class PieceTable final : public TextSource {
   Position Length() const override { return length_; }
   bool Empty() const { return length_ == 0; }
   std::string_view Span(Position at, Position end) const override;
+  void Copy(Position from, Position to, char* out) const override;
+  std::string_view Direct(Position from, Position to) const override;
   std::size_t PieceCount() const { return list_ ? list_->pieces.size() : 0; }
   /// The pieces, in order.
   const std::vector<Piece>& Pieces() const;

@@ -104,10 +104,11 @@ struct RowLayout::LinesEdit {
 
 // ---- RowLayout ----
 
-void RowLayout::Invalidate(bool holdsLineBreak) {
+void RowLayout::Invalidate(bool holdsLineBreak, bool holdsBlank) {
   cursor_ = {};
   linesValid_ = false;
   oneLine_ = !holdsLineBreak;
+  blankFree_ = !holdsBlank;
   columns_ = 0;
   longLines_.clear();
 }
@@ -187,8 +188,9 @@ void RowLayout::EnsureLines(const TextSource& text) {
   longLines_.reserve(longLines.size());
   for (Position longLine : longLines) {
     const Position start = lines_.Start(longLine);
-    longLines_.push_back(
-        {longLine, CountBlanks(text, start, start + ContentLength(longLine)), {}});
+    const Position blanks =
+        blankFree_ ? 0 : CountBlanks(text, start, start + ContentLength(longLine));
+    longLines_.push_back({longLine, blanks, {}});
   }
   linesValid_ = true;
 }

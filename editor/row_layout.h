@@ -51,8 +51,10 @@ class RowLayout {
   using Run = WrapRuns::Run;
 
   /// The text was replaced as a whole: everything is rebuilt on the next look-up.
-  /// `holdsLineBreak` false tells that the text is one line, which then need not be searched.
-  void Invalidate(bool holdsLineBreak = true);
+  /// `holdsLineBreak` false tells that the text is one line, which then need not be searched;
+  /// `holdsBlank` false that it has no blank, so that its rows follow by arithmetic without a
+  /// look at its bytes.
+  void Invalidate(bool holdsLineBreak = true, bool holdsBlank = true);
   /// As Invalidate, and gives the storage back (the text was emptied).
   void Release();
   /// The bytes [position, position + removed.size()) of the old text were replaced by
@@ -128,6 +130,7 @@ class RowLayout {
 
   bool linesValid_ = false;
   bool oneLine_ = false;  // the text holds no line break: lines_ need no search
+  bool blankFree_ = false;  // the text holds no blank: long lines need no count
   Partitioning lines_;    // starts of the text lines; the end is the text length
   LongLines longLines_;   // every line longer than kLongLine, by line index
   Position columns_ = 0;  // the column count rows_ and the runs are for; 0: none

@@ -19,8 +19,12 @@ class TextBuffer {
   virtual ~TextBuffer() = default;
   /// The bytes from `offset` up to at most `end` that lie in one span: at least one when
   /// offset < end. Valid while the buffer lives and until the next Span call on it (a buffer
-  /// that makes its bytes on demand may reuse the room).
+  /// that makes its bytes on demand may reuse the room). From one thread at a time.
   virtual std::string_view Span(Position offset, Position end) const = 0;
+  /// Copies bytes [offset, end) to `out`. From any thread, beside Span on another.
+  virtual void Copy(Position offset, Position end, char* out) const = 0;
+  /// The buffer's bytes where they lie in memory for good; null for bytes made on demand.
+  virtual const char* Memory() const { return nullptr; }
 };
 
 /// A block of fixed bytes: a file's text, a paste, a text the program wrote.
@@ -33,6 +37,8 @@ class BlockBuffer final : public TextBuffer {
   std::string_view Span(Position offset, Position end) const override {
     return {bytes_.get() + offset, static_cast<std::size_t>(end - offset)};
   }
+  void Copy(Position offset, Position end, char* out) const override;
+  const char* Memory() const override { return bytes_.get(); }
   const char* Data() const { return bytes_.get(); }
   /// For the one holder of the buffer, while no piece of anyone else points into it.
   char* WritableData() { return bytes_.get(); }
@@ -51,6 +57,8 @@ class AppendBuffer final : public TextBuffer {
   std::string_view Span(Position offset, Position end) const override {
     return {bytes_.get() + offset, static_cast<std::size_t>(end - offset)};
   }
+  void Copy(Position offset, Position end, char* out) const override;
+  const char* Memory() const override { return bytes_.get(); }
   Position Used() const { return used_; }
   Position Room() const { return capacity_ - used_; }
   /// Appends `bytes` (at most Room()) and returns their offset.
@@ -63,15 +71,17 @@ class AppendBuffer final : public TextBuffer {
 };
 
 /// Bytes made on demand, a piece at a time, by a function of something fixed (a result of a
-/// snapshot of another text): only what is read is made. The last piece made is kept.
+/// snapshot of another text): only what is read is made. The last piece Span made is kept;
+/// Copy makes what it copies straight where it goes.
 class MadeBuffer final : public TextBuffer {
  public:
-  /// Writes bytes [from, to) of the buffer to `out`.
+  /// Writes bytes [from, to) of the buffer to `out`; may run on several threads at once.
   using Maker = std::function<void(Position from, Position to, char* out)>;
 
   MadeBuffer(Position size, Maker make);
 
   std::string_view Span(Position offset, Position end) const override;
+  void Copy(Position offset, Position end, char* out) const override;
   Position Size() const { return size_; }
 
   /// Bytes are made in pieces of this size, aligned to it.

@@ -58,18 +58,26 @@ bool WriteFully(int file, std::string_view bytes) {
 
 /// Writes `text` in chunks, telling `progress` (when given) the bytes written after each and
 /// stopping with WorkCancelled once it is cancelled. Throws WriteFailed when a write fails.
-void WriteChunks(int file, std::string_view text, Progress* progress) {
-  if (progress) progress->SetTotal(static_cast<Position>(text.size()));
-  std::size_t written = 0;
-  do {
-    const std::string_view chunk = text.substr(written, kSaveChunk);
+/// A chunk in one block is written from where it lies, any other gathered first.
+void WriteChunks(int file, const TextSource& text, Progress* progress) {
+  const Position length = text.Length();
+  if (progress) progress->SetTotal(length);
+  std::unique_ptr<char[]> gathered;
+  for (Position written = 0; written < length;) {
+    const Position end = std::min<Position>(length, written + kSaveChunk);
+    std::string_view chunk = text.Direct(written, end);
+    if (chunk.empty()) {
+      if (!gathered) gathered = std::make_unique_for_overwrite<char[]>(kSaveChunk);
+      text.Copy(written, end, gathered.get());
+      chunk = {gathered.get(), static_cast<std::size_t>(end - written)};
+    }
     if (!WriteFully(file, chunk)) throw EditorError::WriteFailed();
-    written += chunk.size();
+    written = end;
     if (progress) {
-      progress->SetDone(static_cast<Position>(written));
+      progress->SetDone(written);
       if (progress->Cancelled()) throw WorkCancelled();
     }
-  } while (written < text.size());
+  }
 }
 
 /// The folder part of a path with its final slash ("" for a bare name).
@@ -96,7 +104,7 @@ std::string FollowLinks(const std::string& name) {
 
 /// Writes `text` over the file at `path` in place. Throws the save errors; a cancel leaves
 /// what was written so far.
-void WriteInPlace(const std::string& path, std::string_view text, const std::string& name,
+void WriteInPlace(const std::string& path, const TextSource& text, const std::string& name,
                   Progress* progress) {
   FileDescriptor file(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
   if (file.get() < 0) throw EditorError::CannotCreate(name);
@@ -329,6 +337,10 @@ FileText ReadTextFile(const std::string& name, std::uint64_t capacity,
 }
 
 void SaveTextFile(std::string_view text, const std::string& name, Progress* progress) {
+  SaveTextFile(ContiguousSource(text), name, progress);
+}
+
+void SaveTextFile(const TextSource& text, const std::string& name, Progress* progress) {
   const std::string target = FollowLinks(name);
   if (target.empty() || target.back() == '/') throw EditorError::CannotCreate(name);
   struct stat status;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/text_source.h"
 #include "editor/text_storage.h"
 
 namespace mirelta {
@@ -62,6 +63,7 @@ FileText ReadTextFile(const std::string& name, std::uint64_t capacity,
 /// With `progress`, tells it the bytes written as it goes and stops with WorkCancelled when it
 /// is cancelled before the new file replaces the old: the temporary file is removed and the
 /// target left as it was. A file written in place keeps what was written up to the cancel.
+void SaveTextFile(const TextSource& text, const std::string& name, Progress* progress = nullptr);
 void SaveTextFile(std::string_view text, const std::string& name, Progress* progress = nullptr);
 
 }  // namespace mirelta

@@ -29,11 +29,7 @@ bool ForEachSpan(const TextSource& text, TextSource::Position from, TextSource::
 /// Copies bytes [from, to) to `out`.
 inline void CopyBytes(const TextSource& text, TextSource::Position from, TextSource::Position to,
                       char* out) {
-  ForEachSpan(text, from, to, [&](TextSource::Position, std::string_view span) {
-    std::memcpy(out, span.data(), span.size());
-    out += span.size();
-    return true;
-  });
+  if (from < to) text.Copy(from, to, out);
 }
 
 /// Bytes [from, to) as a string of their own.

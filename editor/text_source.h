@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace mirelta {
@@ -19,6 +20,20 @@ class TextSource {
   /// at least one byte. Valid until the text changes or the next Span call on this source or
   /// on a text that shares its buffers (bytes made on demand may reuse the room).
   virtual std::string_view Span(Position at, Position end) const = 0;
+  /// Copies bytes [from, to) to `out`. A source whose spans may be made on demand copies
+  /// without them, so that it may be read from another thread while the text does not change
+  /// (a save on a worker thread).
+  virtual void Copy(Position from, Position to, char* out) const {
+    while (from < to) {
+      const std::string_view span = Span(from, to);
+      std::memcpy(out, span.data(), span.size());
+      out += span.size();
+      from += static_cast<Position>(span.size());
+    }
+  }
+  /// Bytes [from, to) where they lie, when they lie in one block of memory that holds them
+  /// for good; empty otherwise. From any thread, as Copy.
+  virtual std::string_view Direct(Position /*from*/, Position /*to*/) const { return {}; }
 };
 
 /// A text held in one block, as a source.
@@ -31,6 +46,10 @@ class ContiguousSource final : public TextSource {
   std::string_view Span(Position at, Position end) const override {
     return text_.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(end - at));
   }
+  void Copy(Position from, Position to, char* out) const override {
+    text_.copy(out, static_cast<std::size_t>(to - from), static_cast<std::size_t>(from));
+  }
+  std::string_view Direct(Position from, Position to) const override { return Span(from, to); }
   std::string_view Text() const { return text_; }
 
  private:

@@ -1,4 +1,5 @@
-// The block of memory that holds an editor's text, with room after it for typing.
+// A block of memory for an editor's text, with a little room after it for the work that fills
+// it (a filter's overrun, line breaks made CR LF in place).
 #pragma once
 
 #include <cstddef>
@@ -14,17 +15,18 @@ struct TextStorage {
   BlockPointer bytes;
   Position size = 0;
 
-  /// Room left after a text for typing before the storage has to grow.
-  static Position Slack(Position length) { return length / 16 + (64 << 10); }
+  /// Room left after a text. Typing needs none: it goes to pieces of its own.
+  static constexpr Position kSlack = 64 << 10;
   /// Storage for a text of `length` bytes and its slack; throws std::bad_alloc, or
   /// WorkCancelled when `progress` (which sees fresh memory faulted in) is cancelled.
   static TextStorage For(Position length, Progress* progress = nullptr) {
-    const Position size = length + Slack(length);
+    const Position size = length + kSlack;
     return {AllocateBlock(static_cast<std::size_t>(size), progress), size};
   }
   /// Whether this storage is so much larger than a text of `length` that it is given back
   /// when the text is replaced.
-  bool Oversized(Position length) const {
+  bool Oversized(Position length) const { return Oversized(size, length); }
+  static bool Oversized(Position size, Position length) {
     return size > length + length / 4 + (Position{16} << 20);
   }
 };

@@ -9,7 +9,7 @@ bool UndoHistory::Continues(Position position, Position removeLength, EditKind k
   const Step& last = undo_.back();
   switch (kind) {
     case EditKind::kTyping:
-      return last.position + static_cast<Position>(last.inserted.size()) == position;
+      return last.position + last.inserted.Length() == position;
     case EditKind::kBackspace:
       return last.position == position + removeLength;
     case EditKind::kDelete:
@@ -20,27 +20,38 @@ bool UndoHistory::Continues(Position position, Position removeLength, EditKind k
   return false;
 }
 
-UndoHistory::Pending UndoHistory::Prepare(Position position, std::string_view removed,
-                                          std::string_view inserted, Position anchorBefore,
+namespace {
+
+/// `a` followed by `b`.
+PieceTable Joined(PieceTable a, const PieceTable& b) {
+  a.Replace(a.Length(), 0, b);
+  return a;
+}
+
+}  // namespace
+
+UndoHistory::Pending UndoHistory::Prepare(Position position, PieceTable removed,
+                                          PieceTable inserted, Position anchorBefore,
                                           Position caretBefore, EditKind kind) {
   Pending pending;
-  pending.edit_ = Step{position,    std::string(removed), std::string(inserted),
-                       anchorBefore, caretBefore,          kind};
-  pending.continues_ = Continues(position, static_cast<Position>(removed.size()), kind);
+  const Position removeLength = removed.Length();
+  pending.edit_ = Step{position,    std::move(removed), std::move(inserted),
+                       anchorBefore, caretBefore,        kind};
+  pending.continues_ = Continues(position, removeLength, kind);
   if (!pending.continues_) {
     undo_.reserve(undo_.size() + 1);
     return pending;
   }
-  Step& last = undo_.back();
+  const Step& last = undo_.back();
   switch (kind) {
     case EditKind::kTyping:
-      last.inserted.reserve(last.inserted.size() + inserted.size());
+      pending.joined_ = Joined(last.inserted, pending.edit_.inserted);
       break;
     case EditKind::kBackspace:
-      pending.joined_ = pending.edit_.removed + last.removed;
+      pending.joined_ = Joined(pending.edit_.removed, last.removed);
       break;
     default:
-      pending.joined_ = last.removed + pending.edit_.removed;
+      pending.joined_ = Joined(last.removed, pending.edit_.removed);
       break;
   }
   return pending;
@@ -52,9 +63,9 @@ void UndoHistory::Record(Pending&& pending) noexcept {
   if (!pending.continues_) {
     undo_.push_back(std::move(edit));
   } else if (kind == EditKind::kTyping) {
-    undo_.back().inserted.append(edit.inserted);  // room was made by Prepare
+    undo_.back().inserted = std::move(pending.joined_);
   } else {
-    undo_.back().removed.swap(pending.joined_);
+    undo_.back().removed = std::move(pending.joined_);
     undo_.back().position = edit.position;
   }
   redo_.clear();
@@ -72,7 +83,7 @@ std::optional<UndoHistory::Travel> UndoHistory::Prepare(Direction direction) {
     return Travel{step.position, step.inserted, step.removed, step.anchorBefore,
                   step.caretBefore};
   }
-  const Position after = step.position + static_cast<Position>(step.inserted.size());
+  const Position after = step.position + step.inserted.Length();
   return Travel{step.position, step.removed, step.inserted, after, after};
 }
 

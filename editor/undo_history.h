@@ -1,16 +1,17 @@
 // The user's own edits of an editor's text, undone and redone one step at a time.
 //
 // A step records that at `position` the bytes `removed` became `inserted`, and the selection
-// before it. Consecutive typing (one character or one line break at a time, each right after
+// before it. The bytes are kept as pieces, sharing the text's buffers: a step costs no more
+// for a gigabyte cut than for a letter. Consecutive typing (one character or one line break at a time, each right after
 // the last) merges into one step; so do consecutive Backspaces and consecutive Deletes, until
 // the selection moves by other means (Seal).
 #pragma once
 
 #include <cstdint>
 #include <optional>
-#include <string>
-#include <string_view>
 #include <vector>
+
+#include "editor/piece_table.h"
 
 namespace mirelta {
 
@@ -24,8 +25,8 @@ class UndoHistory {
  private:
   struct Step {
     Position position;
-    std::string removed;
-    std::string inserted;
+    PieceTable removed;
+    PieceTable inserted;
     Position anchorBefore;
     Position caretBefore;
     EditKind kind;
@@ -35,30 +36,26 @@ class UndoHistory {
   /// An edit made ready to be recorded: everything that can fail is done.
   class Pending {
    public:
-    /// The bytes the edit removes, as the text held them before it.
-    std::string_view Removed() const { return edit_.removed; }
-
    private:
     friend class UndoHistory;
     Step edit_;
     bool continues_ = false;  // it continues the last undo step
-    std::string joined_;      // a continued Backspace or Delete: that step's removed bytes and these
+    PieceTable joined_;       // a continued step: its inserted (typing) or removed bytes and these
   };
 
   /// The replacement that takes the text one step back or forward: [position, position +
-  /// removed.size()) becomes `inserted`, then the selection is anchor..caret. The views are
-  /// valid until Commit.
+  /// removed.Length()) becomes `inserted`, then the selection is anchor..caret.
   struct Travel {
     Position position;
-    std::string_view removed;
-    std::string_view inserted;
+    PieceTable removed;
+    PieceTable inserted;
     Position anchor;
     Position caret;
   };
 
-  /// Copies what the history needs to record the edit that replaces `removed` at `position`
-  /// by `inserted`; throws std::bad_alloc with nothing changed.
-  Pending Prepare(Position position, std::string_view removed, std::string_view inserted,
+  /// Makes ready what the history needs to record the edit that replaces `removed` at
+  /// `position` by `inserted`; throws std::bad_alloc with nothing changed.
+  Pending Prepare(Position position, PieceTable removed, PieceTable inserted,
                   Position anchorBefore, Position caretBefore, EditKind kind);
   /// Records a prepared edit once the text has changed; cannot fail. Clears the redo steps.
   void Record(Pending&& pending) noexcept;

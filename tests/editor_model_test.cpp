@@ -583,9 +583,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SelectionCase{"HugeNegativeLength", "ACGTACGT", 2, INT64_MIN, 0, 2, 0},
                       SelectionCase{"StartBelowMinusOneIsZero", "ACGTACGT", -7, 2, 0, 2, 2},
                       SelectionCase{"ZeroLength", "ACGTACGT", 3, 0, 3, 0, 3},
-                      SelectionCase{"StartBetweenCrAndLfMovesAfterLf", "AC\r\nGT", 3, 0, 4, 0, 4},
-                      SelectionCase{"EndBetweenCrAndLfMovesAfterLf", "AC\r\nGT", 1, 2, 1, 3, 4},
-                      SelectionCase{"NegativeEndBetweenCrAndLf", "AC\r\nGT", 5, -2, 4, 1, 4},
+                      SelectionCase{"StartBetweenCrAndLfStaysThere", "AC\r\nGT", 3, 0, 3, 0, 3},
+                      SelectionCase{"EndBetweenCrAndLfStaysThere", "AC\r\nGT", 0, 3, 0, 3, 3},
+                      SelectionCase{"NegativeEndBetweenCrAndLf", "AC\r\nGT", 5, -2, 3, 2, 3},
                       SelectionCase{"EmptyText", "", 3, 5, 0, 0, 0}));
 
 TEST_F(EditorModelTest, StartMinusOneOnlyRemovesTheSelection) {
@@ -771,6 +771,30 @@ INSTANTIATE_TEST_SUITE_P(
         DeleteCase{"DeleteAtEnd", "ACGT", 4, 4, false, "ACGT", 4, false},
         DeleteCase{"DeleteSelectionOverBreak", "AC\r\nGT", 1, 5, false, "AT", 1, true},
         DeleteCase{"BackspaceAfterCrLfPair", "\r\n\r\n", 2, 2, true, "\r\n", 0, true}));
+
+TEST_F(EditorModelTest, EditsAtACaretBetweenCrAndLfKeepTheLineBreakWhole) {
+  // The program may put the caret between a CR and its LF; the user's edit there acts as if
+  // it stood after the LF.
+  struct Case {
+    const char* name;
+    void (*edit)(EditorModel&);
+    std::string expected;
+    Position caret;
+  };
+  for (const Case& c : {
+           Case{"Typing", [](EditorModel& m) { m.ReplaceSelection("x"); }, "AC\r\nxGT", 5},
+           Case{"Backspace", [](EditorModel& m) { m.DeleteBackward(); }, "ACGT", 2},
+           Case{"Delete", [](EditorModel& m) { m.DeleteForward(); }, "AC\r\nT", 4},
+       }) {
+    SCOPED_TRACE(c.name);
+    Start("AC\r\nGT");
+    model_.SetSelStart(3);
+    ASSERT_EQ(model_.SelStart(), 3);
+    c.edit(model_);
+    EXPECT_TRUE(SameBytes(c.expected, model_.Text()));
+    EXPECT_EQ(model_.Caret(), c.caret);
+  }
+}
 
 TEST_F(EditorModelTest, InsertBeyondCapacityFailsAndChangesNothing) {
   model_.SetCapacity(5);

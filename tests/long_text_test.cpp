@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "controls/spin_edit.h"
+#include "editor/text_reader.h"
 #include "tests/main_window_driver.h"
 #include "ui/Unit2.h"
 
@@ -31,15 +32,20 @@ using namespace mirelta::test;
 
 namespace {
 
-/// The process's peak resident memory (VmHWM), in bytes.
-double PeakResidentBytes() {
+/// A line of /proc/self/status in bytes.
+double StatusBytes(const char* key) {
   QFile status(QStringLiteral("/proc/self/status"));
   if (!status.open(QIODevice::ReadOnly)) return -1;
+  const auto keyLength = static_cast<qsizetype>(std::strlen(key));
   for (const QByteArray& line : status.readAll().split('\n')) {
-    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() * 1024;
+    if (line.startsWith(key)) return line.mid(keyLength).trimmed().split(' ').first().toDouble() * 1024;
   }
   return -1;
 }
+
+/// The process's peak resident memory (VmHWM), and what it holds now (VmRSS), in bytes.
+double PeakResidentBytes() { return StatusBytes("VmHWM:"); }
+double ResidentBytes() { return StatusBytes("VmRSS:"); }
 
 constexpr qint64 k2To31 = qint64{1} << 31;
 /// The cleaned text's length.
@@ -159,7 +165,7 @@ class LongTextTest : public QObject {
   void selFromTo_data();
   void selFromTo();
   void orfsPastTheLimitOf32Bits();
-  void aCancelledResultChangesNothing();
+  void aResultPageIsAViewOfTheInput();
 
  private:
   SequenceEditor* input() const { return driver_.memo(1); }
@@ -311,34 +317,25 @@ void LongTextTest::orfsPastTheLimitOf32Bits() {
   QCOMPARE(driver_.readouts(), Readouts(kLength, 0, kLastStart + 1));
 }
 
-void LongTextTest::aCancelledResultChangesNothing() {
-  // Fresh memory for 2.5 GB takes seconds here: the page's dialog shows, and its Cancel comes
-  // before the result is written.
+void LongTextTest::aResultPageIsAViewOfTheInput() {
+  // The reversal of 2.5 GB is made only where it is read: the page shows at once, with no
+  // progress dialog and no memory for a copy.
   SequenceEditor* result = driver_.memo(2);
   QCOMPARE(result->textLength(), 0);
-  QString caption;
-  OnNextModal<QProgressDialog>([&caption](QProgressDialog* dialog) {
-    caption = dialog->labelText().section(QLatin1Char('\n'), 0, 0);
-    QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
-  });
+  const double residentBefore = ResidentBytes();
   driver_.clickPage(1);
-  QCOMPARE(caption, QStringLiteral("Reverse…"));
   QCOMPARE(QApplication::activeModalWidget(), nullptr);
-  QCOMPARE(result->textLength(), 0);
-  QCOMPARE(input()->textLength(), kLength);
-
-  // Waited out, the same page writes the whole result.
-  driver_.clickPage(0);
-  driver_.clickPage(1);
   QCOMPARE(result->textLength(), kLength);
-  const std::string_view reversed = result->model().Text();
+  QVERIFY2(ResidentBytes() - residentBefore < 256e6,
+           qPrintable(QStringLiteral("%1 MB more").arg((ResidentBytes() - residentBefore) / 1e6)));
   auto reversedAt = [this](qint64 position, qint64 count) {
     QByteArray bytes = sequence_.bytes(kLength - position - count, count);
     std::reverse(bytes.begin(), bytes.end());
     return bytes;
   };
   for (const qint64 at : {qint64{0}, k2To31 - 64, kLength - 64}) {
-    QCOMPARE(QByteArray(reversed.data() + at, 64), reversedAt(at, 64));
+    const std::string bytes = mirelta::Bytes(result->source(), at, at + 64);
+    QCOMPARE(QByteArray::fromStdString(bytes), reversedAt(at, 64));
   }
   qInfo("peak after the result page: %.2f GB resident", PeakResidentBytes() / 1e9);
 }

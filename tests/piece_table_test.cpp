@@ -571,8 +571,11 @@ TEST(MadeBuffer, OnlyWhatIsReadIsMade) {
   EXPECT_EQ(Bytes(table, 4 * kMadePiece + 7, 4 * kMadePiece + 9),
             MadeBytes(4 * kMadePiece + 7, 4 * kMadePiece + 9));
   EXPECT_EQ(ByteAt(table, 4 * kMadePiece + 100), MadeByte(4 * kMadePiece + 100));
-  const std::vector<std::pair<Position, Position>> once = {{4 * kMadePiece, 5 * kMadePiece}};
-  EXPECT_EQ(*made.calls, once);
+  // Only the piece read is made: once for the copy, which makes it aside, and once for the
+  // span, which keeps it.
+  const std::vector<std::pair<Position, Position>> onlyThatPiece = {
+      {4 * kMadePiece, 5 * kMadePiece}, {4 * kMadePiece, 5 * kMadePiece}};
+  EXPECT_EQ(*made.calls, onlyThatPiece);
   // A forward scan makes each piece it crosses once.
   made.calls->clear();
   ByteCursor cursor(table);

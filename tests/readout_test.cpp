@@ -281,6 +281,11 @@ void ReadoutTest::selFromTo_data() {
                                           << "8|0|5|";
   QTest::newRow("5 to 3 selects position 4 backwards") << eight << 0LL << "5" << "3" << 4LL
                                                        << 3LL << "8|1|4|4";
+  // A CR and an LF count one position each, and a range may end between them.
+  QTest::newRow("1 to 3 ends between CR and LF") << QByteArray("AC\r\nGT") << 0LL << "1" << "3"
+                                                 << 0LL << 3LL << "6|3|1|3";
+  QTest::newRow("4 to 5 starts between CR and LF") << QByteArray("AC\r\nGT") << 0LL << "4"
+                                                   << "5" << 3LL << 5LL << "6|2|4|5";
   // The caret position -1 keeps the caret; the length 1 selects the character after it.
   QTest::newRow("first showing untouched") << QByteArray("ACGT") << 2LL << "" << "" << 2LL << 3LL
                                            << "4|1|3|3";

@@ -26,11 +26,13 @@
 #include "controls/error_box.h"
 #include "controls/sequence_editor.h"
 #include "controls/spin_edit.h"
+#include "editor/text_reader.h"
 #include "sequence/piece_cleanup.h"
 #include "sequence/sequence.h"
 #include "ui/ABOUT.h"
 #include "ui/Unit2.h"
 #include "ui/findform.h"
+#include "ui/result_views.h"
 
 namespace mirelta {
 namespace {
@@ -95,27 +97,17 @@ void WriteMapped(SequenceEditor* editor, std::string_view text, ByteMap map,
       command, EditorModel::PieceOrder::kAny);
 }
 
-void WriteReversal(SequenceEditor* editor, std::string_view text, bool holdsLineBreak,
-                   const QString& command) {
-  // A reversed CR LF is LF CR, which the editor makes two line breaks.
-  if (holdsLineBreak) return editor->setText(ReverseSequence(text));
-  editor->writeText(
-      static_cast<Position>(text.size()),
-      [text](Position from, Position to, char* out) {
-        ReversePiece(text, static_cast<std::size_t>(from), static_cast<std::size_t>(to), out);
-      },
-      command, EditorModel::PieceOrder::kAny);
-}
-
-void WriteTranslation(SequenceEditor* editor, std::string_view text, int frame,
-                      const QString& command) {
-  editor->writeText(
-      static_cast<Position>(text.size() / 3),
-      [text, frame](Position from, Position to, char* out) {
-        TranslationPiece(text, frame, static_cast<std::size_t>(from),
-                         static_cast<std::size_t>(to), out);
-      },
-      command, EditorModel::PieceOrder::kAny);
+/// Shows `function` of the Input text in `editor` as a view of a snapshot of it: nothing is
+/// made until it is drawn, searched or saved.
+void ShowResult(SequenceEditor* editor, const SequenceEditor& input, ResultFunction function) {
+  const bool translation = function >= ResultFunction::kFrame1;
+  // A translation holds neither line breaks nor blanks; the other results hold those of the
+  // input.
+  const EditorModel::ViewFacts facts{!translation && input.holdsLineBreak(),
+                                     !translation && input.holdsBlank()};
+  ResultMaker maker = MakerOf(function, input.source());
+  editor->setView({static_cast<int>(function), input.source()}, maker.length,
+                  std::move(maker.make), facts);
 }
 
 /// "Reverse…": a command's name as a progress dialog shows it.
@@ -431,28 +423,26 @@ void TSDIAppForm::PageControl1Change() {
 }
 
 void TSDIAppForm::TabControl1Change() {
-  const std::string_view input = Memo1->textView();
   const QString command = Working(TabControl1->tabText(TabControl1->currentIndex()));
-  switch (TabControl1->currentIndex()) {
-    case 0:
-      WriteReversal(Memo2, input, Memo1->holdsLineBreak(), command);
-      break;
-    case 1:
-      WriteMapped(Memo2, input, ByteMap::kComplement, command);
-      break;
-    case 2:
-      // The complement is taken of the reversal as the editor holds it, line breaks made CR LF.
-      WriteReversal(Memo2, input, Memo1->holdsLineBreak(), command);
-      WriteMapped(Memo2, Memo2->textView(), ByteMap::kComplement, command);
-      break;
-    default:
-      break;
+  const int tab = TabControl1->currentIndex();
+  if (tab == 1) return ShowResult(Memo2, *Memo1, ResultFunction::kComplement);
+  if (tab != 0 && tab != 2) return;
+  if (Memo1->holdsLineBreak()) {
+    // A reversed CR LF is LF CR, which the editor makes two line breaks: the reversal is
+    // written whole, and the complement is taken of it as the editor holds it.
+    Memo2->setText(ReverseSequence(Memo1->textView()));
+    if (tab == 2) WriteMapped(Memo2, Memo2->textView(), ByteMap::kComplement, command);
+    return;
   }
+  ShowResult(Memo2, *Memo1, ResultFunction::kReverse);
+  // The complement of the reversal as the editor holds it, which is the reversal itself.
+  if (tab == 2) ShowResult(Memo2, *Memo1, ResultFunction::kReverseComplement);
 }
 
 void TSDIAppForm::TabControl2Change() {
-  WriteTranslation(Memo3, Memo1->textView(), TabControl2->currentIndex() + 1,
-                   Working(TabControl2->tabText(TabControl2->currentIndex())));
+  ShowResult(Memo3, *Memo1,
+             static_cast<ResultFunction>(static_cast<int>(ResultFunction::kFrame1) +
+                                         TabControl2->currentIndex()));
 }
 
 // ---- Readouts ----
@@ -527,21 +517,22 @@ void TSDIAppForm::editorChanged(SequenceEditor& editor, bool typingFilter) {
 }
 
 void TSDIAppForm::filterTyping(SequenceEditor& editor) {
-  const std::string_view text = editor.textView();
+  const PieceTable& text = editor.source();
   const SequenceEditor::Position caret = editor.selStart();
   // The character before the caret; at the start of the text, the first one.
-  const std::size_t tested = caret < 1 ? 0 : static_cast<std::size_t>(caret - 1);
-  if (tested < text.size() && IsBaseLetter(text[tested])) return;
+  const SequenceEditor::Position tested = caret < 1 ? 0 : caret - 1;
+  const char byte = tested < text.Length() ? ByteAt(text, tested) : '\0';
+  if (tested < text.Length() && IsBaseLetter(byte)) return;
   // At the start nothing is removed, and a CR or LF removed from its CR LF pair comes back
   // when the text is written: either way the text would be written unchanged.
-  if (caret < 1 || text[tested] == '\r' || text[tested] == '\n') {
+  if (caret < 1 || byte == '\r' || byte == '\n') {
     editor.setSelStart(caret - 1);
     return;
   }
   const SequenceEditor::Position topRow = editor.topRow();
   // The text written back without that character: raises the change event again, nested,
   // with the caret at the start.
-  editor.setTextReplacing(static_cast<SequenceEditor::Position>(tested), 1, {});
+  editor.setTextReplacing(tested, 1, {});
   editor.setSelStart(caret - 1);
   // The replace showed the top of the text; the user keeps the place where they typed.
   editor.setTopRow(topRow);

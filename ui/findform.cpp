@@ -8,6 +8,7 @@
 #include "controls/error_box.h"
 #include "controls/sequence_editor.h"
 #include "sequence/sequence.h"
+#include "ui/source_search.h"
 
 namespace mirelta {
 
@@ -48,14 +49,14 @@ void TForm1::Button1Click() {
     findState.FindLength = static_cast<std::int64_t>(findState.FindText.size());
     // The box counts also while it is disabled (on the Translate page).
     if (CheckBox1->isChecked()) findState.FindText = ComplementSequence(findState.FindText);
-    const std::string_view text = editor->textView();
-    if (!text.empty()) {
-      if (const auto match = FindPattern(text, findState.FindText, 1)) {
+    const PieceTable& text = editor->source();
+    if (!text.Empty()) {
+      if (const auto match = FindPatternIn(text, findState.FindText, 1)) {
         findState.FindPos = static_cast<std::int64_t>(*match);
         editor->setSelStart(findState.FindPos - 1);
         editor->setSelLength(findState.FindLength);
       } else {
-        findState.FindPos = static_cast<std::int64_t>(text.size()) + 1;
+        findState.FindPos = text.Length() + 1;
       }
     }
     accept();
@@ -67,7 +68,7 @@ void TForm1::FindNext() {
   if (findState.FindText.empty() || !findState.FindMemo) return;
   SequenceEditor& editor = *findState.FindMemo;
   const auto from = static_cast<std::size_t>(findState.FindPos + findState.FindLength);
-  if (const auto match = FindPattern(editor.textView(), findState.FindText, from)) {
+  if (const auto match = FindPatternIn(editor.source(), findState.FindText, from)) {
     findState.FindPos = static_cast<std::int64_t>(*match);
     editor.setSelStart(findState.FindPos - 1);
     editor.setSelLength(findState.FindLength);

@@ -1,0 +1,113 @@
+// The result pages' views: every range of a view reads exactly the bytes that the whole-text
+// function gives on a copy, for inputs held in one piece or cut into many, at every join and
+// at the edges of the pieces the views are made in.
+#include "ui/result_views.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/text_reader.h"
+#include "sequence/sequence.h"
+#include "tests/test_support.h"
+
+namespace mirelta {
+namespace {
+
+using Position = std::int64_t;
+using test::Escaped;
+
+std::string Expected(ResultFunction function, std::string_view input) {
+  std::string result;
+  switch (function) {
+    case ResultFunction::kReverse:
+      return ReverseSequence(input);
+    case ResultFunction::kComplement:
+      return ComplementSequence(input);
+    case ResultFunction::kReverseComplement:
+      return ComplementSequence(ReverseSequence(input));
+    case ResultFunction::kFrame1:
+    case ResultFunction::kFrame2:
+    case ResultFunction::kFrame3:
+      TranslateFrame(input, static_cast<int>(function) - static_cast<int>(ResultFunction::kFrame1) + 1,
+                     result);
+      return result;
+  }
+  return result;
+}
+
+/// `text` as a piece table cut every `step` bytes (one piece when step is 0), each piece in a
+/// buffer of its own.
+PieceTable Cut(const std::string& text, std::size_t step) {
+  if (step == 0) return PieceTable::Copied(text);
+  PieceTable table;
+  for (std::size_t at = 0; at < text.size(); at += step) {
+    table.Replace(table.Length(), 0, PieceTable::Copied(text.substr(at, step)));
+  }
+  return table;
+}
+
+/// The view of `function` of `input` as a text an editor would hold.
+PieceTable View(ResultFunction function, const PieceTable& input) {
+  ResultMaker maker = MakerOf(function, input);
+  return PieceTable(std::make_shared<MadeBuffer>(maker.length, std::move(maker.make)), 0,
+                    maker.length);
+}
+
+constexpr ResultFunction kFunctions[] = {
+    ResultFunction::kReverse, ResultFunction::kComplement, ResultFunction::kReverseComplement,
+    ResultFunction::kFrame1,  ResultFunction::kFrame2,     ResultFunction::kFrame3};
+
+TEST(ResultViews, ReadWholeEqualTheFunctionOnACopy) {
+  test::TextGenerator random(18);
+  std::vector<std::size_t> lengths;
+  for (std::size_t length = 0; length <= 12; ++length) lengths.push_back(length);
+  // Around the 64 KB pieces a view is made in, for the input and (times 3) for a translation.
+  for (std::size_t edge : {std::size_t{65536}, std::size_t{3 * 65536}}) {
+    for (std::size_t delta = 0; delta < 5; ++delta) lengths.push_back(edge - 2 + delta);
+  }
+  for (std::size_t length : lengths) {
+    const std::string input = random.FromAlphabet("ACGTUacgtun X*-", length);
+    for (std::size_t step : {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{4096}}) {
+      if ((step == 1 && length > 100) || (step == 7 && length > 70000)) continue;
+      const PieceTable held = Cut(input, step);
+      for (ResultFunction function : kFunctions) {
+        SCOPED_TRACE(testing::Message() << "length " << length << ", step " << step
+                                        << ", function " << static_cast<int>(function));
+        const std::string expected = Expected(function, input);
+        const std::string got = Bytes(View(function, held));
+        ASSERT_EQ(got, expected) << Escaped(got) << " vs " << Escaped(expected);
+      }
+    }
+  }
+}
+
+TEST(ResultViews, AnyRangeReadsTheBytesOfTheWholeResult) {
+  // Reads that start and end inside the view's pieces, out of order, as drawing and searching
+  // read it.
+  test::TextGenerator random(3);
+  const std::string input = random.FromAlphabet("ACGT", 200003);
+  const PieceTable held = Cut(input, 9973);
+  for (ResultFunction function : kFunctions) {
+    SCOPED_TRACE(static_cast<int>(function));
+    const std::string expected = Expected(function, input);
+    const PieceTable view = View(function, held);
+    ASSERT_EQ(view.Length(), static_cast<Position>(expected.size()));
+    for (int read = 0; read < 200; ++read) {
+      const auto from = static_cast<Position>(random.Below(expected.size()));
+      const auto to = from + static_cast<Position>(random.Below(expected.size() - from) % 70000);
+      ASSERT_EQ(Bytes(view, from, to), expected.substr(from, to - from)) << from << ".." << to;
+    }
+  }
+}
+
+TEST(ResultViews, ASnapshotKeepsTheInputAsItWasWhenTaken) {
+  PieceTable input = PieceTable::Copied("AACCGGTT");
+  const PieceTable view = View(ResultFunction::kReverse, input);
+  input.Replace(0, 8, std::string_view("TTTT"));
+  EXPECT_EQ(Bytes(view), "TTGGCCAA");
+}
+
+}  // namespace
+}  // namespace mirelta

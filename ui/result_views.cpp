@@ -1,0 +1,67 @@
+#include "ui/result_views.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "editor/text_reader.h"
+#include "sequence/sequence.h"
+
+namespace mirelta {
+
+namespace {
+
+using Position = std::int64_t;
+
+/// Bytes [from, to) of `input`, copied to room of this thread's own: makers may run on several
+/// threads at once (a save on a worker thread while the page is drawn).
+std::string_view Part(const PieceTable& input, Position from, Position to) {
+  thread_local std::string part;
+  part.resize(static_cast<std::size_t>(to - from));
+  CopyBytes(input, from, to, part.data());
+  return part;
+}
+
+}  // namespace
+
+ResultMaker MakerOf(ResultFunction function, PieceTable input) {
+  const Position length = input.Length();
+  // The snapshot lives in the maker, which the editor's view keeps.
+  auto snapshot = std::make_shared<const PieceTable>(std::move(input));
+  switch (function) {
+    case ResultFunction::kReverse:
+    case ResultFunction::kReverseComplement: {
+      const bool complement = function == ResultFunction::kReverseComplement;
+      return {length, [snapshot, length, complement](Position from, Position to,
+                                                               char* out) {
+                // Bytes [from, to) of the reversal are the bytes [length - to, length - from).
+                const std::string_view part = Part(*snapshot, length - to, length - from);
+                const auto count = static_cast<std::size_t>(to - from);
+                ReversePiece(part, 0, count, out);
+                if (complement) MapPiece(ByteMap::kComplement, {out, count}, 0, count, out);
+              }};
+    }
+    case ResultFunction::kComplement:
+      return {length, [snapshot](Position from, Position to, char* out) {
+                const std::string_view part = Part(*snapshot, from, to);
+                MapPiece(ByteMap::kComplement, part, 0, part.size(), out);
+              }};
+    case ResultFunction::kFrame1:
+    case ResultFunction::kFrame2:
+    case ResultFunction::kFrame3: {
+      const Position first = static_cast<int>(function) - static_cast<int>(ResultFunction::kFrame1);
+      return {length / 3, [snapshot, length, first](Position from, Position to,
+                                                              char* out) {
+                // Codon k covers first + 3k .. first + 3k + 2; one cut short by the end gives X.
+                const Position begin = std::min(length, first + 3 * from);
+                const Position end = std::min(length, first + 3 * to);
+                const std::string_view part = Part(*snapshot, begin, end);
+                TranslationPiece(part, 1, 0, static_cast<std::size_t>(to - from), out);
+              }};
+    }
+  }
+  return {0, {}};
+}
+
+}  // namespace mirelta

@@ -1,0 +1,25 @@
+// The result pages' texts as functions of a snapshot of the Input text, for an editor to show
+// as a view: each makes the bytes of a range of its result on demand, from the part of the
+// snapshot that range needs, with the same kernels as the whole results.
+#pragma once
+
+#include <cstdint>
+
+#include "editor/piece_table.h"
+#include "editor/text_buffer.h"
+
+namespace mirelta {
+
+enum class ResultFunction { kReverse, kComplement, kReverseComplement, kFrame1, kFrame2, kFrame3 };
+
+struct ResultMaker {
+  std::int64_t length;
+  MadeBuffer::Maker make;
+};
+
+/// The result of `function` of `input`: ReverseSequence, ComplementSequence, the two in turn,
+/// or TranslateFrame in frame 1 to 3. A reversal is a view only of a text without line
+/// breaks: a reversed CR LF is LF CR, which an editor holds as two line breaks.
+ResultMaker MakerOf(ResultFunction function, PieceTable input);
+
+}  // namespace mirelta
