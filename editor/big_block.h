@@ -23,7 +23,7 @@ class Progress;
 
 /// `size` bytes, uninitialised; throws std::bad_alloc. Fresh memory faulted in for a big block
 /// is told to `progress` (when given) as bytes done of `size`; a cancel stops it, gives the
-/// memory back and throws WorkCancelled. A block given back earlier and kept serves at once.
+/// memory back and throws WorkCancelled. A big block given back is unmapped at once.
 BlockPointer AllocateBlock(std::size_t size, Progress* progress = nullptr);
 
 }  // namespace mirelta

@@ -203,7 +203,8 @@ FileImage ReadSized(LoadReader& reader, Position size, std::uint64_t capacity) {
     wanted = nul + 1;
   }
   reader.SetTotal(wanted);
-  FileImage image{TextStorage::For(wanted), 0};
+  // Room for the line breaks a text of lines of 32 bytes or more makes CR LF in place.
+  FileImage image{TextStorage::For(wanted + wanted / 32), 0};
   image.length = reader.Read(image.storage.bytes.get(), wanted);
   return image;
 }

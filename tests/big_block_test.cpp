@@ -1,11 +1,13 @@
 // Blocks for big texts: aligned for huge pages, faulted in with their progress told and
-// stopped by a cancel, and kept for the next big text once given back.
+// stopped by a cancel, and given back to the system once freed.
 #include "editor/big_block.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 #include "editor/progress.h"
 
@@ -38,20 +40,27 @@ TEST(BigBlock, ACancelStopsTheFaultingIn) {
   EXPECT_LT(progress.Done(), progress.Total());
 }
 
-TEST(BigBlock, ABlockGivenBackServesTheNextBigText) {
-  std::uintptr_t first = 0;
-  {
-    BlockPointer block = AllocateBlock(kBig);
-    first = Address(block);
+/// What the process holds in memory now (VmRSS), in bytes.
+std::int64_t ResidentBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
   }
-  // A smaller text takes the kept block, cut down to its size.
-  BlockPointer smaller = AllocateBlock(kBig / 2);
-  EXPECT_EQ(Address(smaller), first);
-  smaller.reset();
-  // One that no kept block serves gets a fresh block, and still works.
-  BlockPointer larger = AllocateBlock(kBig * 2);
-  std::memset(larger.get(), 'C', kBig * 2);
-  EXPECT_EQ(larger[kBig * 2 - 1], 'C');
+  return -1;
+}
+
+TEST(BigBlock, ABlockGivenBackLeavesTheProcessAtOnce) {
+  // A text that is gone gives its memory back: what the process holds falls by the block.
+  BlockPointer block = AllocateBlock(kBig * 2);
+  std::memset(block.get(), 'C', kBig * 2);
+  const std::int64_t holding = ResidentBytes();
+  block.reset();
+  EXPECT_LT(ResidentBytes(), holding - static_cast<std::int64_t>(kBig));
+  // The next big block is fresh, and works.
+  BlockPointer next = AllocateBlock(kBig);
+  std::memset(next.get(), 'A', kBig);
+  EXPECT_EQ(next[kBig - 1], 'A');
 }
 
 }  // namespace
