@@ -59,6 +59,12 @@ class ReferenceEditor {
   bool CanUndo() const { return current_ > 0; }
   bool CanRedo() const { return current_ + 1 < states_.size(); }
 
+  /// Where SelStart and SelLength put the caret: in the text, also between a CR and its LF.
+  Position Clamped(Position position) const {
+    return std::clamp<Position>(position, 0, static_cast<Position>(Text().size()));
+  }
+
+  /// Where the user's keys and mouse put the caret: after the LF of a CR LF pair.
   Position Mended(Position position) const {
     const std::string& text = Text();
     position = std::clamp<Position>(position, 0, static_cast<Position>(text.size()));

@@ -176,13 +176,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (start == -1) {
           Expect(model.Caret() == oldCaret && model.SelLength() == 0, "SelStart -1");
         } else {
-          Expect(model.SelStart() == reference->Mended(std::max<Position>(start, 0)) &&
+          Expect(model.SelStart() == reference->Clamped(start) &&
                      model.SelLength() == 0,
                  "SelStart");
         }
         const Position selectionStart = model.SelStart();
         model.SetSelLength(selected);
-        const Position caret = reference->Mended(selectionStart + selected);
+        const Position caret = reference->Clamped(selectionStart + selected);
         Expect(model.Caret() == caret && model.Anchor() == selectionStart, "SelLength");
         Expect(model.SelStart() == std::min(caret, selectionStart) &&
                    model.SelLength() == std::abs(caret - selectionStart),
