@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabBar>
@@ -624,10 +625,14 @@ int MeasureScale(std::size_t bases) {
   std::remove(saved.c_str());
   std::remove(written.c_str());
 
+  // The Edit menu opens on the Reverse/Complement page, which enables the item, as a user's
+  // click on the menu does.
+  emit window->findChild<QMenu*>("Edit1")->aboutToShow();
   table.Once("Copy To Input (Edit menu), Reverse page", Milliseconds([&] {
                window->findChild<QAction*>("CopyToInputWindow1")->trigger();
                window->repaint();
              }));
+  if (input->textLength() != reverse->textLength()) table.Note("Copy To Input changed nothing");
   table.Memory("peak resident (VmHWM)", StatusMegabytes("VmHWM"));
   return 0;
 }

@@ -104,6 +104,10 @@ void SequenceEditor::writeText(Position length, const EditorModel::PieceWriter& 
   busy(length, [&] { model_.WriteText(length, write, std::move(prepared), order); });
 }
 
+void SequenceEditor::setText(const SequenceEditor& other) {
+  busy(other.textLength(), [&] { model_.SetText(other.model_); });
+}
+
 void SequenceEditor::setView(EditorModel::ViewOf view, Position length, MadeBuffer::Maker make,
                              EditorModel::ViewFacts facts) {
   busy(length, [&] { model_.SetView(std::move(view), length, std::move(make), facts); });

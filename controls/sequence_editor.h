@@ -54,6 +54,8 @@ class SequenceEditor : public QAbstractScrollArea {
   std::string_view textView() const { return model_.Text(); }
   void setText(const QByteArray& text);
   void setText(std::string_view text);
+  /// Replaces the text with `other`'s as setText would, sharing its pieces (no copy).
+  void setText(const SequenceEditor& other);
   /// Replaces the text with `length` bytes written piece by piece straight into the editor's
   /// storage (EditorModel::WriteText, whose rules `write` follows). Fresh memory for a big
   /// text is got first on a worker thread, under a progress dialog with `caption` from about

@@ -92,6 +92,25 @@ Position CommonPrefix(const TextSource& a, const TextSource& b) {
   return done;
 }
 
+/// How many of the last `count` bytes of `a` and `b` are the same, counted from the ends;
+/// one side is copied a block at a time, as in CommonPrefix.
+Position CommonSuffix(const TextSource& a, const TextSource& b, Position count) {
+  constexpr Position kStep = Position{64} << 10;
+  std::string block(static_cast<std::size_t>(std::min(count, kStep)), '\0');
+  std::string scratch;
+  Position done = 0;
+  while (done < count) {
+    const Position step = std::min(count - done, kStep);
+    CopyBytes(a, a.Length() - done - step, a.Length() - done, block.data());
+    const std::string_view other = Window(b, b.Length() - done - step, b.Length() - done, scratch);
+    const auto same = static_cast<Position>(CommonSuffix(block.data() + step, other.data() + step,
+                                                         static_cast<std::size_t>(step)));
+    done += same;
+    if (same < step) break;
+  }
+  return done;
+}
+
 /// The change that turns `old` into `fresh`: from the first byte that differs to the last.
 TextChange ChangeBetween(const TextSource& old, std::string_view fresh) {
   const Position oldLength = old.Length();
@@ -249,6 +268,30 @@ void EditorModel::SetText(std::string_view text) {
   Raise(onChanged, change);
 }
 
+void EditorModel::SetText(const EditorModel& other) {
+  if (&other == this) return;
+  const PieceTable& fresh = other.text_;
+  const Position oldLength = TextLength();
+  const Position freshLength = fresh.Length();
+  if (static_cast<std::uint64_t>(freshLength) > capacity_) throw EditorError::Capacity();
+  const Position shorter = std::min(oldLength, freshLength);
+  const Position prefix = text_.SamePieces(fresh) ? shorter : CommonPrefix(text_, fresh);
+  if (prefix == oldLength && prefix == freshLength) return;
+  const Position suffix = CommonSuffix(text_, fresh, shorter - prefix);
+  const TextChange change{prefix, oldLength - prefix - suffix, freshLength - prefix - suffix,
+                          true};
+  // What the other editor knows of its text, so that laying it out reads none of it.
+  const bool lineBreak = other.HoldsLineBreak();
+  const bool blank = other.HoldsBlank();
+  Raise(onChanging, change);
+  TextReplaced(fresh);
+  view_ = other.view_;
+  holdsLineBreak_ = lineBreak;
+  holdsBlank_ = blank;
+  layout_.Invalidate(lineBreak, blank);
+  Raise(onChanged, change);
+}
+
 void EditorModel::Adopt(FileText&& file) {
   if (!file.changes_ && text_.Length() == file.length_ &&
       CommonPrefix(text_, 0, file.Text(), file.length_) == file.length_) {
@@ -384,6 +427,8 @@ bool EditorModel::HoldsLineBreak() const {
 }
 
 bool EditorModel::HoldsBlank() const {
+  // A text of one long line has its blanks counted once it is laid out.
+  if (!holdsBlank_) holdsBlank_ = layout_.KnownHoldsBlank();
   if (!holdsBlank_) holdsBlank_ = FindByte(text_, ' ', 0, TextLength()) >= 0;
   return *holdsBlank_;
 }

@@ -65,6 +65,9 @@ class EditorModel {
   /// cannot be had; then nothing changed and nothing was raised. `text` may view this model's
   /// own text.
   void SetText(std::string_view text);
+  /// Replaces the text with `other`'s text as SetText would (it is held already: nothing to
+  /// normalise or cut), sharing its pieces: nothing is copied, and views stay views.
+  void SetText(const EditorModel& other);
   Position TextLength() const;
   /// Writes bytes [from, to) of a text to `out`.
   using PieceWriter = std::function<void(Position from, Position to, char* out)>;

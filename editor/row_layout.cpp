@@ -113,6 +113,11 @@ void RowLayout::Invalidate(bool holdsLineBreak, bool holdsBlank) {
   longLines_.clear();
 }
 
+std::optional<bool> RowLayout::KnownHoldsBlank() const {
+  if (!linesValid_ || lines_.Count() != 1 || longLines_.size() != 1) return std::nullopt;
+  return longLines_.front().blanks > 0;
+}
+
 void RowLayout::Release() {
   Invalidate();
   lines_ = Partitioning();

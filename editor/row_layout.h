@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,10 @@ class RowLayout {
   /// pairs, and the edit does not split one.
   void Replace(const TextSource& text, Position position, std::string_view removed,
                Position insertedLength);
+
+  /// Whether the text holds a blank, when the lines laid out tell it without a look at the
+  /// text (a text of one long line, whose blanks are counted).
+  std::optional<bool> KnownHoldsBlank() const;
 
   /// `text` is the text the layout describes; columns >= 1.
   Position RowCount(const TextSource& text, Position columns);

@@ -796,6 +796,27 @@ TEST_F(EditorModelTest, EditsAtACaretBetweenCrAndLfKeepTheLineBreakWhole) {
   }
 }
 
+TEST_F(EditorModelTest, AnotherEditorsTextIsTakenAsItsPieces) {
+  EditorModel other;
+  other.SetText("ACGTTTACGT");
+  Start("ACGTAAACGT");
+  model_.SetText(other);
+  EXPECT_TRUE(model_.Source().SamePieces(other.Source()));
+  EXPECT_EQ(model_.Text(), "ACGTTTACGT");
+  EXPECT_EQ(events_.Log(), (Log{"changing whole 4 -2 +2", "changed whole 4 -2 +2"}));
+  // The same text again changes nothing, and the caret stays.
+  model_.SetSelStart(5);
+  events_.Forget();
+  model_.SetText(other);
+  EXPECT_TRUE(events_.Log().empty());
+  EXPECT_EQ(model_.SelStart(), 5);
+  // Later edits of either leave the other as it was.
+  other.SetSelStart(0);
+  other.ReplaceSelection("G");
+  EXPECT_EQ(model_.Text(), "ACGTTTACGT");
+  EXPECT_EQ(other.Text(), "GACGTTTACGT");
+}
+
 TEST_F(EditorModelTest, InsertBeyondCapacityFailsAndChangesNothing) {
   model_.SetCapacity(5);
   Start("ACGT");

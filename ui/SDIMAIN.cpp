@@ -389,7 +389,7 @@ void TSDIAppForm::Sequence1Click() {
 
 void TSDIAppForm::Options1Click() { DNATyping1->setEnabled(activePageIndex() != 2); }
 
-void TSDIAppForm::CopyToInputWindow1Click() { Memo1->setText(Memo2->textView()); }
+void TSDIAppForm::CopyToInputWindow1Click() { Memo1->setText(*Memo2); }
 
 void TSDIAppForm::oRNA1Click() {
   WriteMapped(Memo1, Memo1->textView(), ByteMap::kToRna, Working(oRNA1->text()));
