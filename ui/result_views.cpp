@@ -14,9 +14,11 @@ namespace {
 
 using Position = std::int64_t;
 
-/// Bytes [from, to) of `input`, copied to room of this thread's own: makers may run on several
-/// threads at once (a save on a worker thread while the page is drawn).
+/// Bytes [from, to) of `input`: where they lie when they lie in one block, else copied to room
+/// of this thread's own. Makers may run on several threads at once (a save on a worker thread
+/// while the page is drawn), so they read no span that a buffer made on demand would reuse.
 std::string_view Part(const PieceTable& input, Position from, Position to) {
+  if (const std::string_view direct = input.Direct(from, to); !direct.empty()) return direct;
   thread_local std::string part;
   part.resize(static_cast<std::size_t>(to - from));
   CopyBytes(input, from, to, part.data());
