@@ -159,14 +159,6 @@ void PieceTable::Replace(Position position, Position removeLength, const PieceTa
       joined.push_back(std::move(piece));
     }
   }
-  // An empty middle may leave two pieces side by side that join.
-  if (joined.empty() && from > 0 && to < count &&
-      Joins(list_->pieces[from - 1], list_->pieces[to])) {
-    --from;
-    joined.push_back(list_->pieces[from]);
-    joined.back().length += list_->pieces[to].length;
-    ++to;
-  }
 
   List& list = OwnList();
   // Room first, so that nothing below can fail once the list starts to change.

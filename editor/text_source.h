@@ -50,7 +50,6 @@ class ContiguousSource final : public TextSource {
     text_.copy(out, static_cast<std::size_t>(to - from), static_cast<std::size_t>(from));
   }
   std::string_view Direct(Position from, Position to) const override { return Span(from, to); }
-  std::string_view Text() const { return text_; }
 
  private:
   std::string_view text_;

@@ -423,7 +423,6 @@ void TSDIAppForm::PageControl1Change() {
 }
 
 void TSDIAppForm::TabControl1Change() {
-  const QString command = Working(TabControl1->tabText(TabControl1->currentIndex()));
   const int tab = TabControl1->currentIndex();
   if (tab == 1) return ShowResult(Memo2, *Memo1, ResultFunction::kComplement);
   if (tab != 0 && tab != 2) return;
@@ -431,7 +430,10 @@ void TSDIAppForm::TabControl1Change() {
     // A reversed CR LF is LF CR, which the editor makes two line breaks: the reversal is
     // written whole, and the complement is taken of it as the editor holds it.
     Memo2->setText(ReverseSequence(Memo1->textView()));
-    if (tab == 2) WriteMapped(Memo2, Memo2->textView(), ByteMap::kComplement, command);
+    if (tab == 2) {
+      WriteMapped(Memo2, Memo2->textView(), ByteMap::kComplement,
+                  Working(TabControl1->tabText(tab)));
+    }
     return;
   }
   ShowResult(Memo2, *Memo1, ResultFunction::kReverse);
