@@ -15,6 +15,7 @@
 #include "editor/editor_error.h"
 #include "editor/held_text.h"
 #include "editor/progress.h"
+#include "editor/read_ahead.h"
 
 namespace mirelta {
 
@@ -23,8 +24,9 @@ namespace {
 using Position = std::int64_t;
 
 /// The bytes a save writes between two looks at its progress: a cancel takes effect within
-/// one of them.
-constexpr std::size_t kSaveChunk = std::size_t{16} << 20;
+/// one of them. A text not in one block is made this many bytes at a time, the next part while
+/// this one is written.
+constexpr Position kSaveChunk = Position{4} << 20;
 
 class FileDescriptor {
  public:
@@ -58,21 +60,16 @@ bool WriteFully(int file, std::string_view bytes) {
 
 /// Writes `text` in chunks, telling `progress` (when given) the bytes written after each and
 /// stopping with WorkCancelled once it is cancelled. Throws WriteFailed when a write fails.
-/// A chunk in one block is written from where it lies, any other gathered first.
+/// A chunk in one block is written from where it lies; any other is made while the one before
+/// it is written.
 void WriteChunks(int file, const TextSource& text, Progress* progress) {
   const Position length = text.Length();
   if (progress) progress->SetTotal(length);
-  std::unique_ptr<char[]> gathered;
-  for (Position written = 0; written < length;) {
-    const Position end = std::min<Position>(length, written + kSaveChunk);
-    std::string_view chunk = text.Direct(written, end);
-    if (chunk.empty()) {
-      if (!gathered) gathered = std::make_unique_for_overwrite<char[]>(kSaveChunk);
-      text.Copy(written, end, gathered.get());
-      chunk = {gathered.get(), static_cast<std::size_t>(end - written)};
-    }
+  ReadAhead reader(text, 0, length, kSaveChunk);
+  Position written = 0;
+  for (std::string_view chunk; !(chunk = reader.Next()).empty();) {
     if (!WriteFully(file, chunk)) throw EditorError::WriteFailed();
-    written = end;
+    written += static_cast<Position>(chunk.size());
     if (progress) {
       progress->SetDone(written);
       if (progress->Cancelled()) throw WorkCancelled();

@@ -63,7 +63,7 @@ constexpr Kernels MakeKernels() {
       .scanPattern = Entry<&ScanPattern<Vec>>::Run,
       .countBases = Entry<&CountBytes<Vec>>::Run,
       .countContent = Entry<&CountContent<Vec>>::Run,
-      .scanOrf = Entry<&ScanOrf<Vec>>::Run,
+      .scanOrfWindow = Entry<&ScanOrfWindow<Vec>>::Run,
   };
 }
 

@@ -11,6 +11,7 @@
 
 namespace mirelta {
 
+class OrfScan;
 class PatternMatcher;
 
 /// Writes `count` bytes to `out`, one for each byte of `in`. `out` does not overlap `in`, or,
@@ -44,8 +45,11 @@ struct Kernels {
   /// Adds the counts of the bytes above 32 of a piece to `counts`, as the cleanup would keep
   /// them; adds nothing and gives false when the piece holds a byte below 32 other than CR and LF.
   bool (*countContent)(std::string_view piece, BaseCounts& counts);
-  /// FindOrf over the `size` bytes of `text` from 0-based position `first` on.
-  OrfResult (*scanOrf)(const unsigned char* text, std::size_t size, std::size_t first);
+  /// Takes the codons that start at 0-based positions [first, end) into `scan`, from a window
+  /// of `size` bytes of the text from position `origin` on (see ScanOrfWindow in sequence.h);
+  /// true once the result is known.
+  bool (*scanOrfWindow)(const unsigned char* window, std::size_t origin, std::size_t size,
+                        std::size_t first, std::size_t end, OrfScan& scan);
 };
 
 enum class SimdLevel {

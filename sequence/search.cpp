@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "sequence/dispatch.h"
+#include "sequence/orf_scan.h"
 #include "sequence/pattern_matcher.h"
 #include "sequence/sequence.h"
 
@@ -30,7 +31,14 @@ std::optional<std::size_t> FindPattern(std::string_view text, std::string_view p
 OrfResult FindOrf(std::string_view text, std::size_t from) {
   const std::size_t first = std::max<std::size_t>(from, 1) - 1;
   if (first >= text.size()) return {};
-  return ActiveKernels().scanOrf(Bytes(text), text.size(), first);
+  OrfScan scan;
+  ScanOrfWindow(text, 0, first, text.size(), scan);
+  return scan.Result();
+}
+
+bool ScanOrfWindow(std::string_view window, std::size_t origin, std::size_t first,
+                   std::size_t end, OrfScan& scan) {
+  return ActiveKernels().scanOrfWindow(Bytes(window), origin, window.size(), first, end, scan);
 }
 
 }  // namespace mirelta

@@ -1,6 +1,7 @@
 // The kernels of the text search and the open-reading-frame search.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -100,22 +101,27 @@ template <class Vec>
   return masks;
 }
 
-/// The ORF search over the `size` bytes of `text` from 0-based position `first` on: vector
-/// blocks of 64 positions while 66 bytes remain, then the rest byte by byte.
+/// Takes the codons that start at 0-based positions [first, end) of a text into `scan`, from a
+/// window that holds the text's `size` bytes from position `origin` on, up to at least end + 2
+/// or the end of the text (origin <= first <= end <= origin + size): vector blocks of 64
+/// positions while 66 bytes remain, then the rest byte by byte. True once the result is known.
 template <class Vec>
-[[gnu::always_inline]] inline OrfResult ScanOrf(const unsigned char* text, std::size_t size,
-                                                std::size_t first) {
-  OrfScan scan;
-  std::size_t base = first;
-  for (; base + 66 <= size; base += 64) {
-    if (scan.Take(base, CodonMasksVector<Vec>(text + base, scan.WaitingForStop()))) {
-      return scan.Result();
+[[gnu::always_inline]] inline bool ScanOrfWindow(const unsigned char* window, std::size_t origin,
+                                                 std::size_t size, std::size_t first,
+                                                 std::size_t end, OrfScan& scan) {
+  const std::size_t last = end - origin;
+  std::size_t at = first - origin;
+  for (; at + 64 <= last && at + 66 <= size; at += 64) {
+    if (scan.Take(origin + at, CodonMasksVector<Vec>(window + at, scan.WaitingForStop()))) {
+      return true;
     }
   }
-  for (; base < size; base += 64) {
-    if (scan.Take(base, CodonMasksScalar(text + base, 64, size - base))) break;
+  for (; at < last; at += 64) {
+    const CodonMasks masks = CodonMasksScalar(window + at, std::min<std::size_t>(64, last - at),
+                                              size - at);
+    if (scan.Take(origin + at, masks)) return true;
   }
-  return scan.Result();
+  return false;
 }
 
 }  // namespace mirelta::kernels

@@ -81,6 +81,16 @@ struct OrfResult {
 // at or after from. The next scan resumes at lastStart + 1.
 OrfResult FindOrf(std::string_view text, std::size_t from);
 
+// FindOrf a window at a time, for a text that does not lie in one block: `window` holds the
+// text's bytes from 0-based position `origin` on, and ScanOrfWindow takes the codons that start
+// at 0-based positions [first, end) of the text into `scan` (sequence/orf_scan.h). The window
+// reaches at least 2 bytes past `end`, for the codons that start just before it, or to the end
+// of the text (origin <= first <= end). True once the result is known: then, or once the
+// windows have taken every codon from FindOrf's from - 1 to the end, scan.Result() is FindOrf's.
+class OrfScan;
+bool ScanOrfWindow(std::string_view window, std::size_t origin, std::size_t first,
+                   std::size_t end, OrfScan& scan);
+
 // Counts of the bases in a text, letters of either case: A, C, G and T, and every other byte.
 struct BaseCounts {
   std::size_t a = 0;

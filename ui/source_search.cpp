@@ -1,35 +1,54 @@
 #include "ui/source_search.h"
 
 #include <algorithm>
-#include <string>
 
-#include "editor/text_reader.h"
-#include "sequence/sequence.h"
+#include "editor/read_ahead.h"
+#include "sequence/orf_scan.h"
 
 namespace mirelta {
 
+using Position = TextSource::Position;
+
 std::optional<std::size_t> FindPatternIn(const TextSource& text, std::string_view pattern,
-                                         std::size_t from) {
-  using Position = TextSource::Position;
-  // Windows of this many starting places, each with the pattern's length less one byte more
-  // so that a match across the end of one window is found in it.
-  constexpr Position kStarts = Position{1} << 20;
+                                         std::size_t from, Position window) {
   const Position length = text.Length();
   const auto first = static_cast<Position>(std::max<std::size_t>(from, 1) - 1);
   if (first >= length) return std::nullopt;
   if (pattern.empty()) return static_cast<std::size_t>(first + 1);
   const auto patternLength = static_cast<Position>(pattern.size());
   if (patternLength > length - first) return std::nullopt;
-  const Position lastStart = length - patternLength;
-  std::string scratch;
-  for (Position start = first; start <= lastStart; start += kStarts) {
-    const Position end = std::min(length, start + kStarts + patternLength - 1);
-    const std::string_view window = Window(text, start, end, scratch);
-    if (const auto match = FindPattern(window, pattern, 1)) {
-      return static_cast<std::size_t>(start) + *match;
+  // Each window starts with the pattern's length less one byte of the window before, so that a
+  // match across their join is found in the second; every starting place is tried once.
+  ReadAhead reader(text, first, length, window, patternLength - 1);
+  for (std::string_view bytes; !(bytes = reader.Next()).empty();) {
+    if (const auto match = FindPattern(bytes, pattern, 1)) {
+      return static_cast<std::size_t>(reader.WindowStart()) + *match;
     }
   }
   return std::nullopt;
+}
+
+OrfResult FindOrfIn(const TextSource& text, std::size_t from, Position window) {
+  const Position length = text.Length();
+  const auto first = static_cast<Position>(std::max<std::size_t>(from, 1) - 1);
+  if (first >= length) return {};
+  OrfScan scan;
+  // A codon that starts in the last 2 bytes of a window is read from the next one, which
+  // starts with those 2 bytes; at the end of the text it is cut short and counts for none.
+  ReadAhead reader(text, first, length, window, 2);
+  Position scanned = first;  // codons from here on are still to take
+  for (std::string_view bytes; !(bytes = reader.Next()).empty();) {
+    const Position start = reader.WindowStart();
+    const Position end = start + static_cast<Position>(bytes.size());
+    const Position codonsEnd = end == length ? length : end - 2;
+    if (codonsEnd <= scanned) continue;
+    if (ScanOrfWindow(bytes, static_cast<std::size_t>(start), static_cast<std::size_t>(scanned),
+                      static_cast<std::size_t>(codonsEnd), scan)) {
+      break;
+    }
+    scanned = codonsEnd;
+  }
+  return scan.Result();
 }
 
 }  // namespace mirelta

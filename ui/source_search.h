@@ -1,5 +1,6 @@
-// The text search of the find commands over an editor's text read as spans, so that a text in
-// many pieces, or one made on demand, is searched where it lies, a window at a time.
+// The text search and the ORF search of the find commands over an editor's text read as
+// spans, so that a text in many pieces, or one made on demand, is searched where it lies, a
+// window at a time, the next window made while this one is searched.
 #pragma once
 
 #include <cstddef>
@@ -7,13 +8,22 @@
 #include <string_view>
 
 #include "editor/text_source.h"
+#include "sequence/sequence.h"
 
 namespace mirelta {
+
+/// The bytes a search reads at a time (tests take smaller windows).
+inline constexpr TextSource::Position kSearchWindow = TextSource::Position{1} << 20;
 
 /// FindPattern over `text`: the first 1-based position p >= from where `pattern` occurs,
 /// ASCII letters compared ignoring case; an empty pattern occurs at from itself; none when
 /// from is beyond the text.
 std::optional<std::size_t> FindPatternIn(const TextSource& text, std::string_view pattern,
-                                         std::size_t from);
+                                         std::size_t from,
+                                         TextSource::Position window = kSearchWindow);
+
+/// FindOrf over `text`: the same ORF and last start codon, in 1-based positions.
+OrfResult FindOrfIn(const TextSource& text, std::size_t from,
+                    TextSource::Position window = kSearchWindow);
 
 }  // namespace mirelta
