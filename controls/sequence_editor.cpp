@@ -66,7 +66,7 @@ void SequenceEditor::connectModel() {
   model_.onChanging = [this](const TextChange& change) { textChanging(change); };
   model_.onChanged = [this](const TextChange& change) {
     textChanged(change);
-    emit changed();
+    if (!change.cleared) emit changed();
   };
   model_.onSelectionChanged = [this] {
     notifyCopyAvailable();
@@ -108,18 +108,16 @@ void SequenceEditor::setText(const SequenceEditor& other) {
   busy(other.textLength(), [&] { model_.SetText(other.model_); });
 }
 
+void SequenceEditor::setText(const PieceTable& text) {
+  busy(text.Length(), [&] { model_.SetText(text); });
+}
+
 void SequenceEditor::setView(EditorModel::ViewOf view, Position length, MadeBuffer::Maker make,
                              EditorModel::ViewFacts facts) {
   busy(length, [&] { model_.SetView(std::move(view), length, std::move(make), facts); });
 }
 
-void SequenceEditor::clear() {
-  // Reported to the view's listeners like a replace, but not as a change of the text.
-  const TextChange change{0, model_.TextLength(), 0, true};
-  textChanging(change);
-  model_.Clear();
-  textChanged(change);
-}
+void SequenceEditor::clear() { model_.Clear(); }
 
 SequenceEditor::Position SequenceEditor::lineCount() const { return model_.LineCount(columns()); }
 
@@ -289,6 +287,11 @@ int SequenceEditor::visibleRows() const {
 }
 
 void SequenceEditor::updateScrollBar() {
+  // A hidden editor lays out no rows for its scroll bar: that costs in proportion to the
+  // text's lines, and a text may change several times before it is seen (a load, then its
+  // cleanup).
+  scrollBarStale_ = !isVisible();
+  if (scrollBarStale_) return;
   const Position rows = model_.RowCount(columns());
   const Position lastTop = std::max<Position>(0, rows - visibleRows());
   rowsPerStep_ = std::max<Position>(1, lastTop / (INT_MAX / 2) + 1);
@@ -302,6 +305,11 @@ void SequenceEditor::updateScrollBar() {
 }
 
 void SequenceEditor::setTopRow(Position row) {
+  if (scrollBarStale_ && row <= 0) {
+    // The scroll bar, laid out when the editor is shown, takes it from there.
+    topRow_ = 0;
+    return;
+  }
   const Position rows = model_.RowCount(columns());
   const Position lastTop = std::max<Position>(0, rows - visibleRows());
   row = std::clamp<Position>(row, 0, lastTop);
@@ -329,6 +337,11 @@ void SequenceEditor::ensureVisible(Position position) {
   } else if (row >= topRow_ + visibleRows()) {
     setTopRow(row - visibleRows() + 1);
   }
+}
+
+void SequenceEditor::showEvent(QShowEvent* event) {
+  QAbstractScrollArea::showEvent(event);
+  if (scrollBarStale_) updateScrollBar();
 }
 
 void SequenceEditor::resizeEvent(QResizeEvent* event) {

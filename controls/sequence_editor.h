@@ -56,6 +56,9 @@ class SequenceEditor : public QAbstractScrollArea {
   void setText(std::string_view text);
   /// Replaces the text with `other`'s as setText would, sharing its pieces (no copy).
   void setText(const SequenceEditor& other);
+  /// Replaces the text with `text`, a slice or snapshot of an editor's text
+  /// (EditorModel::SetText), sharing its pieces.
+  void setText(const PieceTable& text);
   /// Replaces the text with `length` bytes written piece by piece straight into the editor's
   /// storage (EditorModel::WriteText, whose rules `write` follows). Fresh memory for a big
   /// text is got first on a worker thread, under a progress dialog with `caption` from about
@@ -135,6 +138,7 @@ class SequenceEditor : public QAbstractScrollArea {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -204,6 +208,8 @@ class SequenceEditor : public QAbstractScrollArea {
   bool copyAvailable_ = false;
   int rowHeight_ = 16;
   Position topRow_ = 0;
+  /// The text changed while the editor was hidden: the scroll bar follows when it is shown.
+  bool scrollBarStale_ = false;
   /// Rows per scroll bar step, above 1 only when the rows outnumber the scroll bar's range.
   Position rowsPerStep_ = 1;
   /// The column that Up and Down keep, or -1 when the next vertical move sets it.

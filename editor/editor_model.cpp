@@ -45,66 +45,45 @@ std::size_t CommonSuffix(const char* aEnd, const char* bEnd, std::size_t count) 
   return done;
 }
 
-/// How many bytes `text` from `from` and `bytes` share from their starts, up to `count`.
-Position CommonPrefix(const TextSource& text, Position from, std::string_view bytes,
+/// How many of the `count` bytes of `a` from `aFrom` and of `b` from `bFrom` are the same,
+/// counted from the start. Bytes that lie at the same place in memory are the same unread
+/// (the text without its header, a snapshot); a side made on demand is copied a step at a
+/// time, so the two may share buffers that make their bytes into the same room.
+Position CommonPrefix(const TextSource& a, Position aFrom, const TextSource& b, Position bFrom,
                       Position count) {
-  Position done = 0;
-  ForEachSpan(text, from, from + count, [&](Position at, std::string_view span) {
-    const std::size_t same = CommonPrefix(span.data(), bytes.data() + (at - from), span.size());
-    done += static_cast<Position>(same);
-    return same == span.size();
-  });
-  return done;
-}
-
-/// How many of the `count` bytes before the end of `text` and of `bytes` are the same,
-/// counted from the ends.
-Position CommonSuffix(const TextSource& text, std::string_view bytes, Position count) {
-  std::string scratch;
-  const Position textEnd = text.Length();
-  const auto bytesEnd = static_cast<Position>(bytes.size());
+  constexpr Position kStep = Position{64} << 10;
+  std::string roomA, roomB;
   Position done = 0;
   while (done < count) {
-    const Position step = std::min<Position>(count - done, kBlock);
-    const std::string_view block = Window(text, textEnd - done - step, textEnd - done, scratch);
-    const auto same = static_cast<Position>(CommonSuffix(
-        block.data() + block.size(), bytes.data() + (bytesEnd - done), static_cast<std::size_t>(step)));
+    const Position step = std::min(count - done, kStep);
+    const std::string_view x = DirectOrCopied(a, aFrom + done, aFrom + done + step, roomA);
+    const std::string_view y = DirectOrCopied(b, bFrom + done, bFrom + done + step, roomB);
+    const auto same = x.data() == y.data()
+                          ? step
+                          : static_cast<Position>(
+                                CommonPrefix(x.data(), y.data(), static_cast<std::size_t>(step)));
     done += same;
     if (same < step) break;
   }
   return done;
 }
 
-/// How many bytes `a` and `b` share from their starts. One side is copied a block at a time:
-/// the two may share buffers whose bytes are made on demand into the same room.
-Position CommonPrefix(const TextSource& a, const TextSource& b) {
+/// How many of the `count` bytes before `aEnd` in `a` and before `bEnd` in `b` are the same,
+/// counted from the ends, as CommonPrefix counts them.
+Position CommonSuffix(const TextSource& a, Position aEnd, const TextSource& b, Position bEnd,
+                      Position count) {
   constexpr Position kStep = Position{64} << 10;
-  const Position count = std::min(a.Length(), b.Length());
-  std::string block(static_cast<std::size_t>(std::min(count, kStep)), '\0');
+  std::string roomA, roomB;
   Position done = 0;
   while (done < count) {
     const Position step = std::min(count - done, kStep);
-    CopyBytes(a, done, done + step, block.data());
-    const Position same = CommonPrefix(b, done, block, step);
-    done += same;
-    if (same < step) break;
-  }
-  return done;
-}
-
-/// How many of the last `count` bytes of `a` and `b` are the same, counted from the ends;
-/// one side is copied a block at a time, as in CommonPrefix.
-Position CommonSuffix(const TextSource& a, const TextSource& b, Position count) {
-  constexpr Position kStep = Position{64} << 10;
-  std::string block(static_cast<std::size_t>(std::min(count, kStep)), '\0');
-  std::string scratch;
-  Position done = 0;
-  while (done < count) {
-    const Position step = std::min(count - done, kStep);
-    CopyBytes(a, a.Length() - done - step, a.Length() - done, block.data());
-    const std::string_view other = Window(b, b.Length() - done - step, b.Length() - done, scratch);
-    const auto same = static_cast<Position>(CommonSuffix(block.data() + step, other.data() + step,
-                                                         static_cast<std::size_t>(step)));
+    const std::string_view x = DirectOrCopied(a, aEnd - done - step, aEnd - done, roomA);
+    const std::string_view y = DirectOrCopied(b, bEnd - done - step, bEnd - done, roomB);
+    const auto same =
+        x.data() == y.data()
+            ? step
+            : static_cast<Position>(CommonSuffix(x.data() + step, y.data() + step,
+                                                 static_cast<std::size_t>(step)));
     done += same;
     if (same < step) break;
   }
@@ -112,13 +91,12 @@ Position CommonSuffix(const TextSource& a, const TextSource& b, Position count) 
 }
 
 /// The change that turns `old` into `fresh`: from the first byte that differs to the last.
-TextChange ChangeBetween(const TextSource& old, std::string_view fresh) {
+TextChange ChangeBetween(const TextSource& old, const TextSource& fresh) {
   const Position oldLength = old.Length();
-  const auto freshLength = static_cast<Position>(fresh.size());
+  const Position freshLength = fresh.Length();
   const Position shorter = std::min(oldLength, freshLength);
-  const Position prefix = CommonPrefix(old, 0, fresh, shorter);
-  const Position suffix =
-      CommonSuffix(old, fresh.substr(static_cast<std::size_t>(prefix)), shorter - prefix);
+  const Position prefix = CommonPrefix(old, 0, fresh, 0, shorter);
+  const Position suffix = CommonSuffix(old, oldLength, fresh, freshLength, shorter - prefix);
   return {prefix, oldLength - prefix - suffix, freshLength - prefix - suffix, true};
 }
 
@@ -181,15 +159,14 @@ char* EditorModel::WritableBytes(Position length) const {
   return block_->WritableData() + piece.offset;
 }
 
-void EditorModel::TakeWritten(Position length) {
-  const Position offset = text_.Pieces().front().offset;
-  TextReplaced(PieceTable(block_, offset, length));
+PieceTable EditorModel::Written(Position length) const {
+  return PieceTable(block_, text_.Pieces().front().offset, length);
 }
 
-void EditorModel::TakeBlock(TextStorage block, Position length) {
-  auto buffer = std::make_shared<BlockBuffer>(std::move(block.bytes), block.size);
-  TextReplaced(PieceTable(buffer, 0, length));
-  block_ = std::move(buffer);
+PieceTable EditorModel::Owned(TextStorage block, Position length) {
+  // The text still holds the block it leaves until TextReplaced.
+  block_ = std::make_shared<BlockBuffer>(std::move(block.bytes), block.size);
+  return PieceTable(block_, 0, length);
 }
 
 void EditorModel::SetText(std::string_view text) {
@@ -197,7 +174,7 @@ void EditorModel::SetText(std::string_view text) {
   const Position length = TextLength();
   TextChange change{0, length, held.length, true};
   if (!held.hasLoneBreaks) {
-    change = ChangeBetween(text_, held.kept);
+    change = ChangeBetween(text_, ContiguousSource(held.kept));
   } else if (held.Equals(Text())) {
     change.removed = change.inserted = 0;
   }
@@ -241,69 +218,58 @@ void EditorModel::SetText(std::string_view text) {
                           return true;
                         });
 
-  Raise(onChanging, change);
-  if (fresh) {
-    TextReplaced(std::move(*fresh));
-  } else if (inPlace) {
-    if (!held.hasLoneBreaks) {
-      // The bytes before the change are the text's own already.
-      const auto kept = static_cast<std::size_t>(change.position);
-      std::memmove(inPlace + kept, held.kept.data() + kept, held.kept.size() - kept);
-    } else {
-      HeldText source = held;
-      if (!overlapping.empty()) source.kept = overlapping;
-      source.WriteTo(inPlace);
-    }
-    TakeWritten(held.length);
-  } else {
-    held.WriteTo(block.bytes.get());
-    TakeBlock(std::move(block), held.length);
-  }
-  holdsLineBreak_ = held.lineBreaks > 0;
-  if (keepRows) {
-    layout_.Replace(text_, change.position, removed, change.inserted);
-  } else {
-    layout_.Invalidate(*holdsLineBreak_);
-  }
-  Raise(onChanged, change);
+  ReplaceWhole(
+      change,
+      [&] {
+        if (fresh) return std::move(*fresh);
+        if (!inPlace) {
+          held.WriteTo(block.bytes.get());
+          return Owned(std::move(block), held.length);
+        }
+        if (!held.hasLoneBreaks) {
+          // The bytes before the change are the text's own already.
+          const auto kept = static_cast<std::size_t>(change.position);
+          std::memmove(inPlace + kept, held.kept.data() + kept, held.kept.size() - kept);
+        } else {
+          HeldText source = held;
+          if (!overlapping.empty()) source.kept = overlapping;
+          source.WriteTo(inPlace);
+        }
+        return Written(held.length);
+      },
+      {.holdsLineBreak = held.lineBreaks > 0, .rowsFollowRemoved = keepRows ? &removed : nullptr});
 }
 
 void EditorModel::SetText(const EditorModel& other) {
   if (&other == this) return;
-  const PieceTable& fresh = other.text_;
+  // What the other editor knows of its text, so that laying it out reads none of it.
+  const Known known{.holdsLineBreak = other.HoldsLineBreak(), .holdsBlank = other.HoldsBlank()};
+  if (SetHeld(other.text_, known)) view_ = other.view_;
+}
+
+void EditorModel::SetText(const PieceTable& text) { SetHeld(text, {}); }
+
+bool EditorModel::SetHeld(const PieceTable& fresh, const Known& known) {
   const Position oldLength = TextLength();
   const Position freshLength = fresh.Length();
   if (static_cast<std::uint64_t>(freshLength) > capacity_) throw EditorError::Capacity();
-  const Position shorter = std::min(oldLength, freshLength);
-  const Position prefix = text_.SamePieces(fresh) ? shorter : CommonPrefix(text_, fresh);
-  if (prefix == oldLength && prefix == freshLength) return;
-  const Position suffix = CommonSuffix(text_, fresh, shorter - prefix);
-  const TextChange change{prefix, oldLength - prefix - suffix, freshLength - prefix - suffix,
-                          true};
-  // What the other editor knows of its text, so that laying it out reads none of it.
-  const bool lineBreak = other.HoldsLineBreak();
-  const bool blank = other.HoldsBlank();
-  Raise(onChanging, change);
-  TextReplaced(fresh);
-  view_ = other.view_;
-  holdsLineBreak_ = lineBreak;
-  holdsBlank_ = blank;
-  layout_.Invalidate(lineBreak, blank);
-  Raise(onChanged, change);
+  const TextChange change = text_.SamePieces(fresh) ? TextChange{oldLength, 0, 0, true}
+                                                    : ChangeBetween(text_, fresh);
+  if (change.removed == 0 && change.inserted == 0) return false;
+  ReplaceWhole(change, [&] { return fresh; }, known);
+  return true;
 }
 
 void EditorModel::Adopt(FileText&& file) {
   if (!file.changes_ && text_.Length() == file.length_ &&
-      CommonPrefix(text_, 0, file.Text(), file.length_) == file.length_) {
+      CommonPrefix(text_, 0, ContiguousSource(file.Text()), 0, file.length_) == file.length_) {
     return;
   }
   const TextChange change{0, TextLength(), file.length_, true};
-  Raise(onChanging, change);
-  TakeBlock(std::move(file.storage_), file.length_);
-  holdsLineBreak_ = file.holdsLineBreak_;
-  layout_.Invalidate(*holdsLineBreak_);
+  const bool lineBreak = file.holdsLineBreak_;
+  ReplaceWhole(change, [&] { return Owned(std::move(file.storage_), file.length_); },
+               {.holdsLineBreak = lineBreak});
   file = FileText{};
-  Raise(onChanged, change);
 }
 
 bool EditorModel::NeedsStorage(Position length) const { return !WritableBytes(length); }
@@ -331,47 +297,48 @@ void EditorModel::WriteText(Position length, const PieceWriter& write, TextStora
     from = to;
     to = std::min(common, from + kPiece);
     write(from, to, piece.get());
-    same = from + CommonPrefix(text_, from, std::string_view(piece.get(), to - from), to - from);
+    const ContiguousSource written({piece.get(), static_cast<std::size_t>(to - from)});
+    same = from + CommonPrefix(text_, from, written, 0, to - from);
   }
   if (same == length && same == oldLength) return;
 
   // The text's own block is written over when nothing else holds it and it is large enough.
   TextStorage fresh = prepared.bytes ? std::move(prepared) : PrepareStorage(length, nullptr);
   const TextChange change{same, oldLength - same, length - same, true};
-  Raise(onChanging, change);
-  char* bytes = fresh.bytes ? fresh.bytes.get() : WritableBytes(length);
-  if (fresh.bytes && from > 0) CopyBytes(text_, 0, from, bytes);
-  if (to > from) std::memcpy(bytes + from, piece.get(), to - from);
-  // Whether the text holds a line break is seen in each piece while it is in the cache.
-  std::atomic<bool> lineBreak = to > 0 && std::memchr(bytes, '\r', to) != nullptr;
-  auto writeFrom = [&](Position begin, Position end) {
-    bool seen = false;
-    for (Position at = begin; at < end; at += kPiece) {
-      const Position pieceEnd = std::min(end, at + kPiece);
-      write(at, pieceEnd, bytes + at);
-      seen = seen || std::memchr(bytes + at, '\r', pieceEnd - at) != nullptr;
-    }
-    if (seen) lineBreak = true;
-  };
-  // Pieces that may come in any order are written on every core: a translation runs at about
-  // 3.5 GB/s on one core here.
-  constexpr Position kSplitFrom = Position{64} << 20;
-  if (order == PieceOrder::kAny && length - to >= kSplitFrom) {
-    OnEveryCore(static_cast<std::size_t>(length - to), kPiece,
-                [&](std::size_t begin, std::size_t end) {
-                  writeFrom(to + static_cast<Position>(begin), to + static_cast<Position>(end));
-                });
-  } else {
-    writeFrom(to, length);
-  }
-  if (fresh.bytes) {
-    TakeBlock(std::move(fresh), length);
-  } else {
-    TakeWritten(length);
-  }
-  holdsLineBreak_ = lineBreak.load();
-  layout_.Invalidate(*holdsLineBreak_);
-  Raise(onChanged, change);
+  Known known;
+  ReplaceWhole(
+      change,
+      [&] {
+        char* bytes = fresh.bytes ? fresh.bytes.get() : WritableBytes(length);
+        if (fresh.bytes && from > 0) CopyBytes(text_, 0, from, bytes);
+        if (to > from) std::memcpy(bytes + from, piece.get(), to - from);
+        // Whether the text holds a line break is seen in each piece while it is in the cache.
+        std::atomic<bool> lineBreak = to > 0 && std::memchr(bytes, '\r', to) != nullptr;
+        auto writeFrom = [&](Position begin, Position end) {
+          bool seen = false;
+          for (Position at = begin; at < end; at += kPiece) {
+            const Position pieceEnd = std::min(end, at + kPiece);
+            write(at, pieceEnd, bytes + at);
+            seen = seen || std::memchr(bytes + at, '\r', pieceEnd - at) != nullptr;
+          }
+          if (seen) lineBreak = true;
+        };
+        // Pieces that may come in any order are written on every core: a translation runs at
+        // about 3.5 GB/s on one core here.
+        constexpr Position kSplitFrom = Position{64} << 20;
+        if (order == PieceOrder::kAny && length - to >= kSplitFrom) {
+          OnEveryCore(static_cast<std::size_t>(length - to), kPiece,
+                      [&](std::size_t begin, std::size_t end) {
+                        writeFrom(to + static_cast<Position>(begin),
+                                  to + static_cast<Position>(end));
+                      });
+        } else {
+          writeFrom(to, length);
+        }
+        known.holdsLineBreak = lineBreak.load();
+        return fresh.bytes ? Owned(std::move(fresh), length) : Written(length);
+      },
+      known);
 }
 
 void EditorModel::SetTextReplacing(Position position, Position removeLength,
@@ -383,13 +350,25 @@ void EditorModel::SetTextReplacing(Position position, Position removeLength,
   const Position newLength = length - removeLength + std::ssize(inserted);
   if (static_cast<std::uint64_t>(newLength) > capacity_) throw EditorError::Capacity();
   const PieceTable added = CapacityChecked([&] { return text_.Added(inserted); });
-  const PieceTable removed = text_.Slice(position, position + removeLength);
+  const std::string removed = Bytes(text_, position, position + removeLength);
   const TextChange change{position, removeLength, std::ssize(inserted), true};
-  Raise(onChanging, change);
-  Splice(position, removed, added);
-  anchor_ = caret_ = 0;
-  history_.Clear();
-  Raise(onChanged, change);
+  // Neither side holds a line break; a blank comes or may have gone.
+  Known known{.holdsLineBreak = holdsLineBreak_,
+              .holdsBlank = holdsBlank_,
+              .rowsFollowRemoved = &removed};
+  if (inserted.find(' ') != std::string_view::npos) {
+    known.holdsBlank = true;
+  } else if (removed.find(' ') != std::string::npos) {
+    known.holdsBlank.reset();
+  }
+  ReplaceWhole(
+      change,
+      [&] {
+        PieceTable edited = text_;
+        edited.Replace(position, removeLength, added);
+        return edited;
+      },
+      known);
 }
 
 void EditorModel::SetView(ViewOf view, Position length, MadeBuffer::Maker make,
@@ -402,8 +381,8 @@ void EditorModel::SetView(ViewOf view, Position length, MadeBuffer::Maker make,
   PieceTable made = CapacityChecked([&] {
     return PieceTable(std::make_shared<MadeBuffer>(length, std::move(make)), 0, length);
   });
-  const Position same = CommonPrefix(text_, made);
   const Position oldLength = TextLength();
+  const Position same = CommonPrefix(text_, 0, made, 0, std::min(length, oldLength));
   if (same == length && same == oldLength) {
     // The same bytes: the view takes the text's place unseen, so that the next look is free.
     text_ = std::move(made);
@@ -412,13 +391,10 @@ void EditorModel::SetView(ViewOf view, Position length, MadeBuffer::Maker make,
     return;
   }
   const TextChange change{same, oldLength - same, length - same, true};
-  Raise(onChanging, change);
-  TextReplaced(std::move(made));
-  view_ = std::move(view);
-  holdsLineBreak_ = facts.holdsLineBreak;
-  holdsBlank_ = facts.holdsBlank;
-  layout_.Invalidate(facts.holdsLineBreak, facts.holdsBlank);
-  Raise(onChanged, change);
+  ReplaceWhole(change, [&] { return std::move(made); },
+               {.holdsLineBreak = facts.holdsLineBreak,
+                .holdsBlank = facts.holdsBlank,
+                .view = std::move(view)});
 }
 
 bool EditorModel::HoldsLineBreak() const {
@@ -443,6 +419,21 @@ void EditorModel::TextReplaced(PieceTable text) {
   history_.Clear();
 }
 
+void EditorModel::ReplaceWhole(const TextChange& change, const std::function<PieceTable()>& make,
+                               const Known& known) {
+  Raise(onChanging, change);
+  TextReplaced(make());
+  view_ = known.view;
+  holdsLineBreak_ = known.holdsLineBreak;
+  holdsBlank_ = known.holdsBlank;
+  if (known.rowsFollowRemoved) {
+    layout_.Replace(text_, change.position, *known.rowsFollowRemoved, change.inserted);
+  } else {
+    layout_.Invalidate(known.holdsLineBreak.value_or(true), known.holdsBlank.value_or(true));
+  }
+  Raise(onChanged, change);
+}
+
 bool EditorModel::KeepsRows(const TextChange& change, const HeldText& held) const {
   if (held.hasLoneBreaks || change.removed > kKeptRowsChange ||
       change.inserted > kKeptRowsChange) {
@@ -456,6 +447,8 @@ bool EditorModel::KeepsRows(const TextChange& change, const HeldText& held) cons
 }
 
 void EditorModel::Clear() {
+  const TextChange change{0, TextLength(), 0, true, true};
+  Raise(onChanging, change);
   text_.Clear();
   view_.reset();
   holdsBlank_ = false;
@@ -464,6 +457,7 @@ void EditorModel::Clear() {
   history_.Clear();
   layout_.Release();
   holdsLineBreak_ = false;
+  Raise(onChanged, change);
 }
 
 void EditorModel::LoadFromFile(const std::string& name) { Adopt(ReadTextFile(name, capacity_)); }

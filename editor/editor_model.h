@@ -38,8 +38,8 @@ class EditorModel {
 
   // ---- Notifications (set by the owner; each may be empty) ----
   /// Raised synchronously before every change of the text (a replace that changes it, a load,
-  /// a user edit, undo, redo), while the text still holds what the change removes; never by
-  /// Clear. A handler reads the model and changes nothing.
+  /// a user edit, undo, redo, and Clear, whose record says so), while the text still holds
+  /// what the change removes. A handler reads the model and changes nothing.
   std::function<void(const TextChange&)> onChanging;
   /// Raised once, synchronously, after every change onChanging announced, with the same
   /// record. A handler may call SetText again.
@@ -68,6 +68,10 @@ class EditorModel {
   /// Replaces the text with `other`'s text as SetText would (it is held already: nothing to
   /// normalise or cut), sharing its pieces: nothing is copied, and views stay views.
   void SetText(const EditorModel& other);
+  /// Replaces the text with `text` as SetText would, for a text held already (a slice or a
+  /// snapshot of an editor's text, starting and ending outside a CR LF pair), sharing its
+  /// pieces. Bytes at the same place in memory are not compared.
+  void SetText(const PieceTable& text);
   Position TextLength() const;
   /// Writes bytes [from, to) of a text to `out`.
   using PieceWriter = std::function<void(Position from, Position to, char* out)>;
@@ -133,8 +137,8 @@ class EditorModel {
   /// n selects before s.
   void SetSelLength(Position n);
   void SelectAll();  // anchor 0, caret at the end
-  /// Empties the text without any notification (the view repaints itself); caret 0, undo
-  /// history cleared, storage released.
+  /// Empties the text, reported as a change with `cleared` set (not a change of the text);
+  /// caret 0, undo history cleared, storage released.
   void Clear();
 
   /// Displayed lines (rows) at `columns` cells per row: word wrap as RowCount() describes.
@@ -212,6 +216,24 @@ class EditorModel {
   /// date; `removed` holds the pieces the text has there. Cannot fail but for memory, before
   /// anything changed.
   void Splice(Position position, const PieceTable& removed, const PieceTable& inserted);
+  /// What is known of a new text, so that laying it out reads none of it.
+  struct Known {
+    std::optional<bool> holdsLineBreak = std::nullopt;
+    std::optional<bool> holdsBlank = std::nullopt;
+    /// The bytes the change removed, when the rows follow it as they follow an edit.
+    const std::string* rowsFollowRemoved = nullptr;
+    /// What the new text is a view of, when it is one.
+    std::optional<ViewOf> view = std::nullopt;
+  };
+  /// The one way the whole text is replaced: raises onChanging with `change`, takes the new
+  /// text from `make` (which may write bytes the change removes in place), makes it the text
+  /// (caret 0, nothing selected, no undo history, the block it left freed), lays it out with
+  /// what is `known` of it and raises onChanged. `known` is read after `make`, which may fill
+  /// it in. Whatever can fail is done before.
+  void ReplaceWhole(const TextChange& change, const std::function<PieceTable()>& make,
+                    const Known& known);
+  /// SetText of a text held already; whether it changed anything.
+  bool SetHeld(const PieceTable& fresh, const Known& known);
   /// Takes a new text: caret 0, no undo.
   void TextReplaced(PieceTable text);
   /// Whether the rows may follow a program's replace as they follow an edit, rather than be
@@ -231,10 +253,10 @@ class EditorModel {
   /// `length` bytes from there without being oversized for them: the model may write a new
   /// text there. Null otherwise.
   char* WritableBytes(Position length) const;
-  /// Makes the `length` bytes written at WritableBytes() the text.
-  void TakeWritten(Position length);
-  /// Makes `block` (holding the text's `length` bytes) the text.
-  void TakeBlock(TextStorage block, Position length);
+  /// The `length` bytes written at WritableBytes(), as a text.
+  PieceTable Written(Position length) const;
+  /// The text's `length` bytes held in `block`, which becomes the block this model wrote.
+  PieceTable Owned(TextStorage block, Position length);
   Position Columns(int columns) const { return columns < 1 ? 1 : columns; }
 
   mutable PieceTable text_;

@@ -111,6 +111,11 @@ void RowLayout::Invalidate(bool holdsLineBreak, bool holdsBlank) {
   blankFree_ = !holdsBlank;
   columns_ = 0;
   longLines_.clear();
+  // A text of one line needs no room for the starts of many (a text cleaned of its breaks).
+  if (oneLine_) {
+    lines_ = Partitioning();
+    rows_ = Partitioning();
+  }
 }
 
 std::optional<bool> RowLayout::KnownHoldsBlank() const {

@@ -15,6 +15,9 @@ struct TextChange {
   /// The program replaced the text as a whole (a replace, a load): the caret went to the start
   /// and the undo history was cleared. Otherwise it was the user's edit, an undo or a redo.
   bool wholeText = false;
+  /// The program emptied the editor (New): listeners follow it like a replace of the whole
+  /// text, but it is not a change of the text, and no change event is raised for it.
+  bool cleared = false;
 };
 
 }  // namespace mirelta

@@ -63,6 +63,17 @@ inline std::string_view Window(const TextSource& text, TextSource::Position from
   return scratch;
 }
 
+/// Bytes [from, to): where they lie in memory when one place holds them (Direct), else copied
+/// to `room`. Thread-safe as Direct and Copy are; valid as long as the text and `room` are.
+inline std::string_view DirectOrCopied(const TextSource& text, TextSource::Position from,
+                                       TextSource::Position to, std::string& room) {
+  if (from >= to) return {};
+  if (const std::string_view direct = text.Direct(from, to); !direct.empty()) return direct;
+  room.resize(static_cast<std::size_t>(to - from));
+  text.Copy(from, to, room.data());
+  return room;
+}
+
 /// The first `byte` in [from, to), or -1.
 inline TextSource::Position FindByte(const TextSource& text, char byte, TextSource::Position from,
                                      TextSource::Position to) {

@@ -71,30 +71,46 @@ char* PieceCleanup::CleanByteByByte(std::string_view piece, char* out) {
   return out;
 }
 
-std::optional<std::size_t> TextCleanup::Length(std::string_view text) {
-  std::string buffer(kPiece + kPieceCleanupSlack, '\0');
-  PieceCleanup cleanup;
-  std::size_t length = 0;
-  for (std::size_t at = 0; at < text.size(); at += kPiece) {
-    const char* end = cleanup.Clean(text.substr(at, kPiece), buffer.data());
-    if (end == nullptr) return std::nullopt;
-    length += static_cast<std::size_t>(end - buffer.data());
-  }
-  if (cleanup.Clean({}, buffer.data()) == nullptr) return std::nullopt;
-  return length;
+namespace {
+
+SpanReader ReaderOf(std::string_view text) {
+  return [text](std::size_t at, std::size_t most) { return text.substr(at, most); };
 }
 
+}  // namespace
+
+std::optional<std::size_t> TextCleanup::Length(const SpanReader& read, std::size_t length) {
+  std::string buffer(kPiece + kPieceCleanupSlack, '\0');
+  PieceCleanup cleanup;
+  std::size_t cleaned = 0;
+  for (std::size_t at = 0; at < length;) {
+    const std::string_view piece = read(at, std::min(kPiece, length - at));
+    const char* end = cleanup.Clean(piece, buffer.data());
+    if (end == nullptr) return std::nullopt;
+    cleaned += static_cast<std::size_t>(end - buffer.data());
+    at += piece.size();
+  }
+  if (cleanup.Clean({}, buffer.data()) == nullptr) return std::nullopt;
+  return cleaned;
+}
+
+std::optional<std::size_t> TextCleanup::Length(std::string_view text) {
+  return Length(ReaderOf(text), text.size());
+}
+
+TextCleanup::TextCleanup(std::string_view text) : TextCleanup(ReaderOf(text), text.size()) {}
+
 void TextCleanup::Next(std::size_t count, char* out) {
-  while (cleaned_.size() - handedOut_ < count && read_ < text_.size()) {
+  while (cleaned_.size() - handedOut_ < count && consumed_ < length_) {
     // Moves what is left to the front, then cleans the next piece after it.
     cleaned_.erase(0, handedOut_);
     handedOut_ = 0;
     const std::size_t left = cleaned_.size();
-    const std::string_view piece = text_.substr(read_, kPiece);
+    const std::string_view piece = read_(consumed_, std::min(kPiece, length_ - consumed_));
     cleaned_.resize(left + piece.size() + kPieceCleanupSlack);
     const char* end = cleanup_.Clean(piece, cleaned_.data() + left);
     cleaned_.resize(end ? static_cast<std::size_t>(end - cleaned_.data()) : left);
-    read_ += piece.size();
+    consumed_ += piece.size();
   }
   const std::size_t given = std::min(count, cleaned_.size() - handedOut_);
   std::memcpy(out, cleaned_.data() + handedOut_, given);

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace mirelta {
 
@@ -41,24 +43,32 @@ class PieceCleanup {
   bool runHasControl_ = false;  // the run after content holds a control byte
 };
 
-/// PieceCleanup of a whole text held in memory, handed out in pieces of the result in order,
+/// Reads a text in order, a span at a time: the bytes from `at` on (below the text's length),
+/// at least one and at most `most`. A span need stay valid only until the next read.
+using SpanReader = std::function<std::string_view(std::size_t at, std::size_t most)>;
+
+/// PieceCleanup of a whole text read as spans, handed out in pieces of the result in order,
 /// so that the result can be written over the text itself: each byte of the result comes from
 /// a byte of the text at or after its own position, which has been read by then.
 class TextCleanup {
  public:
-  /// The length of the result, or nothing when PieceCleanup declines the text.
+  /// The length of the result for the `length` bytes that `read` gives, or nothing when
+  /// PieceCleanup declines the text.
+  static std::optional<std::size_t> Length(const SpanReader& read, std::size_t length);
   static std::optional<std::size_t> Length(std::string_view text);
 
-  /// For a text that PieceCleanup takes; the text stays in place while the pieces are taken.
-  explicit TextCleanup(std::string_view text) : text_(text) {}
+  /// For a text that PieceCleanup takes, which stays as it is while the pieces are taken.
+  TextCleanup(SpanReader read, std::size_t length) : read_(std::move(read)), length_(length) {}
+  explicit TextCleanup(std::string_view text);
   /// Writes the next `count` bytes of the result to `out`.
   void Next(std::size_t count, char* out);
 
  private:
   static constexpr std::size_t kPiece = std::size_t{1} << 20;
 
-  std::string_view text_;
-  std::size_t read_ = 0;  // bytes of the text cleaned so far
+  SpanReader read_;
+  std::size_t length_;
+  std::size_t consumed_ = 0;  // bytes of the text cleaned so far
   PieceCleanup cleanup_;
   std::string cleaned_;   // cleaned bytes not handed out yet, from handedOut_ on
   std::size_t handedOut_ = 0;

@@ -136,9 +136,10 @@ void BadInputsTest::binaryFiles() {
   // Cut at the NUL: bytes 1-255, in which 10 and 13 each become a line break. The cleanup
   // trims bytes 0-32 from both ends of the three lines this makes: bytes 1-9 and 11-12 go
   // whole, and the third line loses 14-32. Its bytes 33-255 hold no blank. Every control
-  // byte touches a line's end, so the text is cleaned as it is read: one change.
+  // byte touches a line's end, so the cleanup writes its result at once: the load, then the
+  // result.
   QTest::newRow("NUL late") << Bytes(1, 255) + '\0' + "ACGT" + Bytes(0, 255) << Bytes(33, 255)
-                            << QStringList{"Memo1Change"};
+                            << QStringList{"Memo1Change", "Memo1Change"};
 }
 
 void BadInputsTest::binaryFileThroughOpen() {

@@ -26,7 +26,8 @@ using test::SameBytes;
 
 /// A change record as "whole 0 -8 +4" (a program's replace) or "edit 2 -0 +1".
 std::string Described(const TextChange& change) {
-  return (change.wholeText ? "whole " : "edit ") + std::to_string(change.position) + " -" +
+  const char* kind = change.cleared ? "cleared " : change.wholeText ? "whole " : "edit ";
+  return kind + std::to_string(change.position) + " -" +
          std::to_string(change.removed) + " +" + std::to_string(change.inserted);
 }
 
@@ -333,7 +334,7 @@ TEST_F(EditorModelTest, TextBeyondCapacityFailsAndChangesNothing) {
   EXPECT_EQ(model_.Text(), "AC");
 }
 
-TEST_F(EditorModelTest, ClearEmptiesWithoutNotification) {
+TEST_F(EditorModelTest, ClearEmptiesAndSaysItCleared) {
   Start("ACGT");
   Select(1, 2);
   model_.SetSelStart(4);
@@ -344,8 +345,10 @@ TEST_F(EditorModelTest, ClearEmptiesWithoutNotification) {
   EXPECT_EQ(model_.SelStart(), 0);
   EXPECT_EQ(model_.SelLength(), 0);
   EXPECT_FALSE(model_.CanUndo());
-  EXPECT_TRUE(events_.Log().empty());
-  model_.SetText("");  // empty over empty: still nothing
+  // Reported with its own record, which tells listeners it is not a change of the text.
+  EXPECT_EQ(events_.Log(), (Log{"changing cleared 0 -5 +0", "changed cleared 0 -5 +0"}));
+  events_.Forget();
+  model_.SetText("");  // empty over empty: nothing
   EXPECT_TRUE(events_.Log().empty());
 }
 

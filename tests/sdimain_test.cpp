@@ -505,8 +505,9 @@ void SdiMainTest::openCleansTheFileAndRemembersItsName() {
   QCOMPARE(memo(2)->textLength(), 0);
   QCOMPARE(memo(3)->textLength(), 0);
   QCOMPARE(window_->activePageIndex(), 0);
-  // Shown, then loaded cleaned as it was read.
-  QCOMPARE(log.events, (QStringList{"TabSheet1Show", "Memo1Change"}));
+  // Shown, then the load, the text without its header and the cleaned text.
+  QCOMPARE(log.events,
+           (QStringList{"TabSheet1Show", "Memo1Change", "Memo1Change", "Memo1Change"}));
 
   // The dialog proposes the name last chosen, also after another name was typed and
   // cancelled, until New makes it forget.
@@ -1069,17 +1070,17 @@ void SdiMainTest::formatWritesOnceOrTwice_data() {
   QTest::addColumn<QByteArray>("input");
   QTest::addColumn<QByteArray>("result");
   QTest::addColumn<int>("changes");
+  // A header that a CR ends goes in a write of its own, then the result.
   QTest::newRow("header, lines, blanks") << QByteArray(">seq1\r\nACGT AC\r\n  gtt  \r\n")
-                                         << QByteArray("ACGTACgtt") << 1;
+                                         << QByteArray("ACGTACgtt") << 2;
   QTest::newRow("header without a line break") << QByteArray(">my seq") << QByteArray(">myseq")
                                                << 1;
-  QTest::newRow("header only") << QByteArray(">abc\r\n") << QByteArray() << 1;
+  QTest::newRow("header only") << QByteArray(">abc\r\n") << QByteArray() << 2;
   QTest::newRow("blank before the header") << QByteArray(" >x\r\nAC") << QByteArray(">xAC") << 1;
   QTest::newRow("only the first header") << QByteArray(">a\r\nAC\r\n>b\r\nGT")
-                                         << QByteArray("AC>bGT") << 1;
+                                         << QByteArray("AC>bGT") << 2;
   QTest::newRow("tab inside a line stays") << QByteArray("A\tC\t\r\nG") << QByteArray("A\tCG")
                                            << 1;
-  // There the displayed lines decide: the text without its header is written first.
   QTest::newRow("header, tab inside a line") << QByteArray(">h\r\nA\tC\t\r\nG")
                                              << QByteArray("A\tCG") << 2;
   QTest::newRow("already clean") << QByteArray("ACGT") << QByteArray("ACGT") << 0;

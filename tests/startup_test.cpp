@@ -104,43 +104,55 @@ void StartupTest::cleansAtTheLaidOutWidth() {
 
 void StartupTest::changeEventsOfFormCreate_data() {
   QTest::addColumn<QByteArray>("content");  // "-" for no argument
-  QTest::addColumn<int>("changes");
+  // Memo1's length at each of its change events: the load, then each write of the cleanup.
+  QTest::addColumn<QList<qint64>>("lengths");
   QTest::addColumn<QByteArray>("text");
-  QTest::newRow("no argument") << QByteArray("-") << 0 << QByteArray();
-  QTest::newRow("empty file") << QByteArray() << 0 << QByteArray();
-  QTest::newRow("clean file: the load only") << QByteArray("ACGT") << 1 << QByteArray("ACGT");
-  // A sequence file is cleaned as it is read: one change, to the cleaned text.
-  QTest::newRow("lines: cleaned as read") << QByteArray("AC\nGT\n") << 1 << QByteArray("ACGT");
-  QTest::newRow("header: cleaned as read") << QByteArray(">h\r\nAC\r\nGT") << 1
-                                           << QByteArray("ACGT");
-  QTest::newRow("only a header: cleaned as read") << QByteArray(">h\n") << 1 << QByteArray();
-  QTest::newRow("tab at a line end: cleaned as read") << QByteArray("AC\t\nGT\n") << 1
-                                                     << QByteArray("ACGT");
-  // A control byte inside a line leaves the cleanup to the displayed lines: the load, then
-  // each write of the cleanup.
-  QTest::newRow("tab: load and result") << QByteArray("AC\tT\nGT\n") << 2
+  QTest::newRow("no argument") << QByteArray("-") << QList<qint64>{} << QByteArray();
+  QTest::newRow("empty file") << QByteArray() << QList<qint64>{} << QByteArray();
+  QTest::newRow("clean file: the load only") << QByteArray("ACGT") << QList<qint64>{4}
+                                             << QByteArray("ACGT");
+  QTest::newRow("lines: load and result") << QByteArray("AC\nGT\n") << QList<qint64>{8, 4}
+                                          << QByteArray("ACGT");
+  // The text without its header keeps the header's LF, which stands alone: held as CR LF.
+  QTest::newRow("header: load, header, result")
+      << QByteArray(">h\r\nAC\r\nGT") << QList<qint64>{10, 8, 4} << QByteArray("ACGT");
+  QTest::newRow("only a header: load, header, result")
+      << QByteArray(">h\n") << QList<qint64>{4, 2, 0} << QByteArray();
+  QTest::newRow("tab at a line end: load and result")
+      << QByteArray("AC\t\nGT\n") << QList<qint64>{9, 4} << QByteArray("ACGT");
+  // A control byte inside a line leaves the cleanup to the displayed lines.
+  QTest::newRow("tab: load and result") << QByteArray("AC\tT\nGT\n") << QList<qint64>{10, 6}
                                         << QByteArray("AC\tTGT");
-  QTest::newRow("tab: load, header, result") << QByteArray(">h\r\nA\tC\r\nGT") << 3
-                                             << QByteArray("A\tCGT");
-  QTest::newRow("header without a line break: load and result") << QByteArray(">h A") << 2
-                                                                 << QByteArray(">hA");
+  QTest::newRow("tab: load, header, result")
+      << QByteArray(">h\r\nA\tC\r\nGT") << QList<qint64>{11, 9, 5} << QByteArray("A\tCGT");
+  QTest::newRow("header without a line break: load and result")
+      << QByteArray(">h A") << QList<qint64>{4, 3} << QByteArray(">hA");
 }
 
 void StartupTest::changeEventsOfFormCreate() {
   QFETCH(QByteArray, content);
-  QFETCH(int, changes);
+  QFETCH(QList<qint64>, lengths);
   QFETCH(QByteArray, text);
   TSDIAppForm window;
-  QSignalSpy input(memo(&window, "Memo1"), &SequenceEditor::changed);
+  SequenceEditor* input = memo(&window, "Memo1");
+  QList<qint64> seen;
+  QObject::connect(input, &SequenceEditor::changed, [&] { seen.append(input->textLength()); });
+  // The Length readout is written with each step's length.
+  QStringList readouts;
+  QObject::connect(window.findChild<QLineEdit*>("Edit2"), &QLineEdit::textChanged,
+                   [&](const QString& length) { readouts.append(length); });
   QSignalSpy reverse(memo(&window, "Memo2"), &SequenceEditor::changed);
   QSignalSpy translate(memo(&window, "Memo3"), &SequenceEditor::changed);
   QSignalSpy page(window.findChild<QTabWidget*>("PageControl1"), &QTabWidget::currentChanged);
   window.FormCreate(content == "-" ? QStringList() : QStringList{file("in.txt", content)});
-  QCOMPARE(input.count(), changes);
+  QCOMPARE(seen, lengths);
+  QStringList written;
+  for (const qint64 length : lengths) written.append(QString::number(length));
+  QCOMPARE(readouts, written);
   QCOMPARE(reverse.count(), 0);
   QCOMPARE(translate.count(), 0);
   QCOMPARE(page.count(), 0);
-  QCOMPARE(memo(&window, "Memo1")->text(), text);
+  QCOMPARE(input->text(), text);
 }
 
 void StartupTest::aFileThatCannotBeOpenedShowsTheBoxFirst() {

@@ -86,13 +86,20 @@ using Position = SequenceEditor::Position;
 
 // `command` names the work in the progress dialog that a big result may show.
 
-void WriteMapped(SequenceEditor* editor, std::string_view text, ByteMap map,
-                 const QString& command) {
-  // A byte map keeps every CR LF pair: its result is held as it is written.
+void WriteMapped(SequenceEditor* editor, ByteMap map, const QString& command) {
+  // A byte map keeps every CR LF pair: its result is held as it is written. Pieces are read
+  // where they lie, or copied, on any thread: the text stays as it is until it is replaced.
+  const PieceTable& text = editor->source();
   editor->writeText(
-      static_cast<Position>(text.size()),
-      [text, map](Position from, Position to, char* out) {
-        MapPiece(map, text, static_cast<std::size_t>(from), static_cast<std::size_t>(to), out);
+      text.Length(),
+      [&text, map](Position from, Position to, char* out) {
+        const auto count = static_cast<std::size_t>(to - from);
+        std::string_view piece = text.Direct(from, to);
+        if (piece.empty()) {
+          text.Copy(from, to, out);
+          piece = {out, count};
+        }
+        MapPiece(map, piece, 0, count, out);
       },
       command, EditorModel::PieceOrder::kAny);
 }
@@ -240,34 +247,38 @@ void TSDIAppForm::emptyEditors() {
 }
 
 void TSDIAppForm::loadInput(const QByteArray& name) {
-  // A sequence file is cleaned as it is read, which gives what Format gives after the load;
-  // a file the piece cleanup cannot clean alone is read as it is and then formatted.
-  PieceCleanup cleanup;
-  SequenceEditor::FileText file = Memo1->readFile(
-      name, [&cleanup](std::string_view piece, char* out) { return cleanup.Clean(piece, out); });
-  const bool formatted = file.Filtered();
+  SequenceEditor::FileText file = Memo1->readFile(name);
   emptyEditors();
   Memo1->adopt(std::move(file));
-  if (!formatted) Format1Click();
+  Format1Click();
 }
 
 void TSDIAppForm::Format1Click() {
-  const std::string_view text = Memo1->textView();
-  const std::string_view rest = WithoutHeader(text);
-  // Without a control byte inside a line the rows decide nothing: the header is dropped and
-  // the rest cleaned over the text itself, piece by piece, in one write. (The text without its
-  // header is never shown, and laying out its lines costs seconds at chromosome scale.)
-  if (const std::optional<std::size_t> length = TextCleanup::Length(rest)) {
-    TextCleanup cleanup(rest);
+  // A header that a CR ends goes first, in a write of its own: the text from that CR on, whose
+  // LF stands alone once the CR before it is gone, and so is held as a line break.
+  const PieceTable& text = Memo1->source();
+  if (text.Length() > 0 && ByteAt(text, 0) == '>') {
+    const Position carriageReturn = FindByte(text, '\r', 0, text.Length());
+    if (carriageReturn >= 0) Memo1->setText(text.Slice(carriageReturn, text.Length()));
+  }
+  // Without a control byte inside a line the rows decide nothing: the text is cleaned over
+  // itself, piece by piece, in one write. (Laying out its lines costs seconds at chromosome
+  // scale.)
+  const PieceTable& rest = Memo1->source();
+  const auto length = static_cast<std::size_t>(rest.Length());
+  const SpanReader read = [&rest](std::size_t at, std::size_t most) {
+    return rest.Span(static_cast<Position>(at), static_cast<Position>(at + most));
+  };
+  if (const std::optional<std::size_t> cleaned = TextCleanup::Length(read, length)) {
+    TextCleanup cleanup(read, length);
     Memo1->writeText(
-        static_cast<Position>(*length),
+        static_cast<Position>(*cleaned),
         [&cleanup](Position from, Position to, char* out) {
           cleanup.Next(static_cast<std::size_t>(to - from), out);
         },
         Working(Format1->text()));
     return;
   }
-  if (rest.size() != text.size()) Memo1->setText(rest);
   fitHiddenPage(TabSheet1);
   std::vector<LineSpan> lines;
   {
@@ -392,19 +403,19 @@ void TSDIAppForm::Options1Click() { DNATyping1->setEnabled(activePageIndex() != 
 void TSDIAppForm::CopyToInputWindow1Click() { Memo1->setText(*Memo2); }
 
 void TSDIAppForm::oRNA1Click() {
-  WriteMapped(Memo1, Memo1->textView(), ByteMap::kToRna, Working(oRNA1->text()));
+  WriteMapped(Memo1, ByteMap::kToRna, Working(oRNA1->text()));
 }
 
 void TSDIAppForm::oDNA1Click() {
-  WriteMapped(Memo1, Memo1->textView(), ByteMap::kToDna, Working(oDNA1->text()));
+  WriteMapped(Memo1, ByteMap::kToDna, Working(oDNA1->text()));
 }
 
 void TSDIAppForm::oUpperCase1Click() {
-  WriteMapped(Memo1, Memo1->textView(), ByteMap::kToUpper, Working(oUpperCase1->text()));
+  WriteMapped(Memo1, ByteMap::kToUpper, Working(oUpperCase1->text()));
 }
 
 void TSDIAppForm::oLowerCase1Click() {
-  WriteMapped(Memo1, Memo1->textView(), ByteMap::kToLower, Working(oLowerCase1->text()));
+  WriteMapped(Memo1, ByteMap::kToLower, Working(oLowerCase1->text()));
 }
 
 // ---- Result pages ----
@@ -431,8 +442,7 @@ void TSDIAppForm::TabControl1Change() {
     // written whole, and the complement is taken of it as the editor holds it.
     Memo2->setText(ReverseSequence(Memo1->textView()));
     if (tab == 2) {
-      WriteMapped(Memo2, Memo2->textView(), ByteMap::kComplement,
-                  Working(TabControl1->tabText(tab)));
+      WriteMapped(Memo2, ByteMap::kComplement, Working(TabControl1->tabText(tab)));
     }
     return;
   }

@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string before;
   model.onChanging = [&](const mirelta::TextChange&) { before = model.Text(); };
   model.onChanged = [&](const mirelta::TextChange& change) {
-    ++changes;
+    if (!change.cleared) ++changes;
     const std::string_view after = model.Text();
     Expect(change.position >= 0 && change.removed >= 0 && change.inserted >= 0 &&
                change.position + change.removed <= static_cast<Position>(before.size()) &&
@@ -193,7 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 8:
         model.Clear();
         reference = std::make_unique<ReferenceEditor>(std::string());
-        Expect(changes == before, "Clear raised a change");
+        Expect(changes == before, "Clear raised a change of the text");
         break;
       case 9:
         capacity = input.ConsumeBool() ? EditorModel::kDefaultCapacity
