@@ -14,7 +14,8 @@ using Position = TextSource::Position;
 /// this size (MadeBuffer) makes each piece once, straight into the window.
 constexpr Position kAlign = Position{64} << 10;
 
-/// The bytes the worker copies between two looks at whether to stop.
+/// The bytes a thread copies of a window ahead at a time: the most that a caller that stops
+/// waits for.
 constexpr Position kSlice = Position{256} << 10;
 
 }  // namespace
@@ -41,28 +42,17 @@ ReadAhead::Range ReadAhead::After(const Range& range) const {
   return {std::max(from_, fresh - overlap_), fresh, std::min(to_, end)};
 }
 
-ReadAhead::Job ReadAhead::CopyJob(const Range& next) {
-  const int index = 1 - roomInUse_;
-  if (!rooms_[index]) {
+char* ReadAhead::RoomFor(const Range& next) {
+  std::unique_ptr<char[]>& room = rooms_[1 - roomInUse_];
+  if (!room) {
     const Position size = std::min(step_ + overlap_, to_ - from_);
-    rooms_[index] = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));
+    room = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));
   }
   // The overlap is the end of the current window, which holds [current_.start, next.fresh).
   const std::string_view carried =
       view_.substr(static_cast<std::size_t>(next.start - current_.start));
-  return {next, rooms_[index].get(), carried};
-}
-
-bool ReadAhead::Make(const Job& job) const {
-  char* out = std::copy(job.carried.begin(), job.carried.end(), job.room);
-  for (Position at = job.range.fresh; at < job.range.end;) {
-    if (stop_.load(std::memory_order_relaxed)) return false;
-    const Position end = std::min(job.range.end, (at / kSlice + 1) * kSlice);
-    text_.Copy(at, end, out);
-    out += end - at;
-    at = end;
-  }
-  return true;
+  std::copy(carried.begin(), carried.end(), room.get());
+  return room.get();
 }
 
 std::string_view ReadAhead::Next() {
@@ -71,17 +61,21 @@ std::string_view ReadAhead::Next() {
   const auto size = static_cast<std::size_t>(next.end - next.start);
   if (ahead_) {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return made_; });
-    ahead_ = made_ = false;
-    if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
-    view_ = {job_.room, size};
+    CopySlices(lock);
+    changed_.wait(lock, [&] { return copying_ == 0; });
+    ahead_ = false;
+    if (error_) {
+      untaken_ = aheadRange_.end;
+      std::rethrow_exception(std::exchange(error_, nullptr));
+    }
+    view_ = {aheadRoom_, size};
     roomInUse_ = 1 - roomInUse_;
   } else if (const std::string_view direct = text_.Direct(next.start, next.end); !direct.empty()) {
     view_ = direct;
   } else {
-    const Job job = CopyJob(next);
-    Make(job);
-    view_ = {job.room, size};
+    char* room = RoomFor(next);
+    text_.Copy(next.fresh, next.end, room + (next.fresh - next.start));
+    view_ = {room, size};
     roomInUse_ = 1 - roomInUse_;
   }
   current_ = next;
@@ -95,7 +89,7 @@ void ReadAhead::MakeNextAhead() {
   const Range next = After(current_);
   // Bytes that lie in one block cost nothing to take when they are wanted.
   if (!text_.Direct(next.start, next.end).empty()) return;
-  const Job job = CopyJob(next);
+  char* room = RoomFor(next);
   if (!worker_.joinable()) {
     try {
       worker_ = std::thread(&ReadAhead::Work, this);
@@ -105,29 +99,40 @@ void ReadAhead::MakeNextAhead() {
   }
   {
     std::lock_guard lock(mutex_);
-    job_ = job;
-    asked_ = ahead_ = true;
+    aheadRange_ = next;
+    aheadRoom_ = room;
+    untaken_ = next.fresh;
   }
+  ahead_ = true;
   changed_.notify_all();
+}
+
+void ReadAhead::CopySlices(std::unique_lock<std::mutex>& lock) {
+  while (!stop_ && !error_ && untaken_ < aheadRange_.end) {
+    const Position at = untaken_;
+    const Position end = std::min(aheadRange_.end, (at / kSlice + 1) * kSlice);
+    char* const out = aheadRoom_ + (at - aheadRange_.start);
+    untaken_ = end;
+    ++copying_;
+    lock.unlock();
+    std::exception_ptr error;
+    try {
+      text_.Copy(at, end, out);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    lock.lock();
+    --copying_;
+    if (error && !error_) error_ = error;
+  }
 }
 
 void ReadAhead::Work() {
   std::unique_lock lock(mutex_);
   while (true) {
-    changed_.wait(lock, [&] { return asked_ || stop_; });
+    changed_.wait(lock, [&] { return stop_ || (!error_ && untaken_ < aheadRange_.end); });
     if (stop_) return;
-    asked_ = false;
-    const Job job = job_;
-    lock.unlock();
-    std::exception_ptr error;
-    try {
-      if (!Make(job)) return;
-    } catch (...) {
-      error = std::current_exception();
-    }
-    lock.lock();
-    error_ = error;
-    made_ = true;
+    CopySlices(lock);
     changed_.notify_all();
   }
 }

@@ -3,7 +3,6 @@
 // one, so that a text made on demand costs the making on one core and the work on the other.
 #pragma once
 
-#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -20,8 +19,10 @@ namespace mirelta {
 /// hold, each window after the first starting with the last `overlap` bytes of the one before
 /// (for matches across their join). A window is the bytes where they lie when the text has
 /// them in one block (Direct); otherwise they are copied into one of two buffers, and while
-/// the caller works on one window the next is copied on a worker thread. Stopping early
-/// (destroying the read-ahead) waits at most for a small slice of that copy.
+/// the caller works on one window the next is copied on a worker thread, slice by slice. A
+/// caller that wants the next window before it is made copies the slices left itself, so a
+/// worker kept from its core delays nothing; one that stops early (destroys the read-ahead)
+/// waits at most for the slice in the making.
 class ReadAhead {
  public:
   using Position = TextSource::Position;
@@ -46,23 +47,17 @@ class ReadAhead {
     Position fresh = 0;
     Position end = 0;
   };
-  /// What the worker is asked to make: a window copied into `room`, beginning with `carried`
-  /// (the overlap, from the window before).
-  struct Job {
-    Range range;
-    char* room = nullptr;
-    std::string_view carried;
-  };
 
   /// The window after `range` (the first after the empty one at from).
   Range After(const Range& range) const;
-  /// The window after the current one, to be copied into the buffer the current one does not
-  /// hold.
-  Job CopyJob(const Range& next);
-  /// Copies the window `job` asks for; false when stopped first.
-  bool Make(const Job& job) const;
+  /// The buffer the current window does not hold, with the overlap of `next` copied to its
+  /// start from the current window.
+  char* RoomFor(const Range& next);
   /// Hands the window after the current one to the worker, when it is to be copied.
   void MakeNextAhead();
+  /// Copies the slices of the window ahead that no thread has taken yet, until none is left,
+  /// one failed or the read-ahead stops; with `lock` held on entry and return.
+  void CopySlices(std::unique_lock<std::mutex>& lock);
   void Work();
 
   const TextSource& text_;
@@ -75,17 +70,19 @@ class ReadAhead {
   std::string_view view_;  // its bytes
   Position windowStart_ = 0;
   std::unique_ptr<char[]> rooms_[2];
-  int roomInUse_ = 1;  // the buffer that holds view_, when it was copied
+  int roomInUse_ = 1;   // the buffer that holds view_, when it was copied
+  bool ahead_ = false;  // the window after the current one is handed to the worker
 
   std::thread worker_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::atomic<bool> stop_{false};
-  bool asked_ = false;  // job_ waits for the worker
-  bool ahead_ = false;  // the worker has the next window, made or in the making
-  bool made_ = false;   // ... and it is made (error_ tells whether that failed)
-  Job job_;
+  // Under mutex_: the window ahead, the slices taken and being copied, a failure, the end.
+  Range aheadRange_;
+  char* aheadRoom_ = nullptr;
+  Position untaken_ = 0;  // the first byte of the window ahead no thread has taken
+  int copying_ = 0;       // slices being copied
   std::exception_ptr error_;
+  bool stop_ = false;
 };
 
 }  // namespace mirelta
