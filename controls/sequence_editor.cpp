@@ -140,14 +140,13 @@ std::vector<SequenceEditor::LineSpan> SequenceEditor::displayedLines() const {
   return lines;
 }
 
-SequenceEditor::FileText SequenceEditor::readFile(const QByteArray& name,
-                                                  const PieceFilter& filter) const {
+SequenceEditor::FileText SequenceEditor::readFile(const QByteArray& name) const {
   // The file is read whole, whatever its size, under a progress dialog from about 0.3 s on.
   const std::string path = name.toStdString();
   FileText file;
   RunLongWork(window(), tr("Opening %1…").arg(QFileInfo(QFile::decodeName(name)).fileName()),
               [&](Progress& progress) {
-                file = ReadTextFile(path, model_.Capacity(), filter, &progress);
+                file = ReadTextFile(path, model_.Capacity(), &progress);
               });
   return file;
 }

@@ -37,7 +37,6 @@ class SequenceEditor : public QAbstractScrollArea {
   /// A file's text read by readFile(), which adopt() makes the editor's text with nothing left
   /// that could fail.
   using FileText = mirelta::FileText;
-  using PieceFilter = mirelta::PieceFilter;
   /// A displayed line: `length` bytes from `start`, without its line break.
   struct LineSpan {
     Position start;
@@ -93,10 +92,9 @@ class SequenceEditor : public QAbstractScrollArea {
   /// Every displayed line at the editor's present width, without a last empty one.
   std::vector<LineSpan> displayedLines() const;
   /// Reads the file named by `name` (its bytes as the system spells them: a name need not be
-  /// valid UTF-8) as the text would hold it, or what `filter` keeps of it
-  /// (FileText::Filtered), on a worker thread under a progress dialog with Cancel from about
-  /// 0.3 s on; the editor is unchanged. A cancel throws WorkCancelled.
-  FileText readFile(const QByteArray& name, const PieceFilter& filter = {}) const;
+  /// valid UTF-8) as the text would hold it, on a worker thread under a progress dialog with
+  /// Cancel from about 0.3 s on; the editor is unchanged. A cancel throws WorkCancelled.
+  FileText readFile(const QByteArray& name) const;
   /// Makes a file read by readFile() the text, as setText would; cannot fail.
   void adopt(FileText&& file);
   /// Writes the text to the file named `name` (SaveTextFile) on a worker thread, with the

@@ -40,10 +40,15 @@ HeldText HeldText::Of(std::string_view text, std::uint64_t capacity) {
   const std::size_t nul = breaks.nuls > 0 ? scan::FindByte(text, '\0') : scan::kNotFound;
   const std::string_view kept = text.substr(0, nul);
   if (breaks.nuls > 0) breaks = scan::CountLineBreaks(kept);
+  return Counted(kept, breaks, nul != scan::kNotFound, capacity);
+}
+
+HeldText HeldText::Counted(std::string_view kept, const scan::LineBreakCounts& breaks, bool cut,
+                           std::uint64_t capacity) {
   const std::size_t lone = breaks.loneCr + breaks.loneLf;
   const auto length = static_cast<std::int64_t>(kept.size() + lone);
   if (static_cast<std::uint64_t>(length) > capacity) throw EditorError::Capacity();
-  return {kept, lone > 0, length, nul != scan::kNotFound, breaks.pairs + lone};
+  return {kept, lone > 0, length, cut, breaks.pairs + lone};
 }
 
 void HeldText::WriteTo(char* to) const {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "editor/byte_scan.h"
+
 namespace mirelta {
 
 struct HeldText {
@@ -18,6 +20,10 @@ struct HeldText {
 
   /// Throws EditorError::Capacity() when the held text would be longer than `capacity`.
   static HeldText Of(std::string_view text, std::uint64_t capacity);
+  /// The same for `kept`, a text without NUL whose line breaks were counted already
+  /// (`breaks`); `cut` says whether a NUL ended it.
+  static HeldText Counted(std::string_view kept, const scan::LineBreakCounts& breaks, bool cut,
+                          std::uint64_t capacity);
 
   /// Writes the held text to `to`, which has room for `length` bytes and may not overlap kept.
   void WriteTo(char* to) const;

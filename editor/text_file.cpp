@@ -182,13 +182,17 @@ Position FindNul(LoadReader& reader, Position limit) {
 struct FileImage {
   TextStorage storage;
   Position length = 0;
+  /// The line breaks of the bytes up to a NUL, when counted as they were read.
+  std::optional<scan::LineBreakCounts> breaks;
+  bool cut = false;  // a NUL ended the bytes read
 
   std::string_view Bytes() const {
     return {storage.bytes.get(), static_cast<std::size_t>(length)};
   }
 };
 
-/// Reads a regular file of `size` bytes (its size now). Throws std::bad_alloc.
+/// Reads a regular file of `size` bytes (its size now) up to its first NUL, a piece at a time,
+/// counting each piece's line breaks while it is in the cache. Throws std::bad_alloc.
 FileImage ReadSized(LoadReader& reader, Position size, std::uint64_t capacity) {
   Position wanted = size;
   if (static_cast<std::uint64_t>(wanted) > capacity) {
@@ -202,53 +206,34 @@ FileImage ReadSized(LoadReader& reader, Position size, std::uint64_t capacity) {
   reader.SetTotal(wanted);
   // Room for the line breaks a text of lines of 32 bytes or more makes CR LF in place.
   FileImage image{TextStorage::For(wanted + wanted / 32), 0};
-  image.length = reader.Read(image.storage.bytes.get(), wanted);
-  return image;
-}
-
-/// The size of the pieces a filter works on: they stay in the cache between the read and the
-/// filter.
-constexpr Position kPiece = 1 << 20;
-
-/// Reads the first `size` bytes of a regular file (its size now) piece by piece through
-/// `filter`. Nothing when the filter declines the text. Throws std::bad_alloc.
-std::optional<FileImage> ReadFiltered(LoadReader& reader, Position size, std::uint64_t capacity,
-                                      const PieceFilter& filter, bool& cut, bool& empty) {
-  reader.SetTotal(size);
-  // The filter keeps at most what it reads: the storage's slack holds its overrun.
-  FileImage image{TextStorage::For(size), 0};
-  std::unique_ptr<char[]> piece(new char[kPiece]);
-  Position read = 0;
-  Position lone = 0;  // line breaks that the text would hold as CR LF
+  constexpr Position kPiece = Position{1} << 20;
+  scan::LineBreakCounts breaks;
   bool crLast = false;
-  // The held text is at most twice the file: its line breaks matter only beyond half the
-  // capacity.
-  const bool countBreaks = static_cast<std::uint64_t>(size) > capacity / 2;
-  cut = false;
-  while (read < size) {
-    const Position got = reader.Read(piece.get(), std::min(kPiece, size - read));
-    std::string_view bytes(piece.get(), static_cast<std::size_t>(got));
+  while (image.length < wanted) {
+    char* piece = image.storage.bytes.get() + image.length;
+    const Position got = reader.Read(piece, std::min(kPiece, wanted - image.length));
+    std::string_view bytes(piece, static_cast<std::size_t>(got));
     const std::size_t nul = scan::FindByte(bytes, '\0');
+    if (nul != scan::kNotFound) bytes = bytes.substr(0, nul);
+    const scan::LineBreakCounts counts = scan::CountLineBreaks(bytes);
+    breaks.pairs += counts.pairs;
+    breaks.loneCr += counts.loneCr;
+    breaks.loneLf += counts.loneLf;
+    // A CR LF pair split between two pieces was counted as a lone CR and a lone LF.
+    if (crLast && !bytes.empty() && bytes.front() == '\n') {
+      --breaks.loneCr;
+      --breaks.loneLf;
+      ++breaks.pairs;
+    }
+    crLast = !bytes.empty() && bytes.back() == '\r';
+    image.length += static_cast<Position>(bytes.size());
     if (nul != scan::kNotFound) {
-      bytes = bytes.substr(0, nul);
-      cut = true;
+      image.cut = true;
+      break;
     }
-    if (countBreaks) {
-      const scan::LineBreakCounts breaks = scan::CountLineBreaks(bytes);
-      lone += static_cast<Position>(breaks.loneCr + breaks.loneLf);
-      // A CR LF pair split between two pieces was counted as two lone breaks.
-      if (crLast && !bytes.empty() && bytes.front() == '\n') lone -= 2;
-      crLast = !bytes.empty() && bytes.back() == '\r';
-    }
-    read += static_cast<Position>(bytes.size());
-    char* end = filter(bytes, image.storage.bytes.get() + image.length);
-    if (end == nullptr) return std::nullopt;
-    image.length = end - image.storage.bytes.get();
-    if (cut || got == 0) break;
+    if (got == 0) break;
   }
-  if (filter({}, image.storage.bytes.get() + image.length) == nullptr) return std::nullopt;
-  if (static_cast<std::uint64_t>(read + lone) > capacity) throw EditorError::Capacity();
-  empty = read == 0;
+  image.breaks = breaks;
   return image;
 }
 
@@ -282,8 +267,7 @@ std::string_view FileText::Text() const {
   return {storage_.bytes.get(), static_cast<std::size_t>(length_)};
 }
 
-FileText ReadTextFile(const std::string& name, std::uint64_t capacity,
-                      const PieceFilter& filter, Progress* progress) {
+FileText ReadTextFile(const std::string& name, std::uint64_t capacity, Progress* progress) {
   FileDescriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) throw EditorError::CannotOpen(name);
   struct stat status;
@@ -291,23 +275,6 @@ FileText ReadTextFile(const std::string& name, std::uint64_t capacity,
     throw EditorError::CannotOpen(name);
   }
   LoadReader reader(file.get(), S_ISREG(status.st_mode), progress);
-  if (filter && S_ISREG(status.st_mode) && status.st_size > 0 &&
-      static_cast<std::uint64_t>(status.st_size) <= capacity) {
-    bool cut = false;
-    bool empty = false;
-    std::optional<FileImage> image = CapacityChecked(
-        [&] { return ReadFiltered(reader, status.st_size, capacity, filter, cut, empty); });
-    if (image) {
-      FileText text;
-      text.storage_ = std::move(image->storage);
-      text.length_ = image->length;
-      text.changes_ = cut || !empty;
-      text.filtered_ = true;
-      return text;
-    }
-    // Declined: the text is read again as it is.
-    reader.Rewind();
-  }
   FileImage image = CapacityChecked([&] {
     return S_ISREG(status.st_mode) && status.st_size > 0
                ? ReadSized(reader, status.st_size, capacity)
@@ -316,7 +283,9 @@ FileText ReadTextFile(const std::string& name, std::uint64_t capacity,
   file.Close();
 
   // An editor's rules: cut at a NUL, every line break as CR LF, in place when the room allows.
-  const HeldText held = HeldText::Of(image.Bytes(), capacity);
+  const HeldText held = image.breaks
+                            ? HeldText::Counted(image.Bytes(), *image.breaks, image.cut, capacity)
+                            : HeldText::Of(image.Bytes(), capacity);
   FileText text;
   text.length_ = held.length;
   text.changes_ = held.cut;

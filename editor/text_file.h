@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,44 +14,31 @@ namespace mirelta {
 
 class Progress;
 
-/// Work done on each piece of a file's text as it is read, while the piece is in the cache:
-/// writes what it keeps of `piece` to `out` (room for piece.size() + kPieceFilterSlack bytes,
-/// no overlap) and returns the end of what it wrote, or nullptr to decline the text, which is
-/// then read as it is. Called once more with an empty piece at the end of the text. What it
-/// keeps must hold no CR, LF or NUL.
-using PieceFilter = std::function<char*(std::string_view piece, char* out)>;
-inline constexpr std::size_t kPieceFilterSlack = 64;
-
-/// A file's text, cut at a NUL and with its line breaks as CR LF, or what a filter kept of
-/// that text; in storage an editor takes over without anything left that could fail.
+/// A file's text, cut at a NUL and with its line breaks as CR LF, in storage an editor takes
+/// over without anything left that could fail.
 class FileText {
  public:
   std::string_view Text() const;
-  /// Whether this is what a filter kept of the file's text.
-  bool Filtered() const { return filtered_; }
 
  private:
   friend FileText ReadTextFile(const std::string& name, std::uint64_t capacity,
-                               const PieceFilter& filter, Progress* progress);
+                               Progress* progress);
   friend class EditorModel;
   TextStorage storage_;
   std::int64_t length_ = 0;
-  /// It counts as a change even when equal to an editor's text: a NUL ended it, or a filter
-  /// kept it of a text that was not empty.
+  /// It counts as a change even when equal to an editor's text: a NUL ended it.
   bool changes_ = false;
-  bool filtered_ = false;
   bool holdsLineBreak_ = false;
 };
 
-/// Reads the whole file (reading stops at a NUL, which cuts the text anyway). A regular file
-/// goes through `filter`, when given, piece by piece; a file that it declines, and any other
-/// file, is read as it is. Throws EditorError::CannotOpen for a missing, unreadable or folder
-/// name, ReadFailed when reading fails after the open, or Capacity when the text would exceed
-/// `capacity` (checked from the file's size before its bytes are read, unless a NUL cuts the
-/// text short; with a filter, the text before filtering counts). Tells `progress` (when given)
-/// the bytes read, and throws WorkCancelled when it is cancelled, having kept nothing.
+/// Reads the whole file (reading stops at a NUL, which cuts the text anyway). Throws
+/// EditorError::CannotOpen for a missing, unreadable or folder name, ReadFailed when reading
+/// fails after the open, or Capacity when the text would exceed `capacity` (checked from the
+/// file's size before its bytes are read, unless a NUL cuts the text short). Tells `progress`
+/// (when given) the bytes read, and throws WorkCancelled when it is cancelled, having kept
+/// nothing.
 FileText ReadTextFile(const std::string& name, std::uint64_t capacity,
-                      const PieceFilter& filter = {}, Progress* progress = nullptr);
+                      Progress* progress = nullptr);
 
 /// Writes `text` exactly. Writes a temporary file in the same folder and renames it over the
 /// target, so a failed save leaves an existing file whole; keeps the target's permission bits,

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "editor/editor_model.h"
+#include "editor/held_text.h"
 #include "editor/progress.h"
 #include "tests/test_support.h"
 
@@ -204,80 +205,26 @@ TEST_F(EditorFilesTest, LoadReadsDevicesUntilTheirEndOrANul) {
   EXPECT_EQ(changes_, 1);
 }
 
-// ---- Load through a filter ----
+// ---- Load in pieces ----
 
-/// A filter that keeps the bytes other than CR and LF, declines a text holding `refused`, and
-/// records the pieces it saw.
-struct KeepAllButBreaks {
-  char refused = '#';
-  std::vector<std::size_t> pieces;
-  bool ended = false;
-
-  PieceFilter Filter() {
-    return [this](std::string_view piece, char* out) -> char* {
-      if (piece.empty()) {
-        ended = true;
-        return out;
-      }
-      pieces.push_back(piece.size());
-      if (piece.find(refused) != std::string_view::npos) return nullptr;
-      for (const char byte : piece) {
-        if (byte != '\r' && byte != '\n') *out++ = byte;
-      }
-      return out;
-    };
-  }
-};
-
-TEST_F(EditorFilesTest, AFilterSeesTheTextInPiecesUpToANulAndKeepsWhatItKeeps) {
-  KeepAllButBreaks keep;
-  // Three pieces of a megabyte and a bit, a NUL in the last one.
+TEST_F(EditorFilesTest, ALoadCountsLineBreaksAcrossItsPieces) {
+  // The file is read a megabyte at a time; a CR LF pair split between two pieces is one line
+  // break, against the capacity as in the text.
+  const std::string split = Write("split.txt", std::string((1 << 20) - 1, 'A') + "\r\nC");
+  EXPECT_EQ(ReadTextFile(split, (1 << 20) + 2).Text().size(), std::size_t{(1 << 20) + 2});
+  // A lone CR at the end of one piece and a lone LF at the start of the next are two.
+  const std::string apart = std::string((1 << 20) - 1, 'A') + "\r" + "G\nC";
+  const std::string path = Write("apart.txt", apart);
+  ExpectError("Text exceeds memo capacity", [&] { ReadTextFile(path, (1 << 20) + 4); });
+  EXPECT_TRUE(SameBytes(std::string((1 << 20) - 1, 'A') + "\r\nG\r\nC",
+                        ReadTextFile(path, (1 << 20) + 5).Text()));
+  // A NUL in a later piece cuts the text there, with the line breaks before it.
   std::string file = test::TextGenerator(8).FromAlphabet("ACGT\n", (3 << 20) + 5);
   file[(2 << 20) + 100] = '\0';
-  FileText text = ReadTextFile(Write("in.fa", file), EditorModel::kDefaultCapacity, keep.Filter());
-  std::string expected = file.substr(0, (2 << 20) + 100);
-  std::erase(expected, '\n');
-  EXPECT_TRUE(text.Filtered());
-  EXPECT_TRUE(SameBytes(expected, text.Text()));
-  EXPECT_EQ(keep.pieces, (std::vector<std::size_t>{1 << 20, 1 << 20, 100}));
-  EXPECT_TRUE(keep.ended);
-
-  // What the filter keeps is a change even when it leaves nothing.
-  model_.Adopt(ReadTextFile(Write("breaks.txt", "\n\n"), EditorModel::kDefaultCapacity, keep.Filter()));
-  EXPECT_EQ(model_.Text(), "");
+  std::string expected = NormalisedCopy(file.substr(0, (2 << 20) + 100));
+  model_.Adopt(ReadTextFile(Write("in.fa", file), EditorModel::kDefaultCapacity));
+  EXPECT_TRUE(SameBytes(expected, model_.Text()));
   EXPECT_EQ(changes_, 1);
-  model_.Adopt(ReadTextFile(Write("empty.txt", ""), EditorModel::kDefaultCapacity, keep.Filter()));
-  EXPECT_EQ(changes_, 1);
-}
-
-TEST_F(EditorFilesTest, ADeclinedTextIsReadAsItIs) {
-  KeepAllButBreaks keep;
-  const std::string file = std::string((1 << 20) + 10, 'A') + "\n#C\n";
-  FileText text = ReadTextFile(Write("in.txt", file), EditorModel::kDefaultCapacity, keep.Filter());
-  EXPECT_FALSE(text.Filtered());
-  EXPECT_TRUE(SameBytes(std::string((1 << 20) + 10, 'A') + "\r\n#C\r\n", text.Text()));
-  // Declined at the end of the text too.
-  KeepAllButBreaks atEnd;
-  PieceFilter declineAtEnd = [&](std::string_view piece, char* out) {
-    return piece.empty() ? nullptr : atEnd.Filter()(piece, out);
-  };
-  text = ReadTextFile(Write("end.txt", "AC\nGT"), EditorModel::kDefaultCapacity, declineAtEnd);
-  EXPECT_FALSE(text.Filtered());
-  EXPECT_EQ(text.Text(), "AC\r\nGT");
-  // Files other than regular ones are read as they are.
-  text = ReadTextFile("/dev/null", EditorModel::kDefaultCapacity, keep.Filter());
-  EXPECT_FALSE(text.Filtered());
-}
-
-TEST_F(EditorFilesTest, AFilteredLoadCountsTheTextAsHeldAgainstTheCapacity) {
-  KeepAllButBreaks keep;
-  // 8 bytes in the file, 10 once its lone line breaks are CR LF, 6 after the filter.
-  const std::string path = Write("grows.txt", "ACG\nTTA\n");
-  ExpectError("Text exceeds memo capacity", [&] { ReadTextFile(path, 9, keep.Filter()); });
-  EXPECT_EQ(ReadTextFile(path, 10, keep.Filter()).Text(), "ACGTTA");
-  // A CR LF pair split between two pieces is one line break.
-  const std::string split = Write("split.txt", std::string((1 << 20) - 1, 'A') + "\r\nC");
-  EXPECT_EQ(ReadTextFile(split, (1 << 20) + 2, keep.Filter()).Text().size(), std::size_t{1 << 20});
 }
 
 // ---- Save ----
@@ -474,24 +421,17 @@ TEST_F(EditorFilesTest, CancelledSaveStopsAndLeavesTheFolderAsItWas) {
 }
 
 TEST_F(EditorFilesTest, ALoadReportsTheBytesReadAndStopsWhenCancelled) {
-  // 20 MB: more than one of the reader's steps and many of the filter's pieces.
+  // 20 MB: more than one of the reader's steps and many of its pieces.
   const std::string file = std::string(20 << 20, 'A') + "\nC";
   const std::string path = Write("in.txt", file);
-  KeepAllButBreaks keep;
-  for (const bool filtered : {false, true}) {
-    SCOPED_TRACE(filtered ? "filtered" : "as it is");
-    Progress progress;
-    const FileText text = ReadTextFile(path, EditorModel::kDefaultCapacity,
-                                       filtered ? keep.Filter() : PieceFilter{}, &progress);
-    EXPECT_EQ(text.Text().size(), file.size() + (filtered ? -1 : 1));
-    EXPECT_EQ(progress.Total(), std::ssize(file));
-    EXPECT_EQ(progress.Done(), std::ssize(file));
-    Progress cancelled;
-    cancelled.Cancel();
-    EXPECT_THROW(ReadTextFile(path, EditorModel::kDefaultCapacity,
-                              filtered ? keep.Filter() : PieceFilter{}, &cancelled),
-                 WorkCancelled);
-  }
+  Progress progress;
+  const FileText text = ReadTextFile(path, EditorModel::kDefaultCapacity, &progress);
+  EXPECT_EQ(text.Text().size(), file.size() + 1);
+  EXPECT_EQ(progress.Total(), std::ssize(file));
+  EXPECT_EQ(progress.Done(), std::ssize(file));
+  Progress cancelled;
+  cancelled.Cancel();
+  EXPECT_THROW(ReadTextFile(path, EditorModel::kDefaultCapacity, &cancelled), WorkCancelled);
 }
 
 TEST_F(EditorFilesTest, ALoadWaitingOnAPipeStopsWhenCancelled) {
@@ -506,7 +446,7 @@ TEST_F(EditorFilesTest, ALoadWaitingOnAPipeStopsWhenCancelled) {
     while (progress.Done() < 4) std::this_thread::yield();
     progress.Cancel();
   });
-  EXPECT_THROW(ReadTextFile(path, EditorModel::kDefaultCapacity, {}, &progress), WorkCancelled);
+  EXPECT_THROW(ReadTextFile(path, EditorModel::kDefaultCapacity, &progress), WorkCancelled);
   canceller.join();
   ::close(writer);
 }

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -33,6 +34,7 @@
 #include "ui/Unit2.h"
 #include "ui/findform.h"
 #include "ui/result_views.h"
+#include "ui/source_search.h"
 
 namespace mirelta {
 namespace {
@@ -115,6 +117,44 @@ void ShowResult(SequenceEditor* editor, const SequenceEditor& input, ResultFunct
   ResultMaker maker = MakerOf(function, input.source());
   editor->setView({static_cast<int>(function), input.source()}, maker.length,
                   std::move(maker.make), facts);
+}
+
+/// FormatLines of `text` over its displayed `lines`, read a window of whole lines at a time:
+/// each line is cleaned on its own, so the results of the windows join into the whole one.
+std::string FormatDisplayedLines(const PieceTable& text,
+                                 const std::vector<SequenceEditor::LineSpan>& lines) {
+  constexpr Position kWindow = Position{1} << 20;
+  std::string result;
+  std::string scratch;
+  std::vector<LineSpan> window;
+  for (std::size_t first = 0; first < lines.size();) {
+    const Position start = lines[first].start;
+    std::size_t last = first + 1;
+    while (last < lines.size() && lines[last].start + lines[last].length - start <= kWindow) {
+      ++last;
+    }
+    window.clear();
+    for (std::size_t line = first; line < last; ++line) {
+      window.push_back({static_cast<std::size_t>(lines[line].start - start),
+                        static_cast<std::size_t>(lines[line].length)});
+    }
+    const Position end = lines[last - 1].start + lines[last - 1].length;
+    result += FormatLines(Window(text, start, end, scratch), window);
+    first = last;
+  }
+  return result;
+}
+
+/// The reversal of `text` as a text of its own (a text with line breaks, whose reversal an
+/// editor holds otherwise than it reads).
+std::string ReversedText(const PieceTable& text) {
+  constexpr Position kPiece = Position{1} << 20;
+  const ResultMaker reverse = MakerOf(ResultFunction::kReverse, text);
+  std::string reversed(static_cast<std::size_t>(reverse.length), '\0');
+  for (Position at = 0; at < reverse.length; at += kPiece) {
+    reverse.make(at, std::min(reverse.length, at + kPiece), reversed.data() + at);
+  }
+  return reversed;
 }
 
 /// "Reverse…": a command's name as a progress dialog shows it.
@@ -280,15 +320,7 @@ void TSDIAppForm::Format1Click() {
     return;
   }
   fitHiddenPage(TabSheet1);
-  std::vector<LineSpan> lines;
-  {
-    const std::vector<SequenceEditor::LineSpan> displayed = Memo1->displayedLines();
-    lines.reserve(displayed.size());
-    for (const SequenceEditor::LineSpan& line : displayed) {
-      lines.push_back({static_cast<std::size_t>(line.start), static_cast<std::size_t>(line.length)});
-    }
-  }
-  Memo1->setText(FormatLines(Memo1->textView(), lines));
+  Memo1->setText(FormatDisplayedLines(Memo1->source(), Memo1->displayedLines()));
 }
 
 void TSDIAppForm::FileNew1Execute() {
@@ -440,7 +472,7 @@ void TSDIAppForm::TabControl1Change() {
   if (Memo1->holdsLineBreak()) {
     // A reversed CR LF is LF CR, which the editor makes two line breaks: the reversal is
     // written whole, and the complement is taken of it as the editor holds it.
-    Memo2->setText(ReverseSequence(Memo1->textView()));
+    Memo2->setText(ReversedText(Memo1->source()));
     if (tab == 2) {
       WriteMapped(Memo2, ByteMap::kComplement, Working(TabControl1->tabText(tab)));
     }
@@ -572,7 +604,7 @@ void TSDIAppForm::NextORF1Click() {
   editor->setFocusChecked();
   editor->setSelLength(0);
   // One scan gives the ORF, or the last start codon examined, where the caret then stands.
-  const OrfResult result = FindOrf(editor->textView(), static_cast<std::size_t>(OrfPos));
+  const OrfResult result = FindOrfIn(editor->source(), static_cast<std::size_t>(OrfPos));
   if (result.orf) {
     editor->setSelStart(static_cast<std::int64_t>(result.orf->start) - 1);
     editor->setSelLength(static_cast<std::int64_t>(result.orf->length));
