@@ -9,7 +9,13 @@
 // To..., Find String, Format of the same bases as FASTA lines, Find ORF.
 // With --scale [sizes], how the waits grow with a text in one line (1 MB, 1 GB, 3 GB by
 // default): keystrokes, paste, undo, redo, a held key, every page and tab, Find String, Select
-// All, Save beside a plain write, Copy To Input, and the resident memory as it grows.
+// All, Save beside a plain write, Copy To Input, and the resident memory as it grows; then Open
+// of the file again, the find commands (Find String, Find Next, Find ORF, Next ORF, Select
+// All, Sel From... To...) on the Input page and on the Reverse page, and the memory given back
+// by an Open of a 3 GB file cancelled from its progress dialog, by File New and by an Open of
+// a 1 MB file over the text. Then the same edits on a text in 60-column lines, as a paste of
+// FASTA lines leaves it in the Input editor, and on the Reverse page made of it, for the sizes
+// up to 1 GB; last, each step beside itself at every size.
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -17,10 +23,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -31,6 +39,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <string_view>
@@ -39,6 +48,7 @@
 #include "controls/sequence_editor.h"
 #include "controls/spin_edit.h"
 #include "editor/big_block.h"
+#include "editor/text_reader.h"
 #include "tests/ui_test_support.h"
 #include "ui/SDIMAIN.h"
 #include "ui/Unit2.h"
@@ -387,13 +397,17 @@ double AvailableMegabytes() {
 }
 
 /// The --scale table of one text size: times of the user's steps, each followed by a repaint
-/// of the window, and the resident memory as it grows.
+/// of the window, and the resident memory as it grows. Each row also goes to the summary file
+/// that the parent process names (MIRELTA_SCALE_SUMMARY), which sets every step beside itself
+/// at the other sizes once every size has run.
 class ScaleTable {
  public:
   /// Repeats of a step stop once their total passes this: the step is printed, not repeated.
   static constexpr double kRepeatBudgetMs = 60'000;
 
-  ScaleTable(std::size_t bases, double emptyMb) : bases_(bases), emptyMb_(emptyMb) {}
+  /// `shape` names the text's lines in the summary ("one line", "60-column lines").
+  ScaleTable(std::size_t bases, double emptyMb, std::string shape)
+      : bases_(bases), emptyMb_(emptyMb), shape_(std::move(shape)) {}
 
   /// One timed run of a step.
   void Once(const char* step, double ms) { Row(step, ms, ms, 1, ""); }
@@ -419,6 +433,7 @@ class ScaleTable {
     std::printf("  %-50s %11.1f %10.2f %6d  (total; max = longest single event)%s\n", step, total,
                 longest, done, done < count ? ", cut: over 120 s" : "");
     std::fflush(stdout);
+    Record(step, total, longest, "ms total");
   }
 
   /// A resident memory figure in MB, also as "a × the text + b MB" where b is the empty
@@ -428,6 +443,15 @@ class ScaleTable {
     std::printf("  %-50s %8.0f MB = %.2f × the text + %.0f MB\n", what, megabytes, perByte,
                 emptyMb_);
     std::fflush(stdout);
+    Record(what, megabytes, megabytes, "MB");
+  }
+
+  /// Resident memory after a step that should give memory back, beside `before`.
+  void GivenBack(const char* what, double before, double after) {
+    std::printf("  %-50s %8.0f MB, %+.0f MB beside %.0f MB\n", what, after, after - before,
+                before);
+    std::fflush(stdout);
+    Record(what, after - before, after - before, "MB more");
   }
 
   void Note(const std::string& note) {
@@ -443,15 +467,192 @@ class ScaleTable {
       std::printf("  %-50s %11.2f %10.2f %6d%s\n", step, median, longest, runs, remark);
     }
     std::fflush(stdout);
+    Record(step, median, longest, "ms");
+  }
+
+  void Record(const char* step, double median, double longest, const char* unit) const {
+    const QByteArray name = qgetenv("MIRELTA_SCALE_SUMMARY");
+    if (name.isEmpty()) return;
+    std::ofstream summary(name.toStdString(), std::ios::app);
+    summary << shape_ << '\t' << bases_ << '\t' << step << '\t' << median << '\t' << longest
+            << '\t' << unit << '\n';
   }
 
   std::size_t bases_;
   double emptyMb_;
+  std::string shape_;
 };
+
+/// Clicks `widget` as the window system delivers a click: through its window, which a modal
+/// dialog blocks.
+void Click(QWidget* widget) {
+  QWidget* window = widget->window();
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                    widget->mapTo(window, widget->rect().center()));
+}
+
+/// Waits until `window` is the active window again after a dialog closed, as a user's next key
+/// finds it: until then the window's shortcuts do not take keys.
+void WaitActive(QWidget* window) {
+  if (QApplication::activeWindow() == window) return;
+  window->activateWindow();
+  if (!QTest::qWaitForWindowActive(window)) std::printf("  note: the window did not come back\n");
+}
+
+/// The user's edits in the middle of `editor`'s text with DNA Typing on, each followed by a
+/// repaint of the window: a round of paste, keystroke, undo, redo, Backspace and a refused
+/// keystroke, 21 times, then a key held for 100 key events. `where` follows each step's name.
+void MeasureEditing(ScaleTable& table, QWidget* window, QAction* typing,
+                    mirelta::SequenceEditor* editor, const std::string& where = {}) {
+  if (!typing->isChecked()) typing->trigger();
+  editor->setFocus();
+  editor->setSelStart(editor->textLength() / 2);
+  editor->setSelLength(0);
+  window->repaint();
+  auto key = [&](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    return [&, key, modifiers] {
+      QTest::keyClick(editor, static_cast<Qt::Key>(key), modifiers);
+      window->repaint();
+    };
+  };
+  auto letter = [&](char letter) {
+    return [&, letter] {
+      QTest::keyClick(editor, letter);
+      window->repaint();
+    };
+  };
+  const QString sixty = QStringLiteral("ACGTTGCAAC").repeated(6);
+  QGuiApplication::clipboard()->setText(sixty);
+  // The steps of a round change the length by these; a step that does not is noted.
+  std::vector<std::string> unexpected;
+  auto expectGrowth = [&](const char* step, std::int64_t before, std::int64_t growth) {
+    if (editor->textLength() != before + growth) unexpected.emplace_back(step);
+  };
+  // Each step alone, so that its median and max are its own; the order keeps each undo to the
+  // one keystroke typed after a paste (consecutive typing merges into one undo step).
+  struct RoundStep {
+    const char* name;
+    std::function<void()> run;
+    std::int64_t growth;
+  };
+  const std::vector<RoundStep> round = {
+      {"paste of 60 bases (Ctrl+V)", key(Qt::Key_V, Qt::ControlModifier), 60},
+      {"accepted keystroke 'a'", letter('a'), 1},
+      {"undo of the keystroke (Ctrl+Z)", key(Qt::Key_Z, Qt::ControlModifier), -1},
+      {"redo of the keystroke (Ctrl+Y)", key(Qt::Key_Y, Qt::ControlModifier), 1},
+      {"Backspace", key(Qt::Key_Backspace), -1},
+      {"refused keystroke 'x' (DNA Typing on)", letter('x'), 0},
+  };
+  std::vector<std::vector<double>> roundTimes(round.size());
+  std::vector<double> roundTotals(round.size());
+  const int kRounds = 21;
+  for (int r = 0; r < kRounds; ++r) {
+    for (std::size_t s = 0; s < round.size(); ++s) {
+      if (roundTotals[s] >= ScaleTable::kRepeatBudgetMs) continue;
+      const std::int64_t before = editor->textLength();
+      roundTimes[s].push_back(Milliseconds(round[s].run));
+      roundTotals[s] += roundTimes[s].back();
+      if (r == 0) expectGrowth(round[s].name, before, round[s].growth);
+    }
+  }
+  for (std::size_t s = 0; s < round.size(); ++s) {
+    table.Times((round[s].name + where).c_str(), roundTimes[s], kRounds);
+  }
+  for (const std::string& step : unexpected) {
+    table.Note(step + where + " did not change the text as a user expects");
+  }
+  table.Burst(("holding a key: 100 'a' in a row" + where).c_str(), 100, letter('a'));
+}
+
+/// Open through the dialog, as a user opens a file: from Enter in the file dialog to the
+/// painted window. `whileOpening`, when given, runs on the progress dialog once it shows.
+double OpenThroughDialog(QWidget* window, const std::string& name,
+                         std::function<void(QProgressDialog*)> whileOpening = {}) {
+  Clock::time_point entered = Clock::now();
+  mirelta::test::OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
+    QLineEdit* field = mirelta::test::FileNameField(dialog);
+    field->setText(QString::fromStdString(name));
+    entered = Clock::now();
+    QTest::keyClick(field, Qt::Key_Return);
+  });
+  if (whileOpening) mirelta::test::OnNextModal<QProgressDialog>(std::move(whileOpening));
+  window->findChild<QAction*>("FileOpen1")->trigger();
+  window->repaint();
+  const double ms = Since(entered);
+  mirelta::test::DropModalWatches();
+  return ms;
+}
+
+/// The find commands of the Find and Edit menus on the page shown, whose editor is `editor`,
+/// to the painted window; each row's figure goes to `times` under its step.
+void MeasureFindCommands(QWidget* window, mirelta::SequenceEditor* editor,
+                         std::vector<std::pair<std::string, double>>& times,
+                         std::vector<std::string>& faults) {
+  auto* findMenu = window->findChild<QMenu*>("Find1");
+  // A Find menu item clicked: the menu opened first, which enables its items by page.
+  auto findItem = [&](const char* item) {
+    emit findMenu->aboutToShow();
+    return Milliseconds([&] {
+      window->findChild<QAction*>(item)->trigger();
+      window->repaint();
+    });
+  };
+  const std::int64_t length = editor->textLength();
+  // The page's own first 32 letters: found at once at 1; then Find Next reads the rest of the
+  // text and finds no other (a chance of about 1 in 10^10 per gigabase).
+  const std::string start = mirelta::Bytes(editor->source(), 0, std::min<std::int64_t>(32, length));
+  editor->setSelStart(0);
+  editor->setSelLength(0);
+  Clock::time_point entered;
+  mirelta::test::OnNextModal<mirelta::TForm1>([&](mirelta::TForm1* dialog) {
+    dialog->Edit1->setText(QString::fromLatin1(start.data(), static_cast<qsizetype>(start.size())));
+    entered = Clock::now();
+    QTest::keyClick(dialog->Edit1, Qt::Key_Return);
+  });
+  window->findChild<QAction*>("String1")->trigger();
+  window->repaint();
+  times.emplace_back("Find String, the page's first 32 letters", Since(entered));
+  if (editor->selStart() != 0 || editor->selLength() != 32) faults.emplace_back("Find String");
+  WaitActive(window);
+  times.emplace_back("Find Next (F3), no other match", Milliseconds([&] {
+                       QTest::keySequence(window, QKeySequence(Qt::Key_F3));
+                       window->repaint();
+                     }));
+  if (editor->selStart() != 0 || editor->selLength() != 32) faults.emplace_back("Find Next");
+
+  times.emplace_back("Find ORF (Find menu)", findItem("FindORF1"));
+  const std::int64_t firstOrf = editor->selStart();
+  if (editor->selLength() == 0) faults.emplace_back("Find ORF");
+  times.emplace_back("Next ORF (Find menu)", findItem("NextORF1"));
+  if (editor->selLength() == 0 || editor->selStart() <= firstOrf) faults.emplace_back("Next ORF");
+
+  times.emplace_back("Select All (Ctrl+A)", Milliseconds([&] {
+                       QTest::keySequence(window, QKeySequence(Qt::CTRL | Qt::Key_A));
+                       window->repaint();
+                     }));
+  if (editor->selStart() != 0 || editor->selLength() != length) faults.emplace_back("Select All");
+
+  // Sel From... To...: from Ok to the painted last 1,000 letters.
+  Clock::time_point okClicked = Clock::now();
+  mirelta::test::OnNextModal<mirelta::TForm2>([&](mirelta::TForm2* dialog) {
+    dialog->SpinEdit1->findChild<QLineEdit*>()->setText(QString::number(length - 999));
+    dialog->SpinEdit2->findChild<QLineEdit*>()->setText(QString::number(length));
+    okClicked = Clock::now();
+    QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+  });
+  QTest::keySequence(window, QKeySequence(Qt::CTRL | Qt::Key_F));
+  window->repaint();
+  times.emplace_back("Sel From... To... (Ctrl+F), the last 1,000", Since(okClicked));
+  if (editor->selStart() != length - 1000 || editor->selLength() != 1000) {
+    faults.emplace_back("Sel From... To...");
+  }
+  mirelta::test::DropModalWatches();
+}
 
 /// One size of --scale, in a process of its own: a file of `bases` random ACGT in one line
 /// opened through start-up as the command line opens it, then what a user waits for on it.
-int MeasureScale(std::size_t bases) {
+/// `bigFile` names a file of about 3 GB whose Open is cancelled (none when empty).
+int MeasureScale(std::size_t bases, const std::string& bigFile) {
   const double available = AvailableMegabytes();
   const double textMb = static_cast<double>(bases) / 1048576.0;
   std::printf("\n%zu bases of random ACGT in one line (%.0f MB), %.0f MB available\n", bases,
@@ -462,8 +663,13 @@ int MeasureScale(std::size_t bases) {
   }
   const std::string name = TemporaryName("scale.txt");
   WriteOneLine(name, bases);
+  // Kept until the end, for the Open of the same file later.
+  struct Removed {
+    std::string name;
+    ~Removed() { std::remove(name.c_str()); }
+  } removed{name};
   const double emptyMb = StatusMegabytes("VmRSS");
-  ScaleTable table(bases, emptyMb);
+  ScaleTable table(bases, emptyMb, "one line");
   std::printf("  %-50s %11s %10s %6s\n", "step (ms to the painted window)", "ms (median)", "max",
               "runs");
 
@@ -473,7 +679,6 @@ int MeasureScale(std::size_t bases) {
                window->show();
                window->repaint();
              }));
-  std::remove(name.c_str());
   window->activateWindow();
   if (!QTest::qWaitForWindowActive(window.get())) return 1;
   table.Memory("resident after start-up", StatusMegabytes("VmRSS"));
@@ -518,65 +723,11 @@ int MeasureScale(std::size_t bases) {
   table.Memory("resident after every page and tab", StatusMegabytes("VmRSS"));
 
   // Typing in the middle of the text with DNA Typing on.
-  if (!typing->isChecked()) typing->trigger();
-  input->setFocus();
-  input->setSelStart(static_cast<std::int64_t>(bases / 2));
-  input->setSelLength(0);
-  window->repaint();
-  auto key = [&](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    return [&, key, modifiers] {
-      QTest::keyClick(input, static_cast<Qt::Key>(key), modifiers);
-      window->repaint();
-    };
-  };
-  auto letter = [&](char letter) {
-    return [&, letter] {
-      QTest::keyClick(input, letter);
-      window->repaint();
-    };
-  };
-  const QString sixty = QStringLiteral("ACGTTGCAAC").repeated(6);
-  QGuiApplication::clipboard()->setText(sixty);
-  // The steps of a round change the length by these; a step that does not is noted.
-  std::vector<std::string> unexpected;
-  auto expectGrowth = [&](const char* step, std::int64_t before, std::int64_t growth) {
-    if (input->textLength() != before + growth) unexpected.emplace_back(step);
-  };
-  // Each step alone, so that its median and max are its own; the order keeps each undo to the
-  // one keystroke typed after a paste (consecutive typing merges into one undo step).
-  struct RoundStep {
-    const char* name;
-    std::function<void()> run;
-    std::int64_t growth;
-  };
-  const std::vector<RoundStep> round = {
-      {"paste of 60 bases (Ctrl+V)", key(Qt::Key_V, Qt::ControlModifier), 60},
-      {"accepted keystroke 'a'", letter('a'), 1},
-      {"undo of the keystroke (Ctrl+Z)", key(Qt::Key_Z, Qt::ControlModifier), -1},
-      {"redo of the keystroke (Ctrl+Y)", key(Qt::Key_Y, Qt::ControlModifier), 1},
-      {"Backspace", key(Qt::Key_Backspace), -1},
-      {"refused keystroke 'x' (DNA Typing on)", letter('x'), 0},
-  };
-  std::vector<std::vector<double>> roundTimes(round.size());
-  std::vector<double> roundTotals(round.size());
-  const int kRounds = 21;
-  for (int r = 0; r < kRounds; ++r) {
-    for (std::size_t s = 0; s < round.size(); ++s) {
-      if (roundTotals[s] >= ScaleTable::kRepeatBudgetMs) continue;
-      const std::int64_t before = input->textLength();
-      roundTimes[s].push_back(Milliseconds(round[s].run));
-      roundTotals[s] += roundTimes[s].back();
-      if (r == 0) expectGrowth(round[s].name, before, round[s].growth);
-    }
-  }
-  for (std::size_t s = 0; s < round.size(); ++s) {
-    table.Times(round[s].name, roundTimes[s], kRounds);
-  }
-  for (const std::string& step : unexpected) {
-    table.Note(step + " did not change the text as a user expects");
-  }
-  table.Burst("holding a key: 100 'a' in a row", 100, letter('a'));
-  table.Burst("typing 1,000 keys ('a')", 1000, letter('a'));
+  MeasureEditing(table, window.get(), typing, input);
+  table.Burst("typing 1,000 keys ('a')", 1000, [&] {
+    QTest::keyClick(input, 'a');
+    window->repaint();
+  });
   table.Memory("resident after typing 1,000 keys", StatusMegabytes("VmRSS"));
 
   // Find String through the dialog, from Enter in the pattern field to the painted window; the
@@ -598,10 +749,12 @@ int MeasureScale(std::size_t bases) {
     return ms;
   };
   table.Once("Find String, absent pattern, Input page", findString(input));
+  WaitActive(window.get());
   table.Once("Select All (Ctrl+A), Input page", Milliseconds([&] {
                QTest::keySequence(window.get(), QKeySequence(Qt::CTRL | Qt::Key_A));
                window->repaint();
              }));
+  if (input->selLength() != input->textLength()) table.Note("Select All did not select all");
   table.Once("Reverse/Complement page after the typing", pick(pages->tabBar(), 1));
   table.Once("Find String, absent pattern, Reverse/Complement", findString(reverse));
   table.Memory("resident after Find String on both pages", StatusMegabytes("VmRSS"));
@@ -634,7 +787,224 @@ int MeasureScale(std::size_t bases) {
              }));
   if (input->textLength() != reverse->textLength()) table.Note("Copy To Input changed nothing");
   table.Memory("peak resident (VmHWM)", StatusMegabytes("VmHWM"));
+  pick(reverseTabs, 0);  // the tab the Reverse page shows when it is next picked
+
+  // The same file opened again through the dialog: the text as a user has it after an Open.
+  table.Once("Open of the file again (File > Open dialog)", OpenThroughDialog(window.get(), name));
+  if (input->textLength() != static_cast<std::int64_t>(bases) || window->activePageIndex() != 0) {
+    table.Note("the Open did not show the file on the Input page");
+  }
+  table.Memory("resident after the Open", StatusMegabytes("VmRSS"));
+
+  // The find commands on the Input text with one keystroke typed in its middle, then on the
+  // Reverse page made of it, side by side.
+  input->setFocus();
+  input->setSelStart(input->textLength() / 2);
+  QTest::keyClick(input, 'a');
+  window->repaint();
+  std::vector<std::pair<std::string, double>> onInput, onReverse;
+  std::vector<std::string> faults;
+  MeasureFindCommands(window.get(), input, onInput, faults);
+  table.Memory("resident after the find commands on Input", StatusMegabytes("VmRSS"));
+  table.Once("Reverse/Complement page after them (Reverse tab)", pick(pages->tabBar(), 1));
+  if (reverseTabs->currentIndex() != 0) table.Note("the Reverse tab was not the one shown");
+  reverse->setFocus();
+  MeasureFindCommands(window.get(), reverse, onReverse, faults);
+  for (std::size_t i = 0; i < onInput.size() && i < onReverse.size(); ++i) {
+    table.Once((onInput[i].first + ", Input page").c_str(), onInput[i].second);
+    table.Once((onReverse[i].first + ", Reverse page").c_str(), onReverse[i].second);
+  }
+  for (const std::string& fault : faults) table.Note(fault + " did not select what it should");
+  table.Memory("resident after the find commands on both pages", StatusMegabytes("VmRSS"));
+
+  // Memory given back: an Open of a big file cancelled from its progress dialog about 0.5 s
+  // after Enter (the text stays), File New, and an Open of a 1 MB file over the text.
+  pick(pages->tabBar(), 2);
+  pick(pages->tabBar(), 0);
+  if (!bigFile.empty()) {
+    const std::int64_t length = input->textLength();
+    const double before = StatusMegabytes("VmRSS");
+    Clock::time_point cancelled;
+    bool dialogShown = false;
+    OpenThroughDialog(window.get(), bigFile, [&](QProgressDialog* dialog) {
+      dialogShown = true;
+      QTimer::singleShot(200, dialog, [&, dialog] {
+        cancelled = Clock::now();
+        Click(dialog->findChild<QPushButton*>());
+      });
+    });
+    if (dialogShown) {
+      table.Once("Open of a 3 GB file: from Cancel to the painted window", Since(cancelled));
+      table.GivenBack("resident after that Open, cancelled", before, StatusMegabytes("VmRSS"));
+    } else {
+      table.Note("the Open of the big file showed no progress dialog");
+    }
+    if (input->textLength() != length) table.Note("the cancelled Open changed the text");
+  }
+  {
+    const double before = StatusMegabytes("VmRSS");
+    table.Once("File New", Milliseconds([&] {
+                 window->findChild<QAction*>("FileNew1")->trigger();
+                 window->repaint();
+               }));
+    table.GivenBack("resident after File New, beside the empty program", emptyMb,
+                    StatusMegabytes("VmRSS"));
+    table.GivenBack("resident after File New, beside before it", before, StatusMegabytes("VmRSS"));
+  }
+  table.Once("Open of the file after File New", OpenThroughDialog(window.get(), name));
+  pick(pages->tabBar(), 1);
+  pick(pages->tabBar(), 2);
+  pick(pages->tabBar(), 0);
+  {
+    const std::string small = TemporaryName("scale-small.txt");
+    WriteOneLine(small, 1'000'003);
+    const double before = StatusMegabytes("VmRSS");
+    table.Once("Open of a 1 MB file over the text", OpenThroughDialog(window.get(), small));
+    std::remove(small.c_str());
+    if (input->textLength() != 1'000'003) table.Note("the 1 MB file did not replace the text");
+    table.GivenBack("resident after it, beside the empty program", emptyMb,
+                    StatusMegabytes("VmRSS"));
+    table.GivenBack("resident after it, beside before it", before, StatusMegabytes("VmRSS"));
+  }
+  table.Memory("peak resident at the end (VmHWM)", StatusMegabytes("VmHWM"));
   return 0;
+}
+
+/// `bases` random ACGT as a FASTA record: a header line, then 60-column lines with LF breaks.
+std::string FastaLines(std::size_t bases) {
+  std::mt19937_64 random(20240601);
+  std::string text = ">chrBench random ACGT in 60-column lines\n";
+  text.reserve(text.size() + bases + bases / 60 + 1);
+  std::uint64_t bits = 0;
+  for (std::size_t done = 0; done < bases; done += 60) {
+    for (std::size_t i = done; i < std::min(bases, done + 60); ++i, bits >>= 2) {
+      if ((i & 31) == 0) bits = random();
+      text.push_back("ACGT"[bits & 3]);
+    }
+    text.push_back('\n');
+  }
+  return text;
+}
+
+/// One size of the 60-column lines, in a process of its own: `bases` random ACGT in FASTA lines
+/// pasted into the empty Input editor (as a user pastes a record copied from elsewhere; an
+/// Open cleans a file into one line), the edits in its middle, then the Reverse page made of
+/// it and the same edits there.
+int MeasureLines(std::size_t bases) {
+  const double available = AvailableMegabytes();
+  const double textMb = static_cast<double>(bases) / 1048576.0;
+  std::printf("\n%zu bases of random ACGT in 60-column lines (%.0f MB), %.0f MB available\n",
+              bases, static_cast<double>(bases) / 1e6, available);
+  if (available >= 0 && available < 7 * textMb + 1024) {
+    std::printf("  skipped: the run may need about 7 × the text; too little memory is free\n");
+    return 0;
+  }
+  const double emptyMb = StatusMegabytes("VmRSS");
+  ScaleTable table(bases, emptyMb, "60-column lines");
+  std::printf("  %-50s %11s %10s %6s\n", "step (ms to the painted window)", "ms (median)", "max",
+              "runs");
+  const std::unique_ptr<mirelta::TSDIAppForm> window = mirelta::CreateWindows({});
+  window->show();
+  window->activateWindow();
+  if (!QTest::qWaitForWindowActive(window.get())) return 1;
+  auto* pages = window->findChild<QTabWidget*>("PageControl1");
+  auto* input = window->findChild<mirelta::SequenceEditor*>("Memo1");
+  auto* reverse = window->findChild<mirelta::SequenceEditor*>("Memo2");
+  QAction* typing = window->findChild<QAction*>("DNATyping1");
+  if (!pages || !input || !reverse || !typing) {
+    std::printf("  a control was not found by its name\n");
+    return 1;
+  }
+  {
+    const std::string fasta = FastaLines(bases);
+    QGuiApplication::clipboard()->setText(
+        QString::fromLatin1(fasta.data(), static_cast<qsizetype>(fasta.size())));
+  }
+  if (typing->isChecked()) typing->trigger();
+  input->setFocus();
+  table.Once("paste of the FASTA lines into the empty Input", Milliseconds([&] {
+               QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+               window->repaint();
+             }));
+  QGuiApplication::clipboard()->clear();
+  const std::int64_t lines = static_cast<std::int64_t>((bases + 59) / 60) + 1;
+  if (input->textLength() != static_cast<std::int64_t>(bases) + 40 + 2 * lines ||
+      !input->holdsLineBreak()) {
+    table.Note("the Input text holds " + std::to_string(input->textLength()) + " bytes");
+  }
+  table.Memory("resident after the paste", StatusMegabytes("VmRSS"));
+  MeasureEditing(table, window.get(), typing, input);
+  table.Memory("resident after the edits on Input", StatusMegabytes("VmRSS"));
+
+  table.Once("Reverse/Complement page (Reverse)", Milliseconds([&] {
+               QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
+                                 pages->tabBar()->tabRect(1).center());
+               window->repaint();
+             }));
+  // A reversed CR LF is LF CR, two line breaks: each line break of the Input is two there.
+  if (reverse->textLength() <= input->textLength() || !reverse->holdsLineBreak()) {
+    table.Note("the Reverse page holds " + std::to_string(reverse->textLength()) + " bytes");
+  }
+  table.Memory("resident with the Reverse page", StatusMegabytes("VmRSS"));
+  MeasureEditing(table, window.get(), typing, reverse, ", Reverse page");
+  table.Memory("peak resident (VmHWM)", StatusMegabytes("VmHWM"));
+  return 0;
+}
+
+/// The steps that every size ran, each beside itself at every size, with the largest size's
+/// figure over the smallest's.
+void PrintSummary(const std::string& name) {
+  struct Figure {
+    double median;
+    double longest;
+    std::string unit;
+  };
+  // shape -> step -> bases -> figure, steps in the order first seen.
+  std::map<std::string, std::vector<std::string>> order;
+  std::map<std::string, std::map<std::string, std::map<std::size_t, Figure>>> figures;
+  std::ifstream summary(name);
+  std::string line;
+  while (std::getline(summary, line)) {
+    std::vector<std::string> fields;
+    std::size_t from = 0;
+    for (std::size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1) {
+      fields.push_back(line.substr(from, tab - from));
+    }
+    fields.push_back(line.substr(from));
+    if (fields.size() != 6) continue;
+    auto& steps = figures[fields[0]];
+    if (!steps.contains(fields[2])) order[fields[0]].push_back(fields[2]);
+    steps[fields[2]][std::stoull(fields[1])] = {std::stod(fields[3]), std::stod(fields[4]),
+                                                fields[5]};
+  }
+  for (const auto& [shape, steps] : order) {
+    std::printf("\nEach step at every size, %s: median (max); last = largest size / smallest\n",
+                shape.c_str());
+    for (const std::string& step : steps) {
+      const auto& bySize = figures[shape][step];
+      std::printf("  %-50s", step.c_str());
+      for (const auto& [bases, figure] : bySize) {
+        std::printf(" %7.0f MB: %9.2f", static_cast<double>(bases) / 1e6, figure.median);
+        if (figure.unit.starts_with("ms") && figure.longest != figure.median) {
+          std::printf(" (%.2f)", figure.longest);
+        }
+      }
+      const Figure& first = bySize.begin()->second;
+      const Figure& last = bySize.rbegin()->second;
+      std::printf("  %s", first.unit.c_str());
+      if (bySize.size() > 1 && first.unit.starts_with("ms") && first.median > 0) {
+        std::printf("  %.2f x", last.median / first.median);
+      }
+      std::printf("\n");
+    }
+  }
+  std::fflush(stdout);
+}
+
+/// A --scale size: bases, or MB when below 100,000 ("1000" is 1,000,000,007 bases: odd sizes).
+std::size_t ScaleBases(const QString& size) {
+  const std::size_t number = size.trimmed().toULongLong();
+  return number < 100'000 ? number * 1'000'000 + 7 : number;
 }
 
 }  // namespace
@@ -650,9 +1020,13 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     return MeasureCommands(std::stoull(argv[2]));
   }
-  if (argc == 3 && std::string(argv[1]) == "--scale-one") {
+  if ((argc == 3 || argc == 4) && std::string(argv[1]) == "--scale-one") {
     QApplication application(argc, argv);
-    return MeasureScale(std::stoull(argv[2]));
+    return MeasureScale(std::stoull(argv[2]), argc == 4 ? argv[3] : "");
+  }
+  if (argc == 3 && std::string(argv[1]) == "--lines-one") {
+    QApplication application(argc, argv);
+    return MeasureLines(std::stoull(argv[2]));
   }
   if ((argc == 2 || argc == 3) && std::string(argv[1]) == "--scale") {
     QCoreApplication application(argc, argv);
@@ -662,11 +1036,35 @@ int main(int argc, char** argv) {
                 " middle, DNA Typing on;\nms to the painted window (each step followed by a"
                 " repaint), key events sent to Memo1, pages and tabs\nclicked with the mouse,"
                 " Find String from Enter in the dialog; memory = resident MB, also as a share of"
-                " the\ntext plus the empty program. Each size runs in a process of its own.\n");
+                " the\ntext plus the empty program. Each size runs in a process of its own."
+                " Then the file opened again, the\nfind commands on the Input page (one key"
+                " typed in its middle) and on the Reverse page, and the memory\ngiven back by"
+                " an Open of a 3 GB file cancelled 0.5 s after Enter, by File New and by an Open"
+                " of 1 MB.\n");
     std::fflush(stdout);
-    for (const QString& bases : sizes.split(',', Qt::SkipEmptyParts)) {
-      QProcess::execute(QString::fromLocal8Bit(argv[0]), {"--scale-one", bases.trimmed()});
+    // The file whose Open is cancelled, written once for every size.
+    const std::string bigFile = TemporaryName("scale-cancelled-open.txt");
+    if (AvailableMegabytes() > 8192) WriteOneLine(bigFile, 3'000'000'017);
+    const std::string summary = TemporaryName("scale-summary.tsv");
+    qputenv("MIRELTA_SCALE_SUMMARY", QByteArray::fromStdString(summary));
+    std::vector<std::size_t> all;
+    for (const QString& size : sizes.split(',', Qt::SkipEmptyParts)) all.push_back(ScaleBases(size));
+    for (const std::size_t bases : all) {
+      QStringList arguments{"--scale-one", QString::number(bases)};
+      if (std::filesystem::exists(bigFile)) arguments << QString::fromStdString(bigFile);
+      QProcess::execute(QString::fromLocal8Bit(argv[0]), arguments);
     }
+    std::remove(bigFile.c_str());
+    std::printf("\nRandom ACGT in 60-column FASTA lines (LF breaks) pasted into the empty Input"
+                " editor, then the same\nedits in its middle and on the Reverse page made of it;"
+                " sizes up to 1.1 GB.\n");
+    std::fflush(stdout);
+    for (const std::size_t bases : all) {
+      if (bases > 1'100'000'000) continue;
+      QProcess::execute(QString::fromLocal8Bit(argv[0]), {"--lines-one", QString::number(bases)});
+    }
+    PrintSummary(summary);
+    std::remove(summary.c_str());
     return 0;
   }
   QCoreApplication application(argc, argv);
