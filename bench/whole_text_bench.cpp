@@ -3,10 +3,11 @@
 // an ORF (the scan runs to the end), and Save beside a plain write + fsync of as many bytes.
 // Each beside the way it was done before the read-ahead: Find over 1 MB windows joined on the
 // caller's thread, Find ORF over the whole text joined into one block, Save gathering 16 MB
-// chunks and writing them in turn. Rounds alternate between the ways, so that all see the same
+// chunks and writing them in turn (to a temporary file renamed over the target, as Save does). Rounds alternate between the ways, so that all see the same
 // machine; each line gives the fastest, median and slowest round.
 //
-// whole_text_bench [MB] [rounds]    (default 1000 MB, 3 rounds)
+// whole_text_bench [MB] [rounds] [parts]    (default 1000 MB, 3 rounds, parts "fos": f for
+// Find, o for Find ORF, s for Save)
 #include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -87,11 +88,13 @@ std::optional<std::size_t> FindJoinedWindows(const TextSource& text, std::string
   return std::nullopt;
 }
 
-/// Save as it was, less the temporary file: 16 MB chunks, each where it lies or gathered into
-/// one buffer and then written; fsync.
+/// Save as it was: 16 MB chunks, each where it lies or gathered into one buffer and then
+/// written, to a temporary file beside the target, fsync, renamed over the target, the folder
+/// synced (as SaveTextFile does for a new or regular file).
 void SaveGathered(const TextSource& text, const std::string& name) {
   constexpr Position kChunk = Position{16} << 20;
-  const int file = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::string temporary = name + ".XXXXXX";
+  const int file = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (file < 0) std::exit(1);
   auto gathered = std::make_unique_for_overwrite<char[]>(kChunk);
   for (Position at = 0; at < text.Length(); at += kChunk) {
@@ -107,6 +110,10 @@ void SaveGathered(const TextSource& text, const std::string& name) {
   }
   ::fsync(file);
   ::close(file);
+  if (::rename(temporary.c_str(), name.c_str()) != 0) std::exit(1);
+  const int folder = ::open("/tmp", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ::fsync(folder);
+  ::close(folder);
 }
 
 /// What Save is held to: the bytes of a block written in place in 16 MB writes, and fsync.
@@ -158,6 +165,68 @@ struct Page {
 
 bool NoOrf(const mirelta::OrfResult& result) { return !result.orf && !result.lastStart; }
 
+/// The Input text and its Reverse view.
+struct Pages {
+  const PieceTable* input;
+  const PieceTable* reverse;
+};
+
+void MeasureFind(Pages pages, int rounds) {
+  // 20 letters of ACGT: absent from a random text of 1 GB but for a chance of 1 in 1000.
+  const std::string pattern = "GATTACACCGTTAGCATGCA";
+  const std::optional<std::size_t> none;
+  std::printf("Find of an absent pattern\n");
+  std::vector<Measure> measures;
+  for (const Page& page : {Page{"Input", pages.input}, Page{"Reverse", pages.reverse}}) {
+    const PieceTable* text = page.text;
+    measures.emplace_back(std::string(page.name) + ", read-ahead (FindPatternIn)", [=] {
+      Expect(mirelta::FindPatternIn(*text, pattern, 1), none, "find");
+    });
+    measures.emplace_back(std::string(page.name) + ", 1 MB windows joined (before)", [=] {
+      Expect(FindJoinedWindows(*text, pattern), none, "find");
+    });
+  }
+  RunAlternately(measures, rounds);
+}
+
+void MeasureOrf(Pages pages, int rounds) {
+  std::printf("Find ORF, no ORF in the text\n");
+  std::vector<Measure> measures;
+  for (const Page& page : {Page{"Input", pages.input}, Page{"Reverse", pages.reverse}}) {
+    const PieceTable* text = page.text;
+    measures.emplace_back(std::string(page.name) + ", read-ahead (FindOrfIn)", [=] {
+      Expect(NoOrf(mirelta::FindOrfIn(*text, 1)), true, "orf");
+    });
+    measures.emplace_back(std::string(page.name) + ", joined into one block (before)", [=] {
+      const std::string joined = mirelta::Bytes(*text);
+      Expect(NoOrf(mirelta::FindOrf(joined, 1)), true, "orf");
+    });
+  }
+  const PieceTable* input = pages.input;
+  measures.emplace_back("Input, FindOrf on its block as it lies", [=] {
+    Expect(NoOrf(mirelta::FindOrf(input->Direct(0, input->Length()), 1)), true, "orf");
+  });
+  RunAlternately(measures, rounds);
+}
+
+void MeasureSave(Pages pages, int rounds) {
+  const std::string name = "/tmp/mirelta-" + std::to_string(::getpid()) + "-whole-text.fa";
+  std::printf("Save\n");
+  std::vector<Measure> measures;
+  for (const Page& page : {Page{"Input", pages.input}, Page{"Reverse", pages.reverse}}) {
+    const PieceTable* text = page.text;
+    measures.emplace_back(std::string(page.name) + ", SaveTextFile (read-ahead)",
+                          [=] { mirelta::SaveTextFile(*text, name); });
+    measures.emplace_back(std::string(page.name) + ", 16 MB chunks gathered in turn (before)",
+                          [=] { SaveGathered(*text, name); });
+  }
+  const std::string_view bytes = pages.input->Direct(0, pages.input->Length());
+  measures.emplace_back("plain write + fsync of as many bytes",
+                        [=] { PlainWrite(bytes, name); });
+  RunAlternately(measures, rounds);
+  ::unlink(name.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -166,62 +235,20 @@ int main(int argc, char** argv) {
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
   const std::size_t megabytes = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1000;
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+  const std::string parts = argc > 3 ? argv[3] : "fos";
   const std::size_t size = megabytes * 1'000'000;
-
-  // ACGT for Find and Save; ACG, which holds no ATG, for an ORF scan that runs to the end.
-  const PieceTable input = RandomText(size, "ACGT", 1);
-  const PieceTable reverse = ReverseView(input);
-  const PieceTable noOrfInput = RandomText(size, "ACG", 2);
-  const PieceTable noOrfReverse = ReverseView(noOrfInput);
-  const std::string_view inputBytes = input.Direct(0, input.Length());
-  // 20 letters of ACGT: absent from a random text of 1 GB but for a chance of 1 in 1000.
-  const std::string pattern = "GATTACACCGTTAGCATGCA";
-  const std::string name = "/tmp/mirelta-" + std::to_string(::getpid()) + "-whole-text.fa";
   std::printf("%zu MB, fastest / median / slowest of %d rounds\n", megabytes, rounds);
 
-  std::printf("Find of an absent pattern\n");
-  std::vector<Measure> finds;
-  for (const Page& page : {Page{"Input", &input}, Page{"Reverse", &reverse}}) {
-    const PieceTable* text = page.text;
-    finds.push_back({std::string(page.name) + ", read-ahead (FindPatternIn)", [&, text] {
-                       Expect(mirelta::FindPatternIn(*text, pattern, 1),
-                              std::optional<std::size_t>(), "find");
-                     }});
-    finds.push_back({std::string(page.name) + ", 1 MB windows joined (before)", [&, text] {
-                       Expect(FindJoinedWindows(*text, pattern), std::optional<std::size_t>(),
-                              "find");
-                     }});
+  // ACGT for Find and Save; ACG, which holds no ATG, for an ORF scan that runs to the end.
+  if (parts.find_first_of("fs") != std::string::npos) {
+    const PieceTable input = RandomText(size, "ACGT", 1);
+    const PieceTable reverse = ReverseView(input);
+    if (parts.find('f') != std::string::npos) MeasureFind({&input, &reverse}, rounds);
+    if (parts.find('s') != std::string::npos) MeasureSave({&input, &reverse}, rounds);
   }
-  RunAlternately(finds, rounds);
-
-  std::printf("Find ORF, no ORF in the text\n");
-  std::vector<Measure> orfs;
-  for (const Page& page : {Page{"Input", &noOrfInput}, Page{"Reverse", &noOrfReverse}}) {
-    const PieceTable* text = page.text;
-    orfs.push_back({std::string(page.name) + ", read-ahead (FindOrfIn)", [&, text] {
-                      Expect(NoOrf(mirelta::FindOrfIn(*text, 1)), true, "orf");
-                    }});
-    orfs.push_back({std::string(page.name) + ", joined into one block (before)", [&, text] {
-                      const std::string joined = mirelta::Bytes(*text);
-                      Expect(NoOrf(mirelta::FindOrf(joined, 1)), true, "orf");
-                    }});
+  if (parts.find('o') != std::string::npos) {
+    const PieceTable input = RandomText(size, "ACG", 2);
+    const PieceTable reverse = ReverseView(input);
+    MeasureOrf({&input, &reverse}, rounds);
   }
-  orfs.push_back({"Input, FindOrf on its block as it lies", [&] {
-                    Expect(NoOrf(mirelta::FindOrf(noOrfInput.Direct(0, noOrfInput.Length()), 1)),
-                           true, "orf");
-                  }});
-  RunAlternately(orfs, rounds);
-
-  std::printf("Save\n");
-  std::vector<Measure> saves;
-  for (const Page& page : {Page{"Input", &input}, Page{"Reverse", &reverse}}) {
-    const PieceTable* text = page.text;
-    saves.push_back({std::string(page.name) + ", SaveTextFile (read-ahead)",
-                     [&, text] { mirelta::SaveTextFile(*text, name); }});
-    saves.push_back({std::string(page.name) + ", 16 MB chunks gathered in turn (before)",
-                     [&, text] { SaveGathered(*text, name); }});
-  }
-  saves.push_back({"plain write + fsync of as many bytes", [&] { PlainWrite(inputBytes, name); }});
-  RunAlternately(saves, rounds);
-  ::unlink(name.c_str());
 }
