@@ -3,8 +3,9 @@
 // an ORF (the scan runs to the end), and Save beside a plain write + fsync of as many bytes.
 // Each beside the way it was done before the read-ahead: Find over 1 MB windows joined on the
 // caller's thread, Find ORF over the whole text joined into one block, Save gathering 16 MB
-// chunks and writing them in turn (to a temporary file renamed over the target, as Save does). Rounds alternate between the ways, so that all see the same
-// machine; each line gives the fastest, median and slowest round.
+// chunks and writing them in turn (to a temporary file renamed over the target, as Save does).
+// Rounds alternate between the ways, so that all see the same machine, in an order that turns
+// from round to round; each line gives the fastest, median and slowest round.
 //
 // whole_text_bench [MB] [rounds] [parts]    (default 1000 MB, 3 rounds, parts "fos": f for
 // Find, o for Find ORF, s for Save)
@@ -138,9 +139,15 @@ struct Measure {
   std::vector<double> times;
 };
 
+/// Runs each measure once a round. Each round starts one measure later than the one before:
+/// a save pays for freeing the blocks of the file that the one before it wrote, and the one
+/// after a plain write in place pays most, so no measure is to follow the same one each time.
 void RunAlternately(std::vector<Measure>& measures, int rounds) {
   for (int round = 0; round < rounds; ++round) {
-    for (Measure& measure : measures) measure.times.push_back(Milliseconds(measure.run));
+    for (std::size_t i = 0; i < measures.size(); ++i) {
+      Measure& measure = measures[(i + static_cast<std::size_t>(round)) % measures.size()];
+      measure.times.push_back(Milliseconds(measure.run));
+    }
   }
   for (Measure& measure : measures) {
     std::sort(measure.times.begin(), measure.times.end());
