@@ -178,11 +178,12 @@ void SequenceEditor::textChanging(const TextChange& change) {
 
 void SequenceEditor::textChanged(const TextChange& change) {
   notifyCopyAvailable();
-  updateScrollBar();
   // A program's replace shows the top of the text; the user's edit, undo and redo the caret.
   if (change.wholeText) {
+    scrollBarFollowsLater();
     setTopRow(0);
   } else {
+    updateScrollBar();
     ensureCaretVisible();
   }
   restartBlink();
@@ -285,10 +286,22 @@ int SequenceEditor::visibleRows() const {
   return std::max(1, (viewport()->height() - kMargin) / rowHeight_);
 }
 
+void SequenceEditor::scrollBarFollowsLater() {
+  // Laying out rows for the scroll bar costs in proportion to the text's lines, and a program
+  // may replace a text several times before anyone looks (a load, the text without its
+  // header, the cleaned text): the scroll bar follows once the change has been handled, or
+  // before, when rows are needed.
+  if (scrollBarStale_) return;
+  scrollBarStale_ = true;
+  QMetaObject::invokeMethod(this, &SequenceEditor::ensureScrollBar, Qt::QueuedConnection);
+}
+
+void SequenceEditor::ensureScrollBar() {
+  if (scrollBarStale_) updateScrollBar();
+}
+
 void SequenceEditor::updateScrollBar() {
-  // A hidden editor lays out no rows for its scroll bar: that costs in proportion to the
-  // text's lines, and a text may change several times before it is seen (a load, then its
-  // cleanup).
+  // A hidden editor lays out no rows for its scroll bar until it is shown.
   scrollBarStale_ = !isVisible();
   if (scrollBarStale_) return;
   const Position rows = model_.RowCount(columns());
@@ -305,10 +318,12 @@ void SequenceEditor::updateScrollBar() {
 
 void SequenceEditor::setTopRow(Position row) {
   if (scrollBarStale_ && row <= 0) {
-    // The scroll bar, laid out when the editor is shown, takes it from there.
+    // The scroll bar takes it from there when it follows.
     topRow_ = 0;
+    viewport()->update();
     return;
   }
+  ensureScrollBar();
   const Position rows = model_.RowCount(columns());
   const Position lastTop = std::max<Position>(0, rows - visibleRows());
   row = std::clamp<Position>(row, 0, lastTop);
@@ -330,6 +345,7 @@ void SequenceEditor::scrollContentsBy(int, int) {
 void SequenceEditor::ensureCaretVisible() { ensureVisible(model_.Caret()); }
 
 void SequenceEditor::ensureVisible(Position position) {
+  ensureScrollBar();
   const Position row = model_.RowOf(position, columns());
   if (row < topRow_) {
     setTopRow(row);
@@ -340,7 +356,7 @@ void SequenceEditor::ensureVisible(Position position) {
 
 void SequenceEditor::showEvent(QShowEvent* event) {
   QAbstractScrollArea::showEvent(event);
-  if (scrollBarStale_) updateScrollBar();
+  ensureScrollBar();
 }
 
 void SequenceEditor::resizeEvent(QResizeEvent* event) {

@@ -160,6 +160,10 @@ class SequenceEditor : public QAbstractScrollArea {
 
   void connectModel();
   void updateScrollBar();
+  /// Marks the scroll bar stale after a program's replace; it follows once the change has been
+  /// handled, or before, when rows are needed.
+  void scrollBarFollowsLater();
+  void ensureScrollBar();
   int visibleRows() const;
   Position positionAt(QPoint point) const;
   QRect caretRect() const;
@@ -206,7 +210,8 @@ class SequenceEditor : public QAbstractScrollArea {
   bool copyAvailable_ = false;
   int rowHeight_ = 16;
   Position topRow_ = 0;
-  /// The text changed while the editor was hidden: the scroll bar follows when it is shown.
+  /// The scroll bar does not yet follow the text (a program's replace, or a change while the
+  /// editor was hidden, which it follows when shown).
   bool scrollBarStale_ = false;
   /// Rows per scroll bar step, above 1 only when the rows outnumber the scroll bar's range.
   Position rowsPerStep_ = 1;

@@ -146,6 +146,18 @@ class LoadReader {
     if (progress_) progress_->SetTotal(total);
   }
 
+  /// Storage for `length` bytes, its fresh memory faulted in under the progress, which then
+  /// counts the read from none of `total` bytes: Cancel takes effect while the memory comes,
+  /// most of a big load's time here.
+  TextStorage StorageFor(Position length, Position total) {
+    TextStorage storage = TextStorage::For(length, progress_);
+    if (progress_) {
+      progress_->SetTotal(total);
+      progress_->SetDone(0);
+    }
+    return storage;
+  }
+
  private:
   /// The bytes read between two looks at the progress.
   static constexpr Position kStep = Position{8} << 20;
@@ -203,9 +215,8 @@ FileImage ReadSized(LoadReader& reader, Position size, std::uint64_t capacity) {
     reader.Rewind();
     wanted = nul + 1;
   }
-  reader.SetTotal(wanted);
   // Room for the line breaks a text of lines of 32 bytes or more makes CR LF in place.
-  FileImage image{TextStorage::For(wanted + wanted / 32), 0};
+  FileImage image{reader.StorageFor(wanted + wanted / 32, wanted), 0};
   constexpr Position kPiece = Position{1} << 20;
   scan::LineBreakCounts breaks;
   bool crLast = false;

@@ -432,6 +432,14 @@ TEST_F(EditorFilesTest, ALoadReportsTheBytesReadAndStopsWhenCancelled) {
   Progress cancelled;
   cancelled.Cancel();
   EXPECT_THROW(ReadTextFile(path, EditorModel::kDefaultCapacity, &cancelled), WorkCancelled);
+  // A file big enough for its memory to be faulted in first stops there, while the progress
+  // counts the memory (with its room for line breaks), before any byte is read.
+  const std::string big = Write("big.txt", std::string(48 << 20, 'C'));
+  Progress stopped;
+  stopped.Cancel();
+  EXPECT_THROW(ReadTextFile(big, EditorModel::kDefaultCapacity, &stopped), WorkCancelled);
+  EXPECT_GT(stopped.Total(), 48 << 20);
+  EXPECT_EQ(stopped.Done(), 0);
 }
 
 TEST_F(EditorFilesTest, ALoadWaitingOnAPipeStopsWhenCancelled) {
