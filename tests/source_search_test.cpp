@@ -42,15 +42,15 @@ TEST(SourceSearch, FindsWhatFindPatternFindsInOneBlock) {
 }
 
 TEST(SourceSearch, FindsAMatchAcrossTheEndOfAWindow) {
-  // The search reads windows of 2^20 starting places; a match that starts just before the end
-  // of one runs into the next.
+  // In windows of 2^20 bytes, a match that starts just before the end of one runs into the
+  // next.
   constexpr std::size_t kWindow = std::size_t{1} << 20;
   for (std::size_t start : {kWindow - 3, kWindow - 1, kWindow, 2 * kWindow - 2}) {
     std::string text(2 * kWindow + 100, 'A');
     text.replace(start, 6, "CGTTGC");
     const PieceTable held = Cut(text, 65536);
-    EXPECT_EQ(FindPatternIn(held, "cgttgc", 1), start + 1) << start;
-    EXPECT_EQ(FindPatternIn(held, "cgttgc", start + 2), std::nullopt) << start;
+    EXPECT_EQ(FindPatternIn(held, "cgttgc", 1, kWindow), start + 1) << start;
+    EXPECT_EQ(FindPatternIn(held, "cgttgc", start + 2, kWindow), std::nullopt) << start;
   }
 }
 

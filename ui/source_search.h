@@ -12,8 +12,10 @@
 
 namespace mirelta {
 
-/// The bytes a search reads at a time (tests take smaller windows).
-inline constexpr TextSource::Position kSearchWindow = TextSource::Position{1} << 20;
+/// The bytes a search reads at a time (tests take smaller windows). In windows of 4 MB, making
+/// a result page's next window on one core keeps ahead of the search on the other; in windows
+/// of 1 MB, the hand-overs between the two threads cost a third more at 1 GB.
+inline constexpr TextSource::Position kSearchWindow = TextSource::Position{4} << 20;
 
 /// FindPattern over `text`: the first 1-based position p >= from where `pattern` occurs,
 /// ASCII letters compared ignoring case; an empty pattern occurs at from itself; none when
