@@ -109,18 +109,28 @@ template <class Vec>
 [[gnu::always_inline]] inline bool ScanOrfWindow(const unsigned char* window, std::size_t origin,
                                                  std::size_t size, std::size_t first,
                                                  std::size_t end, OrfScan& scan) {
+  // The state is worked on in a copy of its own, which the bytes read cannot alias, so that it
+  // stays in registers.
+  OrfScan state = scan;
   const std::size_t last = end - origin;
+  // Vector blocks while the 2 bytes after a block's 64 positions can be read.
+  const std::size_t vectorLast = std::min(last, size - std::min<std::size_t>(size, 2));
   std::size_t at = first - origin;
-  for (; at + 64 <= last && at + 66 <= size; at += 64) {
-    if (scan.Take(origin + at, CodonMasksVector<Vec>(window + at, scan.WaitingForStop()))) {
+  for (; at + 64 <= vectorLast; at += 64) {
+    if (state.Take(origin + at, CodonMasksVector<Vec>(window + at, state.WaitingForStop()))) {
+      scan = state;
       return true;
     }
   }
   for (; at < last; at += 64) {
     const CodonMasks masks = CodonMasksScalar(window + at, std::min<std::size_t>(64, last - at),
                                               size - at);
-    if (scan.Take(origin + at, masks)) return true;
+    if (state.Take(origin + at, masks)) {
+      scan = state;
+      return true;
+    }
   }
+  scan = state;
   return false;
 }
 
