@@ -95,6 +95,7 @@ class SdiMainTest : public QObject, private MainWindowDriver {
   void formatWritesOnceOrTwice_data();
   void formatWritesOnceOrTwice();
   void formatReadsTheDisplayedLines();
+  void formatOverDisplayedLinesReadsTheTextInWindows();
   void formatCleansTheInputFromAnotherPage();
   void copyToInputWindow();
 
@@ -1110,6 +1111,31 @@ void SdiMainTest::formatReadsTheDisplayedLines() {
   memo(1)->setText(inside);
   chooseItem("Sequence1", "Format1");
   QCOMPARE(memo(1)->text(), inside);
+}
+
+void SdiMainTest::formatOverDisplayedLinesReadsTheTextInWindows() {
+  // 3 MB of lines with a tab inside each, typed in pieces so that the text is many pieces:
+  // the cleanup over the displayed lines reads it a window of whole lines at a time, and the
+  // windows' results join into what the whole text gives.
+  QByteArray line = "  ACGT\tacgt AC  \r\n";
+  QByteArray text;
+  while (text.size() < (3 << 20)) text += line;
+  memo(1)->setText(text);
+  memo(1)->setSelStart(1 << 20);
+  memo(1)->model().ReplaceSelection("G");
+  memo(1)->setSelStart(2 << 20);
+  memo(1)->model().ReplaceSelection("T");
+  const QByteArray typed = memo(1)->text();
+  QByteArray expected;
+  for (const SequenceEditor::LineSpan& shown : memo(1)->displayedLines()) {
+    QByteArray trimmed = typed.mid(shown.start, shown.length);
+    while (!trimmed.isEmpty() && quint8(trimmed.front()) <= 32) trimmed.remove(0, 1);
+    while (!trimmed.isEmpty() && quint8(trimmed.back()) <= 32) trimmed.chop(1);
+    expected += trimmed;
+  }
+  expected.replace(" ", "");
+  chooseItem("Sequence1", "Format1");
+  QVERIFY(memo(1)->text() == expected);
 }
 
 void SdiMainTest::formatCleansTheInputFromAnotherPage() {
