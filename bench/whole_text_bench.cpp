@@ -8,7 +8,8 @@
 // from round to round; each line gives the fastest, median and slowest round.
 //
 // whole_text_bench [MB] [rounds] [parts]    (default 1000 MB, 3 rounds, parts "fos": f for
-// Find, o for Find ORF, s for Save)
+// Find, o for Find ORF, s for Save). Find on the Reverse page is also measured as the window
+// does it, in the page's input from its end.
 #include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -151,7 +152,7 @@ void RunAlternately(std::vector<Measure>& measures, int rounds) {
   }
   for (Measure& measure : measures) {
     std::sort(measure.times.begin(), measure.times.end());
-    std::printf("  %-52s %8.0f %8.0f %8.0f ms\n", measure.name.c_str(), measure.times.front(),
+    std::printf("  %-58s %8.0f %8.0f %8.0f ms\n", measure.name.c_str(), measure.times.front(),
                 measure.times[measure.times.size() / 2], measure.times.back());
   }
 }
@@ -193,6 +194,13 @@ void MeasureFind(Pages pages, int rounds) {
       Expect(FindJoinedWindows(*text, pattern), none, "find");
     });
   }
+  const PieceTable* input = pages.input;
+  const PieceTable* reverse = pages.reverse;
+  measures.emplace_back("Reverse, in its input from the end (FindPatternInResult)", [=] {
+    Expect(mirelta::FindPatternInResult(mirelta::ResultFunction::kReverse, *input, *reverse,
+                                        pattern, 1),
+           none, "find");
+  });
   RunAlternately(measures, rounds);
 }
 

@@ -69,6 +69,8 @@ class SequenceEditor : public QAbstractScrollArea {
   /// `view.source` (EditorModel::SetView, whose rules `make` follows).
   void setView(EditorModel::ViewOf view, Position length, MadeBuffer::Maker make,
                EditorModel::ViewFacts facts);
+  /// What the text is a view of, while it is one (EditorModel::View).
+  const EditorModel::ViewOf* view() const { return model_.View(); }
   /// Whether the text holds a line break.
   bool holdsLineBreak() const { return model_.HoldsLineBreak(); }
   /// Whether the text holds a blank.

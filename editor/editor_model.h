@@ -121,6 +121,8 @@ class EditorModel {
   /// compared from the start and the change is reported from the first byte that differs to
   /// the end. Edits of the text later keep the view's bytes they do not touch.
   void SetView(ViewOf view, Position length, MadeBuffer::Maker make, ViewFacts facts);
+  /// What the text is a view of, while it is one (not edited since SetView); else null.
+  const ViewOf* View() const { return view_ ? &*view_ : nullptr; }
   /// Replaces the text as SetText would replace it with the text whose bytes [position,
   /// position + removeLength) are `inserted` instead, with no copy of the whole text: for a
   /// small change that holds no NUL, CR or LF and parts no CR LF pair (DNA Typing's refused

@@ -61,6 +61,7 @@ constexpr Kernels MakeKernels() {
       .cleanPiece = Entry<&CleanPiece<Vec>>::Run,
       .keepContent = Entry<&KeepContent<Vec>>::Run,
       .scanPattern = Entry<&ScanPattern<Vec>>::Run,
+      .scanPatternLast = Entry<&ScanPatternLast<Vec>>::Run,
       .countBases = Entry<&CountBytes<Vec>>::Run,
       .countContent = Entry<&CountContent<Vec>>::Run,
       .scanOrfWindow = Entry<&ScanOrfWindow<Vec>>::Run,

@@ -40,6 +40,9 @@ struct Kernels {
   /// The first 0-based start in [first, last] where the pattern matches, or none.
   std::optional<std::size_t> (*scanPattern)(const unsigned char* text, std::size_t first,
                                             std::size_t last, const PatternMatcher& matcher);
+  /// The last 0-based start in [first, last] where the pattern matches, or none.
+  std::optional<std::size_t> (*scanPatternLast)(const unsigned char* text, std::size_t first,
+                                                std::size_t last, const PatternMatcher& matcher);
   /// Adds the counts of every byte of a text to `counts`.
   void (*countBases)(std::string_view text, BaseCounts& counts);
   /// Adds the counts of the bytes above 32 of a piece to `counts`, as the cleanup would keep

@@ -28,6 +28,16 @@ std::optional<std::size_t> FindPattern(std::string_view text, std::string_view p
   return *start + 1;
 }
 
+std::optional<std::size_t> FindLastPattern(std::string_view text, std::string_view pattern) {
+  if (pattern.size() > text.size()) return std::nullopt;
+  if (pattern.empty()) return text.size() + 1;
+  PatternMatcher matcher(pattern);
+  std::optional<std::size_t> start = ActiveKernels().scanPatternLast(
+      Bytes(text), 0, text.size() - pattern.size(), matcher);
+  if (!start) return std::nullopt;
+  return *start + 1;
+}
+
 OrfResult FindOrf(std::string_view text, std::size_t from) {
   const std::size_t first = std::max<std::size_t>(from, 1) - 1;
   if (first >= text.size()) return {};

@@ -52,6 +52,44 @@ template <class Vec>
   return std::nullopt;
 }
 
+/// The last 0-based start in [first, last] where the pattern matches, or none: ScanPattern
+/// from the other end, blocks taken downwards and each block's candidates from its highest.
+template <class Vec>
+[[gnu::always_inline]] inline std::optional<std::size_t> ScanPatternLast(
+    const unsigned char* text, std::size_t first, std::size_t last, const PatternMatcher& matcher) {
+  constexpr std::size_t kWidth = sizeof(Vec);
+  const auto& probes = matcher.probes();
+  std::array<Vec, 4> folds{}, foldeds{};
+  std::array<std::size_t, 4> offsets{};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const Probe& probe = probes[i < probes.size() ? i : 0];
+    offsets[i] = probe.offset;
+    folds[i] = simd::Splat<Vec>(probe.byte.fold);
+    foldeds[i] = simd::Splat<Vec>(probe.byte.folded);
+  }
+  // Starts (last - kWidth, last] first, then the blocks below while a whole one fits above
+  // first; the starts left below are tried one by one.
+  std::size_t end = last + 1;  // starts below end are still to try
+  for (; end >= first + kWidth; end -= kWidth) {
+    const char* block = reinterpret_cast<const char*>(text + end - kWidth);
+    Vec hits = ((simd::Load<Vec>(block + offsets[0]) | folds[0]) == foldeds[0]) &
+               ((simd::Load<Vec>(block + offsets[1]) | folds[1]) == foldeds[1]) &
+               ((simd::Load<Vec>(block + offsets[2]) | folds[2]) == foldeds[2]) &
+               ((simd::Load<Vec>(block + offsets[3]) | folds[3]) == foldeds[3]);
+    for (std::uint32_t candidates = simd::BitMask(hits); candidates != 0;) {
+      const int highest = 31 - __builtin_clz(candidates);
+      const std::size_t candidate = end - kWidth + static_cast<std::size_t>(highest);
+      if (matcher.MatchesAt(text + candidate)) return candidate;
+      candidates &= ~(std::uint32_t{1} << highest);
+    }
+  }
+  while (end > first) {
+    --end;
+    if (matcher.MatchesAt(text + end)) return end;
+  }
+  return std::nullopt;
+}
+
 inline constexpr unsigned char kCaseBit = 0x20;
 
 inline bool IsCodon(const unsigned char* p, char first, char second, char third) {

@@ -64,6 +64,10 @@ void TranslateFrame(std::string_view text, int frame, std::string& result);
 std::optional<std::size_t> FindPattern(std::string_view text, std::string_view pattern,
                                        std::size_t from);
 
+// The last position p where the pattern occurs, compared as FindPattern compares; an empty
+// pattern occurs after the last byte (p = size + 1).
+std::optional<std::size_t> FindLastPattern(std::string_view text, std::string_view pattern);
+
 // An open reading frame: "ATG" up to and including the first stop codon in its frame.
 struct Orf {
   std::size_t start;

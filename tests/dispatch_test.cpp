@@ -27,8 +27,8 @@ const void* Address(Function* function) {
 /// it is named here too, so no kernel escapes the checks below.
 std::vector<Entry> Entries(const Kernels& kernels) {
   const auto& [reverseBytes, complementBytes, toRnaBytes, toDnaBytes, toUpperBytes, toLowerBytes,
-               translateCodons, cleanPiece, keepContent, scanPattern, countBases, countContent,
-               scanOrf] = kernels;
+               translateCodons, cleanPiece, keepContent, scanPattern, scanPatternLast, countBases,
+               countContent, scanOrf] = kernels;
   return {
       {"reverseBytes", Address(reverseBytes)},       {"complementBytes", Address(complementBytes)},
       {"toRnaBytes", Address(toRnaBytes)},           {"toDnaBytes", Address(toDnaBytes)},
@@ -36,7 +36,8 @@ std::vector<Entry> Entries(const Kernels& kernels) {
       {"translateCodons", Address(translateCodons)}, {"cleanPiece", Address(cleanPiece)},
       {"keepContent", Address(keepContent)},
       {"countBases", Address(countBases)},           {"countContent", Address(countContent)},
-      {"scanPattern", Address(scanPattern)},         {"scanOrf", Address(scanOrf)}};
+      {"scanPattern", Address(scanPattern)},         {"scanPatternLast", Address(scanPatternLast)},
+      {"scanOrf", Address(scanOrf)}};
 }
 
 /// The level that the rule gives here: AVX2 where the processor has it, unless

@@ -225,6 +225,17 @@ inline std::optional<std::size_t> FindPattern(std::string_view text, std::string
   return std::nullopt;
 }
 
+inline std::optional<std::size_t> FindLastPattern(std::string_view text,
+                                                  std::string_view pattern) {
+  if (pattern.size() > text.size()) return std::nullopt;
+  for (std::size_t position = text.size() - pattern.size() + 1; position >= 1; --position) {
+    if (EqualIgnoringAsciiCase(text.substr(position - 1, pattern.size()), pattern)) {
+      return position;
+    }
+  }
+  return std::nullopt;
+}
+
 inline bool IsStopCodon(std::string_view codon) {
   return codon == "TGA" || codon == "TAA" || codon == "TAG";
 }

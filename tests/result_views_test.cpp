@@ -109,5 +109,32 @@ TEST(ResultViews, ASnapshotKeepsTheInputAsItWasWhenTaken) {
   EXPECT_EQ(Bytes(view), "TTGGCCAA");
 }
 
+TEST(ResultViews, FindOnAResultFindsWhatFindPatternFindsInTheWholeResult) {
+  // Reverse and complement are searched in their input, a translation in its own bytes; both
+  // give the places that FindPattern gives in the result made whole, from every start.
+  test::TextGenerator random(19);
+  for (int round = 0; round < 60; ++round) {
+    const std::string input = random.FromAlphabet("ACGTUacgtN", random.Below(90));
+    const PieceTable held = Cut(input, 1 + random.Below(8));
+    for (ResultFunction function : kFunctions) {
+      const std::string expected = Expected(function, input);
+      const PieceTable view = View(function, held);
+      std::vector<std::string> patterns{"", random.FromAlphabet("ACGTacgt", 1 + random.Below(3))};
+      if (expected.size() >= 4) {
+        const std::size_t at = random.Below(expected.size() - 3);
+        patterns.push_back(random.FlipCaseAtRandom(expected.substr(at, 1 + random.Below(3))));
+      }
+      for (const std::string& pattern : patterns) {
+        for (std::size_t from = 0; from <= expected.size() + 1; ++from) {
+          ASSERT_EQ(FindPatternInResult(function, held, view, pattern, from),
+                    FindPattern(expected, pattern, from))
+              << "input " << input << ", function " << static_cast<int>(function) << ", pattern "
+              << pattern << ", from " << from;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mirelta

@@ -1,4 +1,4 @@
-// FindPattern and FindOrf: 1-based positions, ASCII-only case folding, scans that resume where
+// FindPattern, FindLastPattern and FindOrf: 1-based positions, ASCII-only case folding, scans that resume where
 // the caller's Find Next / Next ORF would resume them.
 #include <gtest/gtest.h>
 
@@ -204,6 +204,16 @@ void ExpectMatchAsReference(std::string_view text, std::string_view pattern, std
       << "text " << Escaped(text) << ", pattern " << Escaped(pattern) << ", from " << from;
 }
 
+// The last match in every prefix of the text: each end of the scan's blocks falls on every
+// place of the text in turn.
+void ExpectLastMatchesAsReference(std::string_view text, std::string_view pattern) {
+  for (std::size_t end = 0; end <= text.size(); ++end) {
+    const std::string_view prefix = text.substr(0, end);
+    ASSERT_EQ(reference::FindLastPattern(prefix, pattern), FindLastPattern(prefix, pattern))
+        << "text " << Escaped(prefix) << ", pattern " << Escaped(pattern);
+  }
+}
+
 // Patterns to look for in text: pieces of the text with their letters' case changed at random,
 // their complements, and short random strings over the alphabet.
 std::vector<std::string> PatternsFor(test::TextGenerator& generator, std::string_view text,
@@ -259,6 +269,7 @@ TEST(FindPatternAgainstReference, EveryFromOnShortTexts) {
           for (std::size_t from = 1; from <= length + 2; ++from) {
             ASSERT_NO_FATAL_FAILURE(ExpectMatchAsReference(text, pattern, from));
           }
+          ASSERT_NO_FATAL_FAILURE(ExpectLastMatchesAsReference(text, pattern));
         }
       }
     }
@@ -281,6 +292,9 @@ TEST(FindPatternAgainstReference, MatchChainsOnLongerTexts) {
         for (int random = 0; random < 5; ++random) {
           const std::size_t from = 1 + generator.Below(length + 2);
           ASSERT_NO_FATAL_FAILURE(ExpectMatchAsReference(text, pattern, from));
+          const std::string_view prefix = std::string_view(text).substr(0, from - 1);
+          ASSERT_EQ(reference::FindLastPattern(prefix, pattern), FindLastPattern(prefix, pattern))
+              << "text " << Escaped(prefix) << ", pattern " << Escaped(pattern);
         }
       }
     }

@@ -67,6 +67,24 @@ TEST(SourceSearch, FindsAMatchInWindowsShorterThanThePattern) {
   }
 }
 
+TEST(SourceSearch, FindsTheLastMatchThatFindLastPatternFindsInOneBlock) {
+  // Windows shorter than the pattern, as long and longer; matches across the joins of pieces
+  // and of windows; patterns in another case than the text.
+  test::TextGenerator random(9);
+  for (int round = 0; round < 200; ++round) {
+    const std::string text = random.FromAlphabet("ACGTacgt", random.Below(120));
+    const std::string pattern = random.FromAlphabet("ACGTacgt", random.Below(6));
+    const PieceTable held = Cut(text, 1 + random.Below(9));
+    for (TextSource::Position window : {1, 2, 5, 64}) {
+      for (std::size_t end = 0; end <= text.size(); ++end) {
+        ASSERT_EQ(FindLastPatternIn(held, pattern, static_cast<TextSource::Position>(end), window),
+                  FindLastPattern(std::string_view(text).substr(0, end), pattern))
+            << text << " / " << pattern << " end " << end << " window " << window;
+      }
+    }
+  }
+}
+
 /// The Reverse page's view of `input`.
 PieceTable ReverseView(const PieceTable& input) {
   ResultMaker maker = MakerOf(ResultFunction::kReverse, input);

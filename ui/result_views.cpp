@@ -7,6 +7,7 @@
 
 #include "editor/text_reader.h"
 #include "sequence/sequence.h"
+#include "ui/source_search.h"
 
 namespace mirelta {
 
@@ -64,6 +65,37 @@ ResultMaker MakerOf(ResultFunction function, PieceTable input) {
     }
   }
   return {0, {}};
+}
+
+std::optional<std::size_t> FindPatternInResult(ResultFunction function, const PieceTable& input,
+                                               const PieceTable& result, std::string_view pattern,
+                                               std::size_t from) {
+  const Position length = input.Length();
+  switch (function) {
+    case ResultFunction::kComplement:
+      // The complement maps bytes one to one and keeps their case, so the pattern occurs in
+      // the complement where its complement occurs in the input.
+      return FindPatternIn(input, ComplementSequence(pattern), from);
+    case ResultFunction::kReverse:
+    case ResultFunction::kReverseComplement: {
+      const auto first = static_cast<Position>(std::max<std::size_t>(from, 1) - 1);
+      if (first >= length) return std::nullopt;
+      if (pattern.empty()) return static_cast<std::size_t>(first + 1);
+      // Result bytes [p, p + m) are input bytes [length - p - m, length - p) turned; the first
+      // match from `first` on is the last match in the input that ends by length - first.
+      std::string turned = function == ResultFunction::kReverse ? std::string(pattern)
+                                                                : ComplementSequence(pattern);
+      std::reverse(turned.begin(), turned.end());
+      const auto match = FindLastPatternIn(input, turned, length - first);
+      if (!match) return std::nullopt;
+      return static_cast<std::size_t>(length) - (*match - 1) - pattern.size() + 1;
+    }
+    case ResultFunction::kFrame1:
+    case ResultFunction::kFrame2:
+    case ResultFunction::kFrame3:
+      break;
+  }
+  return FindPatternIn(result, pattern, from);
 }
 
 }  // namespace mirelta

@@ -3,7 +3,10 @@
 // snapshot that range needs, with the same kernels as the whole results.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "editor/piece_table.h"
 #include "editor/text_buffer.h"
@@ -21,5 +24,13 @@ struct ResultMaker {
 /// or TranslateFrame in frame 1 to 3. A reversal is a view only of a text without line
 /// breaks: a reversed CR LF is LF CR, which an editor holds as two line breaks.
 ResultMaker MakerOf(ResultFunction function, PieceTable input);
+
+/// FindPatternIn over `result`, the result of `function` of `input` as MakerOf makes it. Where
+/// the function turns each byte into one (reverse, complement), the pattern turned the same way
+/// is looked for in `input` itself, backwards for a reversal, so that none of the result's
+/// bytes are made; a translation is searched as it is made.
+std::optional<std::size_t> FindPatternInResult(ResultFunction function, const PieceTable& input,
+                                               const PieceTable& result, std::string_view pattern,
+                                               std::size_t from);
 
 }  // namespace mirelta

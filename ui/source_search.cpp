@@ -1,8 +1,10 @@
 #include "ui/source_search.h"
 
 #include <algorithm>
+#include <string>
 
 #include "editor/read_ahead.h"
+#include "editor/text_reader.h"
 #include "sequence/orf_scan.h"
 
 namespace mirelta {
@@ -26,6 +28,25 @@ std::optional<std::size_t> FindPatternIn(const TextSource& text, std::string_vie
     }
   }
   return std::nullopt;
+}
+
+std::optional<std::size_t> FindLastPatternIn(const TextSource& text, std::string_view pattern,
+                                             Position end, Position window) {
+  const auto patternLength = static_cast<Position>(pattern.size());
+  if (patternLength > end) return std::nullopt;
+  if (pattern.empty()) return static_cast<std::size_t>(end + 1);
+  // Each window ends with the pattern's length less one byte of the window above it, so that
+  // a match across their join is found in the lower one; every starting place is tried once.
+  const Position size = std::max(window, 2 * patternLength);
+  std::string room;
+  for (Position high = end;;) {
+    const Position low = std::max<Position>(0, high - size);
+    if (const auto match = FindLastPattern(DirectOrCopied(text, low, high, room), pattern)) {
+      return static_cast<std::size_t>(low) + *match;
+    }
+    if (low == 0) return std::nullopt;
+    high = low + patternLength - 1;
+  }
 }
 
 OrfResult FindOrfIn(const TextSource& text, std::size_t from, Position window) {

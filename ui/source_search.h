@@ -24,6 +24,13 @@ std::optional<std::size_t> FindPatternIn(const TextSource& text, std::string_vie
                                          std::size_t from,
                                          TextSource::Position window = kSearchWindow);
 
+/// FindLastPattern over bytes [0, end) of `text`: the last 1-based position p where `pattern`
+/// occurs and ends by `end`; an empty pattern occurs at end + 1. Read a window at a time from
+/// the end down.
+std::optional<std::size_t> FindLastPatternIn(const TextSource& text, std::string_view pattern,
+                                             TextSource::Position end,
+                                             TextSource::Position window = kSearchWindow);
+
 /// FindOrf over `text`: the same ORF and last start codon, in 1-based positions.
 OrfResult FindOrfIn(const TextSource& text, std::size_t from,
                     TextSource::Position window = kSearchWindow);

@@ -46,6 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t start = std::max<std::size_t>(from, 1);
   Expect(mirelta::FindPattern(text, pattern, start) == reference::FindPattern(text, pattern, start),
          "FindPattern");
+  const std::string_view before = std::string_view(text).substr(0, std::min(text.size(), from));
+  Expect(mirelta::FindLastPattern(before, pattern) == reference::FindLastPattern(before, pattern),
+         "FindLastPattern");
   const mirelta::OrfResult orf = mirelta::FindOrf(text, start);
   const mirelta::OrfResult expected = reference::FindOrf(text, start);
   Expect(orf.lastStart == expected.lastStart && orf.orf.has_value() == expected.orf.has_value() &&
