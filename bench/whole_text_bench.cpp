@@ -238,6 +238,11 @@ void MeasureSave(Pages pages, int rounds) {
   const std::string_view bytes = pages.input->Direct(0, pages.input->Length());
   measures.emplace_back("plain write + fsync of as many bytes",
                         [=] { PlainWrite(bytes, name); });
+  // Save writes a temporary file and renames it over the target: the old file's blocks and
+  // cached pages are freed at the rename, where a write in place frees them at its open.
+  const PieceTable* input = pages.input;
+  measures.emplace_back("the same to a temporary file renamed over",
+                        [=] { SaveGathered(*input, name); });
   RunAlternately(measures, rounds);
   ::unlink(name.c_str());
 }

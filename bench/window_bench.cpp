@@ -386,6 +386,20 @@ void PlainWriteOf(const std::string& name, std::int64_t size) {
   ::close(file);
 }
 
+/// PlainWriteOf to a temporary file beside `name`, renamed over it, the folder synced: the
+/// floor of a save that keeps the old file whole until the new one is (the old file's blocks
+/// and cached pages are freed at the rename).
+void SafeWriteOf(const std::string& name, std::int64_t size) {
+  const std::string temporary = name + ".new";
+  PlainWriteOf(temporary, size);
+  if (::rename(temporary.c_str(), name.c_str()) != 0) return;
+  const int folder = ::open(std::filesystem::path(name).parent_path().c_str(),
+                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return;
+  ::fsync(folder);
+  ::close(folder);
+}
+
 /// MB available to new processes (MemAvailable of /proc/meminfo).
 double AvailableMegabytes() {
   std::ifstream info("/proc/meminfo");
@@ -760,17 +774,22 @@ int MeasureScale(std::size_t bases, const std::string& bigFile) {
   table.Memory("resident after Find String on both pages", StatusMegabytes("VmRSS"));
 
   // Save of the Reverse page's text beside a plain write of as many bytes to the same folder,
-  // alternately, so that both see the same machine.
+  // and beside the same write to a temporary file renamed over the target as Save does,
+  // alternately, so that all see the same machine.
   const std::string saved = TemporaryName("scale-save.txt");
   const std::string written = TemporaryName("scale-write.txt");
+  const std::string renamed = TemporaryName("scale-renamed.txt");
   const int saveRounds = bases < 2'000'000'000 ? 3 : 1;
-  std::vector<double> saves, writes;
+  std::vector<double> saves, writes, safeWrites;
   for (int r = 0; r < saveRounds; ++r) {
     saves.push_back(Milliseconds([&] { reverse->saveToFile(QString::fromStdString(saved)); }));
     writes.push_back(Milliseconds([&] { PlainWriteOf(written, reverse->textLength()); }));
+    safeWrites.push_back(Milliseconds([&] { SafeWriteOf(renamed, reverse->textLength()); }));
   }
   table.Times("Save of Memo2 (Reverse page)", saves, saveRounds);
   table.Times("plain write + fsync of as many bytes, same folder", writes, saveRounds);
+  table.Times("the same to a temporary file renamed over", safeWrites, saveRounds);
+  std::remove(renamed.c_str());
   const auto savedSize = std::filesystem::exists(saved) ? std::filesystem::file_size(saved) : 0;
   if (savedSize != static_cast<std::uintmax_t>(reverse->textLength())) {
     table.Note("the saved file holds " + std::to_string(savedSize) + " bytes");

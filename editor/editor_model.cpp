@@ -175,7 +175,7 @@ void EditorModel::SetText(std::string_view text) {
   TextChange change{0, length, held.length, true};
   if (!held.hasLoneBreaks) {
     change = ChangeBetween(text_, ContiguousSource(held.kept));
-  } else if (held.Equals(Text())) {
+  } else if (held.Equals(text_)) {
     change.removed = change.inserted = 0;
   }
   // Text after a NUL is dropped, but it differs from the current text, which holds no NUL.

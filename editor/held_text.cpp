@@ -4,6 +4,7 @@
 
 #include "editor/byte_scan.h"
 #include "editor/editor_error.h"
+#include "editor/text_reader.h"
 
 namespace mirelta {
 
@@ -59,18 +60,19 @@ void HeldText::WriteTo(char* to) const {
   }
 }
 
-bool HeldText::Equals(std::string_view current) const {
-  if (static_cast<std::int64_t>(current.size()) != length) return false;
-  if (!hasLoneBreaks) return kept == current;
+bool HeldText::Equals(const TextSource& current) const {
+  if (current.Length() != length) return false;
+  if (!hasLoneBreaks) return HoldsAt(current, 0, kept);
+  // The held text is kept's lines with every line break made CR LF.
   std::size_t from = 0;
-  std::size_t compared = 0;
+  TextSource::Position compared = 0;
   while (true) {
     const std::size_t at = scan::FindLineBreak(kept, from);
     const std::size_t end = at == scan::kNotFound ? kept.size() : at;
-    if (current.substr(compared, end - from) != kept.substr(from, end - from)) return false;
-    compared += end - from;
+    if (!HoldsAt(current, compared, kept.substr(from, end - from))) return false;
+    compared += static_cast<TextSource::Position>(end - from);
     if (at == scan::kNotFound) return true;
-    if (current.substr(compared, 2) != "\r\n") return false;
+    if (!HoldsAt(current, compared, "\r\n")) return false;
     compared += 2;
     from = AfterBreak(kept, at);
   }

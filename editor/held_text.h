@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "editor/byte_scan.h"
+#include "editor/text_source.h"
 
 namespace mirelta {
 
@@ -28,7 +29,7 @@ struct HeldText {
   /// Writes the held text to `to`, which has room for `length` bytes and may not overlap kept.
   void WriteTo(char* to) const;
   /// Whether the held text equals `current`.
-  bool Equals(std::string_view current) const;
+  bool Equals(const TextSource& current) const;
 };
 
 /// `source` with every line break as CR LF (no NUL cut).

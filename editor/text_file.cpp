@@ -15,7 +15,7 @@
 #include "editor/editor_error.h"
 #include "editor/held_text.h"
 #include "editor/progress.h"
-#include "editor/read_ahead.h"
+#include "editor/window_reader.h"
 
 namespace mirelta {
 
@@ -65,7 +65,7 @@ bool WriteFully(int file, std::string_view bytes) {
 void WriteChunks(int file, const TextSource& text, Progress* progress) {
   const Position length = text.Length();
   if (progress) progress->SetTotal(length);
-  ReadAhead reader(text, 0, length, kSaveChunk);
+  WindowReader reader(text, 0, length, kSaveChunk);
   Position written = 0;
   for (std::string_view chunk; !(chunk = reader.Next()).empty();) {
     if (!WriteFully(file, chunk)) throw EditorError::WriteFailed();
@@ -216,7 +216,8 @@ FileImage ReadSized(LoadReader& reader, Position size, std::uint64_t capacity) {
     wanted = nul + 1;
   }
   // Room for the line breaks a text of lines of 32 bytes or more makes CR LF in place.
-  FileImage image{reader.StorageFor(wanted + wanted / 32, wanted), 0};
+  FileImage image;
+  image.storage = reader.StorageFor(wanted + wanted / 32, wanted);
   constexpr Position kPiece = Position{1} << 20;
   scan::LineBreakCounts breaks;
   bool crLast = false;

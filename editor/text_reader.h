@@ -43,6 +43,14 @@ inline std::string Bytes(const TextSource& text, TextSource::Position from,
 /// The whole text as a string of its own (tests and small texts).
 inline std::string Bytes(const TextSource& text) { return Bytes(text, 0, text.Length()); }
 
+/// Whether the text holds `bytes` from `from` on (from + bytes.size() <= Length()).
+inline bool HoldsAt(const TextSource& text, TextSource::Position from, std::string_view bytes) {
+  return ForEachSpan(text, from, from + static_cast<TextSource::Position>(bytes.size()),
+                     [&](TextSource::Position at, std::string_view span) {
+                       return std::memcmp(span.data(), bytes.data() + (at - from), span.size()) == 0;
+                     });
+}
+
 inline char ByteAt(const TextSource& text, TextSource::Position at) {
   return text.Span(at, at + 1)[0];
 }

@@ -222,6 +222,27 @@ TEST_F(EditorModelTest, EqualTextChangesNothingAtAll) {
   }
 }
 
+TEST_F(EditorModelTest, TextWithLoneBreaksIsComparedWithATextInPieces) {
+  // Typing leaves the text in pieces; a text whose line breaks become those bytes is equal,
+  // one whose LF CR becomes two breaks is not.
+  struct Case {
+    const char* written;
+    bool same;
+  };
+  for (const Case& c : {Case{"AC\nGT\rAC", true}, Case{"AC\rGT\nAC", true},
+                        Case{"AC\nGT\n\rAC", false}, Case{"AC\nGT\rAG", false},
+                        Case{"AC\nGT\rACG", false}}) {
+    SCOPED_TRACE(c.written);
+    Start("AC\r\nGTAC");
+    model_.SetSelStart(6);
+    model_.ReplaceSelection("\r\n");
+    ASSERT_GT(model_.Source().PieceCount(), 1);
+    events_.Forget();
+    model_.SetText(std::string_view(c.written));
+    EXPECT_EQ(events_.Log().empty(), c.same);
+  }
+}
+
 TEST_F(EditorModelTest, EqualTextKeepsUndoHistory) {
   Start("ACGT");
   model_.SetSelStart(4);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "editor/read_ahead.h"
+#include "editor/window_reader.h"
 #include "editor/text_reader.h"
 #include "sequence/orf_scan.h"
 
@@ -21,7 +21,7 @@ std::optional<std::size_t> FindPatternIn(const TextSource& text, std::string_vie
   if (patternLength > length - first) return std::nullopt;
   // Each window starts with the pattern's length less one byte of the window before, so that a
   // match across their join is found in the second; every starting place is tried once.
-  ReadAhead reader(text, first, length, window, patternLength - 1);
+  WindowReader reader(text, first, length, window, patternLength - 1);
   for (std::string_view bytes; !(bytes = reader.Next()).empty();) {
     if (const auto match = FindPattern(bytes, pattern, 1)) {
       return static_cast<std::size_t>(reader.WindowStart()) + *match;
@@ -56,7 +56,7 @@ OrfResult FindOrfIn(const TextSource& text, std::size_t from, Position window) {
   OrfScan scan;
   // A codon that starts in the last 2 bytes of a window is read from the next one, which
   // starts with those 2 bytes; at the end of the text it is cut short and counts for none.
-  ReadAhead reader(text, first, length, window, 2);
+  WindowReader reader(text, first, length, window, 2);
   Position scanned = first;  // codons from here on are still to take
   for (std::string_view bytes; !(bytes = reader.Next()).empty();) {
     const Position start = reader.WindowStart();

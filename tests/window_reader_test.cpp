@@ -1,8 +1,8 @@
-// The read-ahead's windows: they cover the range in order with the overlap asked for, from texts
+// The window reader's windows: they cover the range in order with the overlap asked for, from texts
 // in one block, in pieces and made on demand; a caller that stops early waits for no more than
 // a slice of the window being made, and what the text's copy throws on the worker reaches the
 // caller.
-#include "editor/read_ahead.h"
+#include "editor/window_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ PieceTable Made(const std::string& text) {
 /// Reads [from, to) of `source` whole and checks every window against `text`.
 void ExpectWindowsCover(const TextSource& source, const std::string& text, Position from,
                         Position to, Position step, Position overlap) {
-  ReadAhead reader(source, from, to, step, overlap);
+  WindowReader reader(source, from, to, step, overlap);
   Position fresh = from;  // the first byte no window has given yet
   int windows = 0;
   for (std::string_view window; !(window = reader.Next()).empty(); ++windows) {
@@ -63,7 +63,7 @@ void ExpectWindowsCover(const TextSource& source, const std::string& text, Posit
   EXPECT_TRUE(reader.Next().empty()) << "a window after the end";
 }
 
-TEST(ReadAhead, WindowsCoverTheRangeWithTheOverlapAsked) {
+TEST(WindowReader, WindowsCoverTheRangeWithTheOverlapAsked) {
   test::TextGenerator random(3);
   const std::string text = random.FromAlphabet("ACGT", 3000);
   const std::string big = random.FromAlphabet("ACGT", 700'001);
@@ -129,13 +129,13 @@ class SlowSource final : public TextSource {
   Position slowFrom_;
 };
 
-TEST(ReadAhead, AReaderThatStopsEarlyWaitsForNoWholeWindow) {
+TEST(WindowReader, AReaderThatStopsEarlyWaitsForNoWholeWindow) {
   // Windows of 8 MB; the second, made ahead while the first is used, takes 2 ms for every
   // 256 KB, some 64 ms whole.
   constexpr Position kStep = Position{8} << 20;
   SlowSource source(4 * kStep, kStep);
   {
-    ReadAhead reader(source, 0, source.Length(), kStep);
+    WindowReader reader(source, 0, source.Length(), kStep);
     ASSERT_EQ(reader.Next().size(), static_cast<std::size_t>(kStep));
     // Stopped once the worker is making the second window.
     for (int wait = 0; wait < 5000 && source.made == kStep; ++wait) {
@@ -163,20 +163,20 @@ class FailingSource final : public TextSource {
   Position good_;
 };
 
-TEST(ReadAhead, AFailedCopyAheadReachesTheCaller) {
+TEST(WindowReader, AFailedCopyAheadReachesTheCaller) {
   FailingSource source(100, 30);
-  ReadAhead reader(source, 0, source.Length(), 20);
+  WindowReader reader(source, 0, source.Length(), 20);
   EXPECT_EQ(reader.Next(), std::string(20, 'C'));
   EXPECT_THROW(reader.Next(), std::bad_alloc);
 }
 
-TEST(ReadAhead, StopsAtAnyWindowWithAWindowMadeAhead) {
+TEST(WindowReader, StopsAtAnyWindowWithAWindowMadeAhead) {
   // Stopped after each window in turn, with the next one made or in the making.
   test::TextGenerator random(8);
   const std::string text = random.FromAlphabet("ACGT", 5000);
   const PieceTable made = Made(text);
   for (int stopAfter = 0; stopAfter < 12; ++stopAfter) {
-    ReadAhead reader(made, 0, made.Length(), 500, 3);
+    WindowReader reader(made, 0, made.Length(), 500, 3);
     for (int window = 0; window < stopAfter; ++window) {
       const std::string_view bytes = reader.Next();
       ASSERT_EQ(bytes, std::string_view(text).substr(

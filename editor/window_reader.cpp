@@ -1,4 +1,4 @@
-#include "editor/read_ahead.h"
+#include "editor/window_reader.h"
 
 #include <algorithm>
 #include <system_error>
@@ -20,12 +20,12 @@ constexpr Position kSlice = Position{256} << 10;
 
 }  // namespace
 
-ReadAhead::ReadAhead(const TextSource& text, Position from, Position to, Position step,
+WindowReader::WindowReader(const TextSource& text, Position from, Position to, Position step,
                      Position overlap)
     : text_(text), from_(from), to_(to), step_(step), overlap_(overlap),
       current_{from, from, from}, windowStart_(from) {}
 
-ReadAhead::~ReadAhead() {
+WindowReader::~WindowReader() {
   if (!worker_.joinable()) return;
   {
     std::lock_guard lock(mutex_);
@@ -35,14 +35,14 @@ ReadAhead::~ReadAhead() {
   worker_.join();
 }
 
-ReadAhead::Range ReadAhead::After(const Range& range) const {
+WindowReader::Range WindowReader::After(const Range& range) const {
   const Position fresh = range.end;
   Position end = fresh + step_;
   if (step_ >= kAlign) end -= end % kAlign;
   return {std::max(from_, fresh - overlap_), fresh, std::min(to_, end)};
 }
 
-char* ReadAhead::RoomFor(const Range& next) {
+char* WindowReader::RoomFor(const Range& next) {
   std::unique_ptr<char[]>& room = rooms_[1 - roomInUse_];
   if (!room) {
     const Position size = std::min(step_ + overlap_, to_ - from_);
@@ -55,7 +55,7 @@ char* ReadAhead::RoomFor(const Range& next) {
   return room.get();
 }
 
-std::string_view ReadAhead::Next() {
+std::string_view WindowReader::Next() {
   if (current_.end >= to_) return view_ = {};
   const Range next = After(current_);
   const auto size = static_cast<std::size_t>(next.end - next.start);
@@ -84,7 +84,7 @@ std::string_view ReadAhead::Next() {
   return view_;
 }
 
-void ReadAhead::MakeNextAhead() {
+void WindowReader::MakeNextAhead() {
   if (current_.end >= to_) return;
   const Range next = After(current_);
   // Bytes that lie in one block cost nothing to take when they are wanted.
@@ -92,7 +92,7 @@ void ReadAhead::MakeNextAhead() {
   char* room = RoomFor(next);
   if (!worker_.joinable()) {
     try {
-      worker_ = std::thread(&ReadAhead::Work, this);
+      worker_ = std::thread(&WindowReader::Work, this);
     } catch (const std::system_error&) {
       return;  // no thread to be had: Next copies the window itself
     }
@@ -107,7 +107,7 @@ void ReadAhead::MakeNextAhead() {
   changed_.notify_all();
 }
 
-void ReadAhead::CopySlices(std::unique_lock<std::mutex>& lock) {
+void WindowReader::CopySlices(std::unique_lock<std::mutex>& lock) {
   while (!stop_ && !error_ && untaken_ < aheadRange_.end) {
     const Position at = untaken_;
     const Position end = std::min(aheadRange_.end, (at / kSlice + 1) * kSlice);
@@ -127,7 +127,7 @@ void ReadAhead::CopySlices(std::unique_lock<std::mutex>& lock) {
   }
 }
 
-void ReadAhead::Work() {
+void WindowReader::Work() {
   std::unique_lock lock(mutex_);
   while (true) {
     changed_.wait(lock, [&] { return stop_ || (!error_ && untaken_ < aheadRange_.end); });

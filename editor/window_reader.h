@@ -21,21 +21,21 @@ namespace mirelta {
 /// them in one block (Direct); otherwise they are copied into one of two buffers, and while
 /// the caller works on one window the next is copied on a worker thread, slice by slice. A
 /// caller that wants the next window before it is made copies the slices left itself, so a
-/// worker kept from its core delays nothing; one that stops early (destroys the read-ahead)
+/// worker kept from its core delays nothing; one that stops early (destroys the reader)
 /// waits at most for the slice in the making.
-class ReadAhead {
+class WindowReader {
  public:
   using Position = TextSource::Position;
 
-  /// The text must not change while the read-ahead lives. 0 < step.
-  ReadAhead(const TextSource& text, Position from, Position to, Position step,
+  /// The text must not change while the reader lives. 0 < step.
+  WindowReader(const TextSource& text, Position from, Position to, Position step,
             Position overlap = 0);
-  ReadAhead(const ReadAhead&) = delete;
-  ReadAhead& operator=(const ReadAhead&) = delete;
-  ~ReadAhead();
+  WindowReader(const WindowReader&) = delete;
+  WindowReader& operator=(const WindowReader&) = delete;
+  ~WindowReader();
 
   /// The next window; empty once the range has been given whole. Valid until the next call or
-  /// the end of the read-ahead. Throws what the text's Copy throws.
+  /// the end of the reader. Throws what the text's Copy throws.
   std::string_view Next();
   /// The text position of the first byte of the window Next gave last.
   Position WindowStart() const { return windowStart_; }
@@ -56,7 +56,7 @@ class ReadAhead {
   /// Hands the window after the current one to the worker, when it is to be copied.
   void MakeNextAhead();
   /// Copies the slices of the window ahead that no thread has taken yet, until none is left,
-  /// one failed or the read-ahead stops; with `lock` held on entry and return.
+  /// one failed or the reader stops; with `lock` held on entry and return.
   void CopySlices(std::unique_lock<std::mutex>& lock);
   void Work();
 
