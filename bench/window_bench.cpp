@@ -779,12 +779,21 @@ int MeasureScale(std::size_t bases, const std::string& bigFile) {
   const std::string saved = TemporaryName("scale-save.txt");
   const std::string written = TemporaryName("scale-write.txt");
   const std::string renamed = TemporaryName("scale-renamed.txt");
-  const int saveRounds = bases < 2'000'000'000 ? 3 : 1;
+  const int saveRounds = bases < 2'000'000'000 ? 5 : 2;
   std::vector<double> saves, writes, safeWrites;
+  // Each round starts one step later than the one before: a step pays for the disk work that
+  // the step before it left (blocks freed, pages written back), so none follows the same one
+  // each time.
+  const std::function<void()> steps[] = {
+      [&] {
+        saves.push_back(Milliseconds([&] { reverse->saveToFile(QString::fromStdString(saved)); }));
+      },
+      [&] { writes.push_back(Milliseconds([&] { PlainWriteOf(written, reverse->textLength()); })); },
+      [&] {
+        safeWrites.push_back(Milliseconds([&] { SafeWriteOf(renamed, reverse->textLength()); }));
+      }};
   for (int r = 0; r < saveRounds; ++r) {
-    saves.push_back(Milliseconds([&] { reverse->saveToFile(QString::fromStdString(saved)); }));
-    writes.push_back(Milliseconds([&] { PlainWriteOf(written, reverse->textLength()); }));
-    safeWrites.push_back(Milliseconds([&] { SafeWriteOf(renamed, reverse->textLength()); }));
+    for (int step = 0; step < 3; ++step) steps[(step + r) % 3]();
   }
   table.Times("Save of Memo2 (Reverse page)", saves, saveRounds);
   table.Times("plain write + fsync of as many bytes, same folder", writes, saveRounds);
