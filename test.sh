@@ -21,8 +21,9 @@ esac
 
 source scripts/packages.sh
 EnsurePackages "${BUILD_PACKAGES[@]}" "${E2E_PACKAGES[@]}" "${PEER_PACKAGES[@]}"
+UseCompilerCache
 
-cmake -S . -B "$build" "${configure[@]}"
+cmake -S . -B "$build" "${configure[@]}" "${CACHE_LAUNCHER[@]}"
 cmake --build "$build" -j "$(nproc)"
 cd "$build"
 ctest --output-on-failure -j "$(nproc)"

@@ -18,8 +18,19 @@ EnsurePackages() {
 }
 
 # What the build and the tests need (strace injects faults into a saving process; ISA-L
-# decompresses gzip input for mirelta-seq).
-BUILD_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev qt6-base-dev strace libisal-dev)
+# decompresses gzip input for mirelta-seq; ccache keeps compiled objects for the next build).
+BUILD_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev qt6-base-dev strace libisal-dev
+  ccache)
+
+# Sourced after EnsurePackages: compiles through ccache when it is installed, with paths taken
+# relative to the project, so that another clone of it (CI takes a fresh one each time) finds
+# the objects this one compiled. Sets CACHE_LAUNCHER to the CMake options that say so.
+UseCompilerCache() {
+  CACHE_LAUNCHER=()
+  command -v ccache > /dev/null || return 0
+  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
+  CACHE_LAUNCHER=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+}
 # What the end-to-end scenarios (tests/e2e/) need: a private X display driven with xdotool, and
 # the accessibility bus read through pyatspi.
 E2E_PACKAGES=(xvfb xdotool x11-utils imagemagick dbus at-spi2-core python3-pyatspi)
