@@ -10,10 +10,13 @@
 namespace mirelta {
 
 QString ErrorBoxTitle() {
-  QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-  if (name.isEmpty()) name = QCoreApplication::applicationName();
-  name = name.section(QLatin1Char('.'), 0, 0);
-  return name.left(1).toUpper() + name.mid(1).toLower();
+  const QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+  return ErrorBoxTitleFor(name.isEmpty() ? QCoreApplication::applicationName() : name);
+}
+
+QString ErrorBoxTitleFor(const QString& fileName) {
+  const QString name = fileName.section(QLatin1Char('.'), 0, 0);
+  return name.left(1) + name.mid(1).toLower();
 }
 
 QString ErrorBoxText(const QString& message) {

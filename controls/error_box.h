@@ -9,9 +9,11 @@ class QWidget;
 
 namespace mirelta {
 
-/// The box's title: the program's file name up to its first ".", its first letter in upper
-/// case and every letter after it in lower case.
+/// The box's title: the program's file name up to its first ".", its first letter as it is and
+/// every letter after it in lower case.
 QString ErrorBoxTitle();
+/// The same for a program file named `fileName`.
+QString ErrorBoxTitleFor(const QString& fileName);
 
 /// The message as shown: a full stop is added when its last character sorts after ".".
 QString ErrorBoxText(const QString& message);

@@ -105,6 +105,8 @@ class SdiMainTest : public QObject, private MainWindowDriver {
 
   void errorBoxTitleAndFullStop_data();
   void errorBoxTitleAndFullStop();
+  void errorBoxTitleOfAProgramName_data();
+  void errorBoxTitleOfAProgramName();
   void aboutBox();
 
  private:
@@ -1289,8 +1291,23 @@ void SdiMainTest::errorBoxTitleAndFullStop() {
   QCOMPARE(box.text, shown);
   QCOMPARE(box.icon, QMessageBox::Critical);
   QVERIFY(box.onlyOk);
-  // This test program is "sdimain_tests".
-  QCOMPARE(box.title, QStringLiteral("Sdimain_tests"));
+  // This test program is "sdimain_tests"; its first letter keeps its case.
+  QCOMPARE(box.title, QStringLiteral("sdimain_tests"));
+}
+
+void SdiMainTest::errorBoxTitleOfAProgramName_data() {
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<QString>("title");
+  QTest::newRow("lower case") << "mirelta" << "mirelta";
+  QTest::newRow("first letter kept") << "Mirelta" << "Mirelta";
+  QTest::newRow("the rest lowered") << "MIRELTA" << "Mirelta";
+  QTest::newRow("up to the first dot") << "mIReLTa.Bin.x" << "mirelta";
+}
+
+void SdiMainTest::errorBoxTitleOfAProgramName() {
+  QFETCH(QString, fileName);
+  QFETCH(QString, title);
+  QCOMPARE(mirelta::ErrorBoxTitleFor(fileName), title);
 }
 
 void SdiMainTest::aboutBox() {

@@ -172,7 +172,7 @@ void StartupTest::aFileThatCannotBeOpenedShowsTheBoxFirst() {
   const std::unique_ptr<TSDIAppForm> window = mirelta::CreateWindows({name});
   QVERIFY(box.shown);
   QCOMPARE(box.text, QStringLiteral("Cannot open file %1.").arg(name));
-  QCOMPARE(box.title, QStringLiteral("Startup_tests"));
+  QCOMPARE(box.title, QStringLiteral("startup_tests"));
   QCOMPARE(box.icon, QMessageBox::Critical);
   QVERIFY(!box.mainWindowVisible);
   // Start-up goes on: empty editors, a window ready to show.

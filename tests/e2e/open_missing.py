@@ -26,7 +26,8 @@ def main(binary, fasta_path):
             text_becomes(length, str(len(sequence)))
 
         choose_file(desktop, "ctrl+o", "^Open", missing)
-        box = find(app, "Mirelta", pyatspi.ROLE_ALERT)
+        # The box is titled with the program's file name, "mirelta".
+        box = find(app, "mirelta", pyatspi.ROLE_ALERT)
         with failures.check("error box"):
             messages = [label.name for label in pyatspi.findAllDescendants(
                 box, lambda a: a is not None and a.getRole() == pyatspi.ROLE_LABEL)]
