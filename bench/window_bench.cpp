@@ -975,6 +975,24 @@ int MeasureLines(std::size_t bases) {
   }
   table.Memory("resident with the Reverse page", StatusMegabytes("VmRSS"));
   MeasureEditing(table, window.get(), typing, reverse, ", Reverse page");
+  // The other results of a text in lines: the complement keeps its line breaks where they are,
+  // a translation holds none.
+  auto* reverseTabs = window->findChild<QTabBar*>("TabControl1");
+  auto* frameTabs = window->findChild<QTabBar*>("TabControl2");
+  if (reverseTabs && frameTabs) {
+    auto pick = [&](QTabBar* bar, int index) {
+      return Milliseconds([&] {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        window->repaint();
+      });
+    };
+    table.Once("Complement tab", pick(reverseTabs, 1));
+    table.Once("Reverse + Complement tab", pick(reverseTabs, 2));
+    table.Once("Translate page (First Frame)", pick(pages->tabBar(), 2));
+    table.Once("Second Frame tab", pick(frameTabs, 1));
+    table.Once("back to Input page", pick(pages->tabBar(), 0));
+    table.Memory("resident after every page", StatusMegabytes("VmRSS"));
+  }
   table.Memory("peak resident (VmHWM)", StatusMegabytes("VmHWM"));
   return 0;
 }
