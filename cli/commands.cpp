@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "sequence/dispatch.h"
@@ -40,7 +41,13 @@ RecordProcessor::RecordProcessor(const Options& options, OutputFile& output)
     : options_(options), output_(output) {
   piece_.resize(kPieceSize);
   if (options_.command == Command::kTranslate) strandPiece_.resize(3 * kPieceSize + 2);
-  searched_ = options_.complement ? ComplementSequence(options_.pattern) : options_.pattern;
+  if (options_.command != Command::kFind) return;
+  const std::string searched =
+      options_.complement ? ComplementSequence(options_.pattern) : options_.pattern;
+  walks_.push_back({searched, '+'});
+  // The other strand read along this one: what matches there is where the reverse complement
+  // matches here.
+  if (options_.bothStrands) walks_.push_back({ComplementSequence(ReverseSequence(searched)), '-'});
 }
 
 void RecordProcessor::TakePiecesFrom(FastaReader& reader) {
@@ -57,7 +64,9 @@ void RecordProcessor::TakePiecesFrom(FastaReader& reader) {
 
 void RecordProcessor::Begin() {
   switch (options_.command) {
-    case Command::kFind: output_.Write("name\tstart\tend\tmatch\n"); break;
+    case Command::kFind:
+      output_.Write(options_.bothStrands ? "name\tstart\tend\tstrand\tmatch\n" : "name\tstart\tend\tmatch\n");
+      break;
     case Command::kOrfs: output_.Write("name\tstart\tend\tlength\n"); break;
     case Command::kStats: output_.Write("name\tlength\tA\tC\tG\tT\tother\tGC%\n"); break;
     default: break;
@@ -184,36 +193,64 @@ void RecordProcessor::Translate(FastaRecord& record) {
 }
 
 std::size_t RecordProcessor::FindInPiece(const FastaRecord& record) {
-  // Find String searches from 1, then Find Next from just after each match, so matches never
-  // overlap. A match found wholly in the piece is the next one of the whole record: one that
-  // starts earlier and runs past the piece would end after it too.
+  // Find String searches from 1, then Find Next from just after each match, so a strand's
+  // matches never overlap; each strand walks on its own. A match found wholly in the piece is
+  // the next one of the whole record: one that starts earlier and runs past the piece would end
+  // after it too. Both strands' searches have the same length, so the rows of the two walks,
+  // merged by start here ('+' first at the same start), come out in that order in the record.
   const std::string_view text = record.sequence.view();
-  const std::size_t length = searched_.size();
-  std::size_t from = findFrom_ - pieceStart_;
-  while (const auto match = FindPattern(text, searched_, from)) {
-    output_.Write(record.name());
-    output_.Put('\t');
-    PutNumber(output_, pieceStart_ + *match);
-    output_.Put('\t');
-    PutNumber(output_, pieceStart_ + *match + length - 1);
-    output_.Put('\t');
-    output_.Write(text.substr(*match - 1, length));
-    output_.Put('\n');
-    from = *match + length;
+  const std::size_t length = options_.pattern.size();
+  std::optional<std::size_t> next[2];
+  for (std::size_t walk = 0; walk < walks_.size(); ++walk) {
+    next[walk] = FindPattern(text, walks_[walk].searched, walks_[walk].from - pieceStart_);
   }
-  // No match starts before `from` or anywhere a whole match fits after it: the next one can
-  // only start at `from` or in the last length - 1 bytes, which are kept.
-  const std::size_t keepFrom =
-      std::min(text.size(), std::max(from - 1, text.size() - std::min(text.size(), length - 1)));
+  for (;;) {
+    const std::size_t walk = next[1] && (!next[0] || *next[1] < *next[0]) ? 1 : 0;
+    if (!next[walk]) break;
+    const std::size_t match = *next[walk];
+    WriteMatch(record, match, walks_[walk].strand);
+    walks_[walk].from = pieceStart_ + match + length;
+    next[walk] = FindPattern(text, walks_[walk].searched, match + length);
+  }
+  // No match starts before a walk's `from` or anywhere a whole match fits after it: its next
+  // one can only start at `from` or in the last length - 1 bytes, which are kept.
+  std::size_t keepFrom = text.size();
+  for (const FindWalk& walk : walks_) {
+    const std::size_t from = walk.from - pieceStart_;
+    keepFrom = std::min(keepFrom, std::max(from - 1, text.size() - std::min(text.size(), length - 1)));
+  }
   pieceStart_ += keepFrom;
-  findFrom_ = pieceStart_ + 1;
+  for (FindWalk& walk : walks_) walk.from = std::max(walk.from, pieceStart_ + 1);
   return text.size() - keepFrom;
+}
+
+void RecordProcessor::WriteMatch(const FastaRecord& record, std::size_t start, char strand) {
+  const std::size_t length = options_.pattern.size();
+  std::string_view match = record.sequence.view().substr(start - 1, length);
+  if (strand == '-') {
+    matchText_.resize(length);
+    ReversePiece(match, 0, length, matchText_.data());
+    MapPiece(ByteMap::kComplement, matchText_, 0, length, matchText_.data());
+    match = matchText_;
+  }
+  output_.Write(record.name());
+  output_.Put('\t');
+  PutNumber(output_, pieceStart_ + start);
+  output_.Put('\t');
+  PutNumber(output_, pieceStart_ + start + length - 1);
+  if (options_.bothStrands) {
+    output_.Put('\t');
+    output_.Put(strand);
+  }
+  output_.Put('\t');
+  output_.Write(match);
+  output_.Put('\n');
 }
 
 void RecordProcessor::Find(const FastaRecord& record) {
   FindInPiece(record);
   pieceStart_ = 0;
-  findFrom_ = 1;
+  for (FindWalk& walk : walks_) walk.from = 1;
 }
 
 void RecordProcessor::Orfs(const FastaRecord& record) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "cli/big_buffer.h"
 #include "cli/fasta_reader.h"
@@ -44,17 +45,26 @@ class RecordProcessor {
   /// pieceStart_ on) and returns how many of its last bytes a later match may still start in.
   std::size_t FindInPiece(const FastaRecord& record);
   void Find(const FastaRecord& record);
+  /// One row of find: the match at 1-based `start` of the sequence held, on `strand`.
+  void WriteMatch(const FastaRecord& record, std::size_t start, char strand);
   void Orfs(const FastaRecord& record);
   void Stats(const FastaRecord& record);
 
+  /// find: one strand's walk along the record, from match to match.
+  struct FindWalk {
+    std::string searched;  // what is looked for along the record: for '-' the reverse complement
+    char strand;
+    std::size_t from = 1;  // where in the record the next search starts, from 1
+  };
+
   const Options& options_;
   OutputFile& output_;
-  std::string searched_;  // find: the pattern as searched
+  std::vector<FindWalk> walks_;  // find: '+', then with --both-strands '-'
+  std::string matchText_;        // find: a '-' match as read on its strand
   BigBuffer piece_;          // one piece of a result
   BigBuffer strandPiece_;    // translate: the piece of the reverse complement a piece reads
   BaseCounts readCounts_;    // stats: what the reader counted of the record being read
   std::size_t pieceStart_ = 0;  // find: where in the record the sequence held starts, from 0
-  std::size_t findFrom_ = 1;    // find: where in the record the next search starts, from 1
 };
 
 }  // namespace mirelta::cli

@@ -96,11 +96,13 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
         value = argument.substr(equals + 1);
         hasValue = true;
       }
-      if (name == "--help" || name == "--version" || name == "--complement") {
+      if (name == "--help" || name == "--version" || name == "--complement" ||
+          name == "--both-strands") {
         if (hasValue) Usage(name, "takes no value");
         options.help |= name == "--help";
         options.version |= name == "--version";
         options.complement |= name == "--complement";
+        options.bothStrands |= name == "--both-strands";
       } else if (name == "--frame") {
         if (!hasValue) value = walk.Value(name);
         const long long frame = Number(name, value);
@@ -150,7 +152,9 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
     if (name == "--frame" && options.command != Command::kTranslate) {
       Usage(name, "only for translate");
     }
-    if (name == "--complement" && options.command != Command::kFind) Usage(name, "only for find");
+    if ((name == "--complement" || name == "--both-strands") && options.command != Command::kFind) {
+      Usage(name, "only for find");
+    }
     if ((name == "-w" || name == "-s") && !WritesFasta(options.command)) {
       Usage(name, "only for commands that write sequences");
     }
@@ -181,10 +185,15 @@ writes FASTA:
                          whose header lines end in " frame=F"
 Commands that write a tab-separated table with a header line (of FASTQ, only the sequences
 are read):
-  find PATTERN [--complement]
+  find PATTERN [--complement] [--both-strands]
                          every match, letters compared ignoring case, each search starting
                          after the previous match; --complement searches the complement of
                          PATTERN (not reversed). Columns: name, start, end, match (1-based)
+      --both-strands     also the reverse strand: where the reverse complement of what is
+                         searched matches, in forward positions. Adds a column strand (+ or
+                         -) after end; a - row's match is read on its strand (the reverse
+                         complement of the bytes). Rows by start, + before -; each strand
+                         walks from match to match on its own, so a palindrome gives both
   orfs                   every open reading frame (ATG to the first in-frame stop codon), each
                          search starting one after the last start codon examined.
                          Columns: name, start, end, length

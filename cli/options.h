@@ -21,6 +21,7 @@ struct Options {
   int frame = 1;                // translate: 1, 2, 3, -1, -2, -3 or kAllFrames
   std::string pattern;          // find
   bool complement = false;      // find: search the pattern's complement
+  bool bothStrands = false;     // find: also the reverse strand, with a strand column
   std::string output;           // -o; empty: standard output
   std::size_t width = 60;       // -w; 0: one line
   bool sequencesOnly = false;   // -s

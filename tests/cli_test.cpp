@@ -2,6 +2,7 @@
 // sequence functions, the find and ORF walks, the options.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -429,6 +430,21 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"FindAcrossTheJoinedLines", {"find", "GTAC"}, ">a\nACGT\nACGT\n",
                   "name\tstart\tend\tmatch\na\t3\t6\tGTAC\n"},
         TableCase{"FindNothing", {"find", "ACGT"}, ">a\nAC\n>b\n", "name\tstart\tend\tmatch\n"},
+        // The other strand: where the reverse complement matches, read on its own strand; rows
+        // by start, '+' first.
+        TableCase{"FindBothStrandsByStart", {"find", "AAC", "--both-strands"}, ">a\nGTTAACgtt\n>b\n",
+                  "name\tstart\tend\tstrand\tmatch\na\t1\t3\t-\tAAC\na\t4\t6\t+\tAAC\na\t7\t9\t-\taac\n"},
+        // A palindrome matches on both strands, as seqkit locate reports it; the '-' match is
+        // the reverse complement of the bytes, case and all.
+        TableCase{"FindBothStrandsPalindrome", {"find", "gaattc", "--both-strands"}, ">a\ncGAAttcc\n",
+                  "name\tstart\tend\tstrand\tmatch\na\t2\t7\t+\tGAAttc\na\t2\t7\t-\tgaaTTC\n"},
+        // Each strand walks along the record on its own, from just after its previous match.
+        TableCase{"FindBothStrandsEachWalkResumesAfterItsMatch", {"find", "--both-strands", "AAA"},
+                  ">a\nAAAATTTTT\n",
+                  "name\tstart\tend\tstrand\tmatch\na\t1\t3\t+\tAAA\na\t5\t7\t-\tAAA\n"},
+        // --complement first makes the pattern its complement; the strands are searched for that.
+        TableCase{"FindBothStrandsOfTheComplement", {"find", "TTG", "--complement", "--both-strands"},
+                  ">a\nAACGTT\n", "name\tstart\tend\tstrand\tmatch\na\t1\t3\t+\tAAC\na\t4\t6\t-\tAAC\n"},
         // Find ORF, then Next ORF one past the last start codon: nested ORFs are found too.
         TableCase{"OrfsNested", {"orfs"}, ">a\nATGATGTAATAG\n",
                   "name\tstart\tend\tlength\na\t1\t9\t9\na\t4\t9\t6\n"},
@@ -464,9 +480,39 @@ TEST(CliCommands, FindAndOrfsWalkLikeTheWindowOnLongTexts) {
   EXPECT_EQ(Output({"orfs"}, input), expectedOrfs);
 }
 
+/// The rows of find over `text` in a record named `name`: each strand's walk by FindPattern,
+/// the '-' one for the reverse complement, merged by start.
+std::string FindRows(const std::string& name, const std::string& text, const std::string& pattern,
+                     bool bothStrands) {
+  struct Row {
+    std::size_t start;
+    char strand;
+    std::string match;
+  };
+  std::vector<Row> rows;
+  const std::size_t length = pattern.size();
+  for (auto match = FindPattern(text, pattern, 1); match; match = FindPattern(text, pattern, *match + length)) {
+    rows.push_back({*match, '+', text.substr(*match - 1, length)});
+  }
+  if (bothStrands) {
+    const std::string other = ReverseComplement(pattern);
+    for (auto match = FindPattern(text, other, 1); match; match = FindPattern(text, other, *match + length)) {
+      rows.push_back({*match, '-', ReverseComplement(text.substr(*match - 1, length))});
+    }
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.start < b.start; });
+  std::string out;
+  for (const Row& row : rows) {
+    out += name + "\t" + std::to_string(row.start) + "\t" + std::to_string(row.start + length - 1) + "\t" +
+           (bothStrands ? std::string(1, row.strand) + "\t" : "") + row.match + "\n";
+  }
+  return out;
+}
+
 TEST(CliCommands, FindInRecordsLongerThanThePiecesTheyAreSearchedIn) {
   // A long record is searched piece by piece as it is read: matches across the pieces' seams,
-  // and the walk's steps after each match, have to come out as over the whole text.
+  // and each walk's steps after its matches, have to come out as over the whole text, the two
+  // strands' rows in order across the seams too.
   test::TextGenerator generator(9);
   struct Case {
     std::string text;
@@ -474,23 +520,24 @@ TEST(CliCommands, FindInRecordsLongerThanThePiecesTheyAreSearchedIn) {
     std::size_t width;  // 0: the record is one line
   };
   const std::vector<Case> cases = {{generator.FromAlphabet("ACGTacgt", 3500000), "GATc", 61},
+                                   {generator.FromAlphabet("ACGTacgt", 3500000), "GAtTC", 61},
                                    {std::string(2500001, 'A'), "AAA", 60},
                                    {std::string(2500001, 'A'), "AAAAAAA", 59},
                                    {std::string(2500002, 'a'), "AAAAAAA", 0},
                                    {"GATCAAA", "AAA", 60}};
   for (const Case& c : cases) {
-    std::string expected = "name\tstart\tend\tmatch\n";
-    const std::size_t length = c.pattern.size();
-    for (auto match = FindPattern(c.text, c.pattern, 1); match;
-         match = FindPattern(c.text, c.pattern, *match + length)) {
-      expected += "r\t" + std::to_string(*match) + "\t" + std::to_string(*match + length - 1) + "\t" +
-                  c.text.substr(*match - 1, length) + "\n";
+    for (const bool bothStrands : {false, true}) {
+      std::string expected = bothStrands ? "name\tstart\tend\tstrand\tmatch\n" : "name\tstart\tend\tmatch\n";
+      expected += FindRows("r", c.text, c.pattern, bothStrands);
+      // A short record after the long one starts its own walks from 1.
+      const std::string input =
+          ">r\n" + (c.width ? Wrapped(c.text, c.width) : c.text + "\n") + ">s\n" + c.pattern + "\n";
+      expected += FindRows("s", c.pattern, c.pattern, bothStrands);
+      std::vector<std::string> arguments = {"find", c.pattern};
+      if (bothStrands) arguments.push_back("--both-strands");
+      EXPECT_TRUE(Output(arguments, input) == expected)
+          << c.pattern << " in lines of " << c.width << (bothStrands ? ", both strands" : "");
     }
-    // A short record after the long one starts its own walk from 1.
-    const std::string input =
-        ">r\n" + (c.width ? Wrapped(c.text, c.width) : c.text + "\n") + ">s\n" + c.pattern + "\n";
-    expected += "s\t1\t" + std::to_string(length) + "\t" + c.pattern + "\n";
-    EXPECT_TRUE(Output({"find", c.pattern}, input) == expected) << c.pattern << " in lines of " << c.width;
   }
 }
 
@@ -567,6 +614,8 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageErrorCase{{"translate", "--frame"}, "--frame"},
                     UsageErrorCase{{"revcomp", "--frame", "2"}, "--frame"},
                     UsageErrorCase{{"orfs", "--complement"}, "--complement"},
+                    UsageErrorCase{{"revcomp", "--both-strands"}, "--both-strands"},
+                    UsageErrorCase{{"find", "--both-strands=yes", "AC"}, "--both-strands"},
                     UsageErrorCase{{"stats", "-w", "10"}, "-w"},
                     UsageErrorCase{{"find", "-s", "AC"}, "-s"},
                     UsageErrorCase{{"find"}, "find"},
