@@ -1,0 +1,116 @@
+// A pattern of IUPAC nucleotide codes prepared for the degenerate search: each pattern letter
+// the set of bases it stands for, each sequence byte one base or none, and the few pattern
+// positions that the vector scan tests first.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace mirelta {
+
+/// The bases as bits of a set.
+inline constexpr unsigned char kBaseA = 1, kBaseC = 2, kBaseG = 4, kBaseT = 8;
+
+/// The set of bases that an IUPAC nucleotide code stands for, either case (U is T); empty for
+/// any other byte.
+constexpr unsigned char BasesOfCode(unsigned char code) {
+  switch (code | 0x20) {
+    case 'a': return kBaseA;
+    case 'c': return kBaseC;
+    case 'g': return kBaseG;
+    case 't': case 'u': return kBaseT;
+    case 'r': return kBaseA | kBaseG;
+    case 'y': return kBaseC | kBaseT;
+    case 's': return kBaseC | kBaseG;
+    case 'w': return kBaseA | kBaseT;
+    case 'k': return kBaseG | kBaseT;
+    case 'm': return kBaseA | kBaseC;
+    case 'b': return kBaseC | kBaseG | kBaseT;
+    case 'd': return kBaseA | kBaseG | kBaseT;
+    case 'h': return kBaseA | kBaseC | kBaseT;
+    case 'v': return kBaseA | kBaseC | kBaseG;
+    case 'n': return kBaseA | kBaseC | kBaseG | kBaseT;
+    default: return 0;
+  }
+}
+
+/// The base that a sequence byte is: A, C, G, T or U in either case. Any other byte, an N or
+/// another code included, is no known base and matches nothing, as in seqkit locate -d.
+constexpr unsigned char BaseOfByte(unsigned char byte) {
+  const unsigned char folded = byte | 0x20;
+  return folded == 'a' || folded == 'c' || folded == 'g' || folded == 't' || folded == 'u'
+             ? BasesOfCode(byte)
+             : 0;
+}
+
+/// A pattern position that the vector scan tests: a folded sequence byte (byte | 0x20) passes
+/// when it equals one of `letters`; unused letters are 0, which no folded byte equals.
+struct DegenerateProbe {
+  std::size_t offset;
+  std::array<unsigned char, 3> letters;
+};
+
+class DegeneratePattern {
+ public:
+  explicit DegeneratePattern(std::string_view pattern) {
+    sets_.reserve(pattern.size());
+    for (char c : pattern) sets_.push_back(BasesOfCode(static_cast<unsigned char>(c)));
+    ChooseProbes();
+  }
+
+  std::size_t size() const { return sets_.size(); }
+  /// Up to four; none when no position is narrow enough to be worth a test.
+  const std::vector<DegenerateProbe>& probes() const { return probes_; }
+
+  bool MatchesAt(const unsigned char* text) const {
+    for (std::size_t i = 0; i < sets_.size(); ++i) {
+      if ((kBaseOfByte[text[i]] & sets_[i]) == 0) return false;
+    }
+    return true;
+  }
+
+ private:
+  static constexpr std::array<unsigned char, 256> kBaseOfByte = [] {
+    std::array<unsigned char, 256> table{};
+    for (int byte = 0; byte < 256; ++byte) table[byte] = BaseOfByte(static_cast<unsigned char>(byte));
+    return table;
+  }();
+
+  /// The folded letters of a set: T brings t and u.
+  static std::vector<unsigned char> LettersOf(unsigned char set) {
+    std::vector<unsigned char> letters;
+    if (set & kBaseA) letters.push_back('a');
+    if (set & kBaseC) letters.push_back('c');
+    if (set & kBaseG) letters.push_back('g');
+    if (set & kBaseT) letters.insert(letters.end(), {'t', 'u'});
+    return letters;
+  }
+
+  /// The narrowest positions first (one base before two or three), each of at most three
+  /// letters: a wider one lets nearly every base through and is left to MatchesAt. An empty set
+  /// (a byte that is no code) is the narrowest of all: it lets nothing through.
+  void ChooseProbes() {
+    std::vector<std::size_t> offsets;
+    for (std::size_t offset = 0; offset < sets_.size(); ++offset) {
+      if (LettersOf(sets_[offset]).size() <= 3) offsets.push_back(offset);
+    }
+    std::stable_sort(offsets.begin(), offsets.end(), [&](std::size_t a, std::size_t b) {
+      return LettersOf(sets_[a]).size() < LettersOf(sets_[b]).size();
+    });
+    offsets.resize(std::min<std::size_t>(offsets.size(), 4));
+    for (std::size_t offset : offsets) {
+      DegenerateProbe probe{offset, {0, 0, 0}};
+      const std::vector<unsigned char> letters = LettersOf(sets_[offset]);
+      std::copy(letters.begin(), letters.end(), probe.letters.begin());
+      probes_.push_back(probe);
+    }
+  }
+
+  std::vector<unsigned char> sets_;
+  std::vector<DegenerateProbe> probes_;
+};
+
+}  // namespace mirelta
