@@ -42,12 +42,14 @@ RecordProcessor::RecordProcessor(const Options& options, OutputFile& output)
   piece_.resize(kPieceSize);
   if (options_.command == Command::kTranslate) strandPiece_.resize(3 * kPieceSize + 2);
   if (options_.command != Command::kFind) return;
-  const std::string searched =
-      options_.complement ? ComplementSequence(options_.pattern) : options_.pattern;
+  // A degenerate pattern's complement complements each code's set of bases (R to Y).
+  auto complement = options_.degenerate ? ComplementDegenerate : ComplementSequence;
+  search_ = options_.degenerate ? FindDegeneratePattern : FindPattern;
+  const std::string searched = options_.complement ? complement(options_.pattern) : options_.pattern;
   walks_.push_back({searched, '+'});
   // The other strand read along this one: what matches there is where the reverse complement
   // matches here.
-  if (options_.bothStrands) walks_.push_back({ComplementSequence(ReverseSequence(searched)), '-'});
+  if (options_.bothStrands) walks_.push_back({complement(ReverseSequence(searched)), '-'});
 }
 
 void RecordProcessor::TakePiecesFrom(FastaReader& reader) {
@@ -202,7 +204,7 @@ std::size_t RecordProcessor::FindInPiece(const FastaRecord& record) {
   const std::size_t length = options_.pattern.size();
   std::optional<std::size_t> next[2];
   for (std::size_t walk = 0; walk < walks_.size(); ++walk) {
-    next[walk] = FindPattern(text, walks_[walk].searched, walks_[walk].from - pieceStart_);
+    next[walk] = search_(text, walks_[walk].searched, walks_[walk].from - pieceStart_);
   }
   for (;;) {
     const std::size_t walk = next[1] && (!next[0] || *next[1] < *next[0]) ? 1 : 0;
@@ -210,7 +212,7 @@ std::size_t RecordProcessor::FindInPiece(const FastaRecord& record) {
     const std::size_t match = *next[walk];
     WriteMatch(record, match, walks_[walk].strand);
     walks_[walk].from = pieceStart_ + match + length;
-    next[walk] = FindPattern(text, walks_[walk].searched, match + length);
+    next[walk] = search_(text, walks_[walk].searched, match + length);
   }
   // No match starts before a walk's `from` or anywhere a whole match fits after it: its next
   // one can only start at `from` or in the last length - 1 bytes, which are kept.

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/big_buffer.h"
@@ -60,6 +62,9 @@ class RecordProcessor {
   const Options& options_;
   OutputFile& output_;
   std::vector<FindWalk> walks_;  // find: '+', then with --both-strands '-'
+  /// find: FindPattern, or with --degenerate FindDegeneratePattern.
+  std::optional<std::size_t> (*search_)(std::string_view text, std::string_view pattern,
+                                        std::size_t from) = nullptr;
   std::string matchText_;        // find: a '-' match as read on its strand
   BigBuffer piece_;          // one piece of a result
   BigBuffer strandPiece_;    // translate: the piece of the reverse complement a piece reads

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cli/cli_error.h"
+#include "sequence/sequence.h"
 
 namespace mirelta::cli {
 
@@ -97,12 +98,13 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
         hasValue = true;
       }
       if (name == "--help" || name == "--version" || name == "--complement" ||
-          name == "--both-strands") {
+          name == "--both-strands" || name == "--degenerate") {
         if (hasValue) Usage(name, "takes no value");
         options.help |= name == "--help";
         options.version |= name == "--version";
         options.complement |= name == "--complement";
         options.bothStrands |= name == "--both-strands";
+        options.degenerate |= name == "--degenerate";
       } else if (name == "--frame") {
         if (!hasValue) value = walk.Value(name);
         const long long frame = Number(name, value);
@@ -147,12 +149,19 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
   if (options.command == Command::kFind) {
     if (!havePattern) Usage("find", "needs a PATTERN");
     if (options.pattern.empty()) Usage("find", "the PATTERN is empty");
+    for (const char& letter : options.pattern) {
+      if (options.degenerate && !IsDegeneratePattern(std::string_view(&letter, 1))) {
+        Usage("--degenerate", "the PATTERN holds '" + std::string(1, letter) +
+                                  "', which is no IUPAC nucleotide code (A C G T U R Y S W K M B D H V N)");
+      }
+    }
   }
   for (const std::string& name : given) {
     if (name == "--frame" && options.command != Command::kTranslate) {
       Usage(name, "only for translate");
     }
-    if ((name == "--complement" || name == "--both-strands") && options.command != Command::kFind) {
+    if ((name == "--complement" || name == "--both-strands" || name == "--degenerate") &&
+        options.command != Command::kFind) {
       Usage(name, "only for find");
     }
     if ((name == "-w" || name == "-s") && !WritesFasta(options.command)) {
@@ -185,7 +194,7 @@ writes FASTA:
                          whose header lines end in " frame=F"
 Commands that write a tab-separated table with a header line (of FASTQ, only the sequences
 are read):
-  find PATTERN [--complement] [--both-strands]
+  find PATTERN [--complement] [--both-strands] [--degenerate]
                          every match, letters compared ignoring case, each search starting
                          after the previous match; --complement searches the complement of
                          PATTERN (not reversed). Columns: name, start, end, match (1-based)
@@ -194,6 +203,11 @@ are read):
                          -) after end; a - row's match is read on its strand (the reverse
                          complement of the bytes). Rows by start, + before -; each strand
                          walks from match to match on its own, so a palindrome gives both
+      --degenerate       PATTERN of IUPAC codes, each standing for its bases: A C G T, U (as
+                         T), R=AG Y=CT S=CG W=AT K=GT M=AC B=CGT D=AGT H=ACT V=ACG N=ACGT,
+                         either case. A sequence letter matches when it is one of them (A C
+                         G T U, either case); any other (N, R, -) matches nothing, as in
+                         seqkit locate -d. --complement complements each code (R to Y)
   orfs                   every open reading frame (ATG to the first in-frame stop codon), each
                          search starting one after the last start codon examined.
                          Columns: name, start, end, length

@@ -22,6 +22,7 @@ struct Options {
   std::string pattern;          // find
   bool complement = false;      // find: search the pattern's complement
   bool bothStrands = false;     // find: also the reverse strand, with a strand column
+  bool degenerate = false;      // find: the pattern's letters are IUPAC codes
   std::string output;           // -o; empty: standard output
   std::size_t width = 60;       // -w; 0: one line
   bool sequencesOnly = false;   // -s

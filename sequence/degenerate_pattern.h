@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <string_view>
 #include <vector>
@@ -62,8 +63,9 @@ class DegeneratePattern {
   }
 
   std::size_t size() const { return sets_.size(); }
-  /// Up to four; none when no position is narrow enough to be worth a test.
+  /// Up to kMaxProbes; none when no position is narrow enough to be worth a test.
   const std::vector<DegenerateProbe>& probes() const { return probes_; }
+  static constexpr std::size_t kMaxProbes = 8;
 
   bool MatchesAt(const unsigned char* text) const {
     for (std::size_t i = 0; i < sets_.size(); ++i) {
@@ -91,16 +93,24 @@ class DegeneratePattern {
 
   /// The narrowest positions first (one base before two or three), each of at most three
   /// letters: a wider one lets nearly every base through and is left to MatchesAt. An empty set
-  /// (a byte that is no code) is the narrowest of all: it lets nothing through.
+  /// (a byte that is no code) is the narrowest of all: it lets nothing through. Probes are
+  /// added until, on random bases, about one position in 256 passes them all (four single
+  /// bases, eight codes of two), or no narrow position is left.
   void ChooseProbes() {
     std::vector<std::size_t> offsets;
     for (std::size_t offset = 0; offset < sets_.size(); ++offset) {
       if (LettersOf(sets_[offset]).size() <= 3) offsets.push_back(offset);
     }
     std::stable_sort(offsets.begin(), offsets.end(), [&](std::size_t a, std::size_t b) {
-      return LettersOf(sets_[a]).size() < LettersOf(sets_[b]).size();
+      return std::popcount(sets_[a]) < std::popcount(sets_[b]);
     });
-    offsets.resize(std::min<std::size_t>(offsets.size(), 4));
+    double passing = 1;
+    std::size_t taken = 0;
+    while (taken < offsets.size() && taken < kMaxProbes && passing > 1.0 / 256) {
+      passing *= std::popcount(sets_[offsets[taken]]) / 4.0;
+      ++taken;
+    }
+    offsets.resize(taken);
     for (std::size_t offset : offsets) {
       DegenerateProbe probe{offset, {0, 0, 0}};
       const std::vector<unsigned char> letters = LettersOf(sets_[offset]);

@@ -91,41 +91,60 @@ template <class Vec>
   return std::nullopt;
 }
 
+/// ScanDegenerate's vector blocks with kProbes probe tests each, from `start` while a whole
+/// block fits before `last`; returns the match, or where the blocks stopped.
+template <class Vec, std::size_t kProbes>
+[[gnu::always_inline]] inline std::size_t ScanDegenerateBlocks(const unsigned char* text,
+                                                               std::size_t start,
+                                                               std::size_t last,
+                                                               const DegeneratePattern& pattern,
+                                                               bool& found) {
+  constexpr std::size_t kWidth = sizeof(Vec);
+  const auto& probes = pattern.probes();
+  // Unused probe slots repeat the first probe.
+  std::array<std::size_t, kProbes> offsets{};
+  std::array<std::array<Vec, 3>, kProbes> letters{};
+  for (std::size_t i = 0; i < kProbes; ++i) {
+    const DegenerateProbe& probe = probes[i < probes.size() ? i : 0];
+    offsets[i] = probe.offset;
+    for (std::size_t j = 0; j < 3; ++j) letters[i][j] = simd::Splat<Vec>(probe.letters[j]);
+  }
+  const Vec fold = simd::Splat<Vec>(0x20);
+  for (; start + kWidth - 1 <= last; start += kWidth) {
+    const char* block = reinterpret_cast<const char*>(text + start);
+    Vec hits = ~Vec{};
+    for (std::size_t i = 0; i < kProbes; ++i) {
+      const Vec folded = simd::Load<Vec>(block + offsets[i]) | fold;
+      hits &= reinterpret_cast<Vec>((folded == letters[i][0]) | (folded == letters[i][1]) |
+                                    (folded == letters[i][2]));
+    }
+    for (std::uint32_t candidates = simd::BitMask(hits); candidates != 0;
+         candidates &= candidates - 1) {
+      const std::size_t candidate = start + __builtin_ctz(candidates);
+      if (pattern.MatchesAt(text + candidate)) {
+        found = true;
+        return candidate;
+      }
+    }
+  }
+  return start;
+}
+
 /// The first 0-based start in [first, last] where the degenerate pattern matches, or none. Each
 /// probe tests a vector of positions at once: the folded byte equals one of its letters; the
-/// positions that pass every probe are verified one by one.
+/// positions that pass every probe are verified one by one, as are the last few positions.
 template <class Vec>
 [[gnu::always_inline]] inline std::optional<std::size_t> ScanDegenerate(
     const unsigned char* text, std::size_t first, std::size_t last,
     const DegeneratePattern& pattern) {
-  constexpr std::size_t kWidth = sizeof(Vec);
-  const auto& probes = pattern.probes();
   std::size_t start = first;
-  if (!probes.empty()) {
-    // Unused probe slots repeat the first probe, so every block tests exactly four.
-    std::array<std::size_t, 4> offsets{};
-    std::array<std::array<Vec, 3>, 4> letters{};
-    for (std::size_t i = 0; i < 4; ++i) {
-      const DegenerateProbe& probe = probes[i < probes.size() ? i : 0];
-      offsets[i] = probe.offset;
-      for (std::size_t j = 0; j < 3; ++j) letters[i][j] = simd::Splat<Vec>(probe.letters[j]);
-    }
-    const Vec fold = simd::Splat<Vec>(0x20);
-    auto passes = [&](const char* block, std::size_t i) {
-      const Vec folded = simd::Load<Vec>(block + offsets[i]) | fold;
-      return reinterpret_cast<Vec>((folded == letters[i][0]) | (folded == letters[i][1]) |
-                                   (folded == letters[i][2]));
-    };
-    for (; start + kWidth - 1 <= last; start += kWidth) {
-      const char* block = reinterpret_cast<const char*>(text + start);
-      Vec hits = passes(block, 0) & passes(block, 1) & passes(block, 2) & passes(block, 3);
-      for (std::uint32_t candidates = simd::BitMask(hits); candidates != 0;
-           candidates &= candidates - 1) {
-        std::size_t candidate = start + __builtin_ctz(candidates);
-        if (pattern.MatchesAt(text + candidate)) return candidate;
-      }
-    }
+  bool found = false;
+  if (pattern.probes().size() > 4) {
+    start = ScanDegenerateBlocks<Vec, DegeneratePattern::kMaxProbes>(text, start, last, pattern, found);
+  } else if (!pattern.probes().empty()) {
+    start = ScanDegenerateBlocks<Vec, 4>(text, start, last, pattern, found);
   }
+  if (found) return start;
   for (; start <= last; ++start) {
     if (pattern.MatchesAt(text + start)) return start;
   }

@@ -99,6 +99,9 @@ TEST(CliProgram, ErrorsAreOneLineWithTheirStatus) {
       {{"revcomp", "--fast"}, 2, "--fast: unknown option (see mirelta-seq --help)"},
       {{"revcomp", "-w", "x"}, 2, "-w: not a number: 'x'"},
       {{"translate", "--frame", "5"}, 2, "--frame: must be 1, 2, 3, -1, -2, -3 or 6: '5'"},
+      {{"find", "--degenerate", "GANTZ"}, 2,
+       "--degenerate: the PATTERN holds 'Z', which is no IUPAC nucleotide code (A C G T U R Y S W K M B D H V N)"},
+      {{"orfs", "--both-strands"}, 2, "--both-strands: only for find"},
       {{}, 2, "mirelta-seq: no command given (see mirelta-seq --help)"},
       {{"revcomp", "-o", "/proc/mirelta-out.fa"}, 1, "/proc/mirelta-out.fa: No such file or directory"},
   };

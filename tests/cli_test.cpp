@@ -442,6 +442,14 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"FindBothStrandsEachWalkResumesAfterItsMatch", {"find", "--both-strands", "AAA"},
                   ">a\nAAAATTTTT\n",
                   "name\tstart\tend\tstrand\tmatch\na\t1\t3\t+\tAAA\na\t5\t7\t-\tAAA\n"},
+        // IUPAC codes: U is T, and a sequence N is no known base, so no code matches it.
+        TableCase{"FindDegenerate", {"find", "--degenerate", "ryN"}, ">a\nACGTNAUA\n",
+                  "name\tstart\tend\tmatch\na\t1\t3\tACG\na\t6\t8\tAUA\n"},
+        // The complement of a code is the code of the complementary bases: R to Y.
+        TableCase{"FindDegenerateComplement", {"find", "--degenerate", "--complement", "R"}, "AGCT\n",
+                  "name\tstart\tend\tmatch\n\t3\t3\tC\n\t4\t4\tT\n"},
+        TableCase{"FindDegenerateBothStrands", {"find", "--degenerate", "--both-strands", "GGN"}, ">a\nTCCA\n",
+                  "name\tstart\tend\tstrand\tmatch\na\t1\t3\t-\tGGA\n"},
         // --complement first makes the pattern its complement; the strands are searched for that.
         TableCase{"FindBothStrandsOfTheComplement", {"find", "TTG", "--complement", "--both-strands"},
                   ">a\nAACGTT\n", "name\tstart\tend\tstrand\tmatch\na\t1\t3\t+\tAAC\na\t4\t6\t-\tAAC\n"},
@@ -483,7 +491,8 @@ TEST(CliCommands, FindAndOrfsWalkLikeTheWindowOnLongTexts) {
 /// The rows of find over `text` in a record named `name`: each strand's walk by FindPattern,
 /// the '-' one for the reverse complement, merged by start.
 std::string FindRows(const std::string& name, const std::string& text, const std::string& pattern,
-                     bool bothStrands) {
+                     bool bothStrands, bool degenerate = false) {
+  const auto find = degenerate ? FindDegeneratePattern : FindPattern;
   struct Row {
     std::size_t start;
     char strand;
@@ -491,12 +500,12 @@ std::string FindRows(const std::string& name, const std::string& text, const std
   };
   std::vector<Row> rows;
   const std::size_t length = pattern.size();
-  for (auto match = FindPattern(text, pattern, 1); match; match = FindPattern(text, pattern, *match + length)) {
+  for (auto match = find(text, pattern, 1); match; match = find(text, pattern, *match + length)) {
     rows.push_back({*match, '+', text.substr(*match - 1, length)});
   }
   if (bothStrands) {
-    const std::string other = ReverseComplement(pattern);
-    for (auto match = FindPattern(text, other, 1); match; match = FindPattern(text, other, *match + length)) {
+    const std::string other = degenerate ? ComplementDegenerate(ReverseSequence(pattern)) : ReverseComplement(pattern);
+    for (auto match = find(text, other, 1); match; match = find(text, other, *match + length)) {
       rows.push_back({*match, '-', ReverseComplement(text.substr(*match - 1, length))});
     }
   }
@@ -518,23 +527,28 @@ TEST(CliCommands, FindInRecordsLongerThanThePiecesTheyAreSearchedIn) {
     std::string text;
     std::string pattern;
     std::size_t width;  // 0: the record is one line
+    bool degenerate = false;
   };
   const std::vector<Case> cases = {{generator.FromAlphabet("ACGTacgt", 3500000), "GATc", 61},
                                    {generator.FromAlphabet("ACGTacgt", 3500000), "GAtTC", 61},
+                                   {generator.FromAlphabet("ACGTNacgt", 3500000), "GANTCw", 61, true},
                                    {std::string(2500001, 'A'), "AAA", 60},
                                    {std::string(2500001, 'A'), "AAAAAAA", 59},
                                    {std::string(2500002, 'a'), "AAAAAAA", 0},
+                                   {std::string(2500002, 'a'), "NNNNNNR", 0, true},
                                    {"GATCAAA", "AAA", 60}};
   for (const Case& c : cases) {
     for (const bool bothStrands : {false, true}) {
       std::string expected = bothStrands ? "name\tstart\tend\tstrand\tmatch\n" : "name\tstart\tend\tmatch\n";
-      expected += FindRows("r", c.text, c.pattern, bothStrands);
+      expected += FindRows("r", c.text, c.pattern, bothStrands, c.degenerate);
       // A short record after the long one starts its own walks from 1.
+      const std::string shortText = c.degenerate ? "AAGATTCAA" : c.pattern;
       const std::string input =
-          ">r\n" + (c.width ? Wrapped(c.text, c.width) : c.text + "\n") + ">s\n" + c.pattern + "\n";
-      expected += FindRows("s", c.pattern, c.pattern, bothStrands);
+          ">r\n" + (c.width ? Wrapped(c.text, c.width) : c.text + "\n") + ">s\n" + shortText + "\n";
+      expected += FindRows("s", shortText, c.pattern, bothStrands, c.degenerate);
       std::vector<std::string> arguments = {"find", c.pattern};
       if (bothStrands) arguments.push_back("--both-strands");
+      if (c.degenerate) arguments.push_back("--degenerate");
       EXPECT_TRUE(Output(arguments, input) == expected)
           << c.pattern << " in lines of " << c.width << (bothStrands ? ", both strands" : "");
     }
@@ -616,6 +630,9 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageErrorCase{{"orfs", "--complement"}, "--complement"},
                     UsageErrorCase{{"revcomp", "--both-strands"}, "--both-strands"},
                     UsageErrorCase{{"find", "--both-strands=yes", "AC"}, "--both-strands"},
+                    UsageErrorCase{{"stats", "--degenerate"}, "--degenerate"},
+                    UsageErrorCase{{"find", "--degenerate", "ACXG"}, "--degenerate"},
+                    UsageErrorCase{{"find", "--degenerate", "AC-G"}, "--degenerate"},
                     UsageErrorCase{{"stats", "-w", "10"}, "-w"},
                     UsageErrorCase{{"find", "-s", "AC"}, "-s"},
                     UsageErrorCase{{"find"}, "find"},
