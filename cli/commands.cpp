@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "cli/cli_error.h"
 #include "sequence/dispatch.h"
 #include "sequence/sequence.h"
 
@@ -64,7 +66,13 @@ void RecordProcessor::TakePiecesFrom(FastaReader& reader) {
   });
 }
 
+void RecordProcessor::StartFile(std::string name) {
+  file_ = std::move(name);
+  recordNumber_ = 1;
+}
+
 void RecordProcessor::Begin() {
+  if (options_.bed) return;
   switch (options_.command) {
     case Command::kFind:
       output_.Write(options_.bothStrands ? "name\tstart\tend\tstrand\tmatch\n" : "name\tstart\tend\tmatch\n");
@@ -200,6 +208,7 @@ std::size_t RecordProcessor::FindInPiece(const FastaRecord& record) {
   // the next one of the whole record: one that starts earlier and runs past the piece would end
   // after it too. Both strands' searches have the same length, so the rows of the two walks,
   // merged by start here ('+' first at the same start), come out in that order in the record.
+  CheckBedName(record);
   const std::string_view text = record.sequence.view();
   const std::size_t length = options_.pattern.size();
   std::optional<std::size_t> next[2];
@@ -228,6 +237,10 @@ std::size_t RecordProcessor::FindInPiece(const FastaRecord& record) {
 
 void RecordProcessor::WriteMatch(const FastaRecord& record, std::size_t start, char strand) {
   const std::size_t length = options_.pattern.size();
+  if (options_.bed) {
+    WriteBedLine(record, pieceStart_ + start, pieceStart_ + start + length - 1, options_.pattern, strand);
+    return;
+  }
   std::string_view match = record.sequence.view().substr(start - 1, length);
   if (strand == '-') {
     matchText_.resize(length);
@@ -253,16 +266,24 @@ void RecordProcessor::Find(const FastaRecord& record) {
   FindInPiece(record);
   pieceStart_ = 0;
   for (FindWalk& walk : walks_) walk.from = 1;
+  ++recordNumber_;
 }
 
 void RecordProcessor::Orfs(const FastaRecord& record) {
   // Find ORF scans from 1, then Next ORF from one past the last start codon examined; a scan
   // without an ORF leaves none after it.
+  CheckBedName(record);
   const std::string_view text = record.sequence.view();
   std::size_t from = 1;
-  for (;;) {
+  for (std::size_t number = 1;; ++number) {
     const OrfResult result = FindOrf(text, from);
     if (!result.orf) break;
+    from = *result.lastStart + 1;
+    if (options_.bed) {
+      const std::string name = "orf_" + std::to_string(number);
+      WriteBedLine(record, result.orf->start, result.orf->start + result.orf->length - 1, name, '+');
+      continue;
+    }
     output_.Write(record.name());
     output_.Put('\t');
     PutNumber(output_, result.orf->start);
@@ -271,8 +292,30 @@ void RecordProcessor::Orfs(const FastaRecord& record) {
     output_.Put('\t');
     PutNumber(output_, result.orf->length);
     output_.Put('\n');
-    from = *result.lastStart + 1;
   }
+  ++recordNumber_;
+}
+
+void RecordProcessor::CheckBedName(const FastaRecord& record) const {
+  if (!options_.bed || !record.name().empty()) return;
+  throw CliError(file_, "record " + std::to_string(recordNumber_) +
+                            " has no name, which a BED line needs as its chrom (plain text, or "
+                            "nothing after '" + (record.hasHeader ? record.header.substr(0, 1) : ">") +
+                            "')");
+}
+
+void RecordProcessor::WriteBedLine(const FastaRecord& record, std::size_t start, std::size_t end,
+                                   std::string_view name, char strand) {
+  output_.Write(record.name());
+  output_.Put('\t');
+  PutNumber(output_, start - 1);
+  output_.Put('\t');
+  PutNumber(output_, end);
+  output_.Put('\t');
+  output_.Write(name);
+  output_.Write("\t0\t");
+  output_.Put(strand);
+  output_.Put('\n');
 }
 
 void RecordProcessor::Stats(const FastaRecord& record) {

@@ -24,8 +24,10 @@ class RecordProcessor {
  public:
   RecordProcessor(const Options& options, OutputFile& output);
 
-  /// The header line of a table; nothing for FASTA.
+  /// The header line of a table; nothing for FASTA or BED.
   void Begin();
+  /// Names the file whose records come next, for the errors about them.
+  void StartFile(std::string name);
   /// Writes the result for `record`, whose sequence it may change.
   void Process(FastaRecord& record);
   /// Has `reader` hand over long sequences piece by piece where the command needs no more
@@ -50,6 +52,11 @@ class RecordProcessor {
   /// One row of find: the match at 1-based `start` of the sequence held, on `strand`.
   void WriteMatch(const FastaRecord& record, std::size_t start, char strand);
   void Orfs(const FastaRecord& record);
+  /// BED: fails for a record without a name, which a BED line needs as its chrom.
+  void CheckBedName(const FastaRecord& record) const;
+  /// BED: chrom, 0-based start, end, name, score 0 and strand, for 1-based `start` to `end`.
+  void WriteBedLine(const FastaRecord& record, std::size_t start, std::size_t end,
+                    std::string_view name, char strand);
   void Stats(const FastaRecord& record);
 
   /// find: one strand's walk along the record, from match to match.
@@ -70,6 +77,8 @@ class RecordProcessor {
   BigBuffer strandPiece_;    // translate: the piece of the reverse complement a piece reads
   BaseCounts readCounts_;    // stats: what the reader counted of the record being read
   std::size_t pieceStart_ = 0;  // find: where in the record the sequence held starts, from 0
+  std::string file_;              // find, orfs: the file being read
+  std::size_t recordNumber_ = 1;  // find, orfs: the record being read in file_, from 1
 };
 
 }  // namespace mirelta::cli

@@ -98,13 +98,14 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
         hasValue = true;
       }
       if (name == "--help" || name == "--version" || name == "--complement" ||
-          name == "--both-strands" || name == "--degenerate") {
+          name == "--both-strands" || name == "--degenerate" || name == "--bed") {
         if (hasValue) Usage(name, "takes no value");
         options.help |= name == "--help";
         options.version |= name == "--version";
         options.complement |= name == "--complement";
         options.bothStrands |= name == "--both-strands";
         options.degenerate |= name == "--degenerate";
+        options.bed |= name == "--bed";
       } else if (name == "--frame") {
         if (!hasValue) value = walk.Value(name);
         const long long frame = Number(name, value);
@@ -149,6 +150,10 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
   if (options.command == Command::kFind) {
     if (!havePattern) Usage("find", "needs a PATTERN");
     if (options.pattern.empty()) Usage("find", "the PATTERN is empty");
+    // The pattern is the name of every BED line, a field of its own.
+    if (options.bed && options.pattern.find_first_of("\t\r\n") != std::string::npos) {
+      Usage("--bed", "the PATTERN holds a tab or a line break, which a BED name cannot");
+    }
     for (const char& letter : options.pattern) {
       if (options.degenerate && !IsDegeneratePattern(std::string_view(&letter, 1))) {
         Usage("--degenerate", "the PATTERN holds '" + std::string(1, letter) +
@@ -163,6 +168,9 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
     if ((name == "--complement" || name == "--both-strands" || name == "--degenerate") &&
         options.command != Command::kFind) {
       Usage(name, "only for find");
+    }
+    if (name == "--bed" && options.command != Command::kFind && options.command != Command::kOrfs) {
+      Usage(name, "only for find and orfs");
     }
     if ((name == "-w" || name == "-s") && !WritesFasta(options.command)) {
       Usage(name, "only for commands that write sequences");
@@ -211,6 +219,10 @@ are read):
   orfs                   every open reading frame (ATG to the first in-frame stop codon), each
                          search starting one after the last start codon examined.
                          Columns: name, start, end, length
+  find, orfs --bed       BED6 lines in place of the table, no header line: chrom (the
+                         record's name), start (0-based), end, name (find: PATTERN as given;
+                         orfs: orf_1, orf_2, ... in each record), score 0, strand. A record
+                         without a name (plain text, or nothing after ">") is an error
   stats                  one row per record: name, length, A, C, G, T, other, GC%
 
 Options:

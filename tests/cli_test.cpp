@@ -57,6 +57,7 @@ std::string Output(std::vector<std::string> arguments, std::string_view input) {
     RecordProcessor processor(options, output);
     processor.Begin();
     ByteSource source(options.files.front());
+    processor.StartFile(source.name());
     FastaReader reader(source);
     processor.TakePiecesFrom(reader);
     FastaRecord record;
@@ -453,6 +454,16 @@ INSTANTIATE_TEST_SUITE_P(
         // --complement first makes the pattern its complement; the strands are searched for that.
         TableCase{"FindBothStrandsOfTheComplement", {"find", "TTG", "--complement", "--both-strands"},
                   ">a\nAACGTT\n", "name\tstart\tend\tstrand\tmatch\na\t1\t3\t+\tAAC\na\t4\t6\t-\tAAC\n"},
+        // BED6 in place of the table: no header line, 0-based starts, the pattern as the name,
+        // the strand of each match.
+        TableCase{"FindBed", {"find", "AAC", "--both-strands", "--bed"}, ">a x\nGTTAACgtt\n>b\nAAC\n",
+                  "a\t0\t3\tAAC\t0\t-\na\t3\t6\tAAC\t0\t+\na\t6\t9\tAAC\t0\t-\nb\t0\t3\tAAC\t0\t+\n"},
+        TableCase{"FindBedNamesThePatternAsGiven", {"find", "--bed", "--complement", "--degenerate", "tTr"},
+                  ">a\nAAYAAT\n", "a\t3\t6\ttTr\t0\t+\n"},
+        // ORFs are numbered from 1 in each record.
+        TableCase{"OrfsBed", {"orfs", "--bed"}, ">a\nATGATGTAATAG\n>b\nCCATGTGAA\n",
+                  "a\t0\t9\torf_1\t0\t+\na\t3\t9\torf_2\t0\t+\nb\t2\t8\torf_1\t0\t+\n"},
+        TableCase{"OrfsBedOfNothing", {"orfs", "--bed"}, "", ""},
         // Find ORF, then Next ORF one past the last start codon: nested ORFs are found too.
         TableCase{"OrfsNested", {"orfs"}, ">a\nATGATGTAATAG\n",
                   "name\tstart\tend\tlength\na\t1\t9\t9\na\t4\t9\t6\n"},
@@ -631,6 +642,10 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageErrorCase{{"revcomp", "--both-strands"}, "--both-strands"},
                     UsageErrorCase{{"find", "--both-strands=yes", "AC"}, "--both-strands"},
                     UsageErrorCase{{"stats", "--degenerate"}, "--degenerate"},
+                    UsageErrorCase{{"revcomp", "--bed"}, "--bed"},
+                    UsageErrorCase{{"stats", "--bed"}, "--bed"},
+                    UsageErrorCase{{"find", "--bed", "A\tC"}, "--bed"},
+                    UsageErrorCase{{"find", "--bed=1", "AC"}, "--bed"},
                     UsageErrorCase{{"find", "--degenerate", "ACXG"}, "--degenerate"},
                     UsageErrorCase{{"find", "--degenerate", "AC-G"}, "--degenerate"},
                     UsageErrorCase{{"stats", "-w", "10"}, "-w"},
