@@ -47,11 +47,19 @@ constexpr unsigned char BaseOfByte(unsigned char byte) {
              : 0;
 }
 
-/// A pattern position that the vector scan tests: a folded sequence byte (byte | 0x20) passes
-/// when it equals one of `letters`; unused letters are 0, which no folded byte equals.
+/// One base as a test of a sequence byte: (byte | fold) == folded. fold 0x20 makes A and a
+/// equal; for T it is 0x21, which makes T, t, U and u equal and nothing else.
+struct BaseTest {
+  unsigned char fold;
+  unsigned char folded;
+};
+
+/// A pattern position that the vector scan tests: a byte passes when it passes one of the
+/// tests of its bases; `count` of them are used.
 struct DegenerateProbe {
   std::size_t offset;
-  std::array<unsigned char, 3> letters;
+  std::array<BaseTest, 3> tests;
+  std::size_t count;
 };
 
 class DegeneratePattern {
@@ -81,25 +89,16 @@ class DegeneratePattern {
     return table;
   }();
 
-  /// The folded letters of a set: T brings t and u.
-  static std::vector<unsigned char> LettersOf(unsigned char set) {
-    std::vector<unsigned char> letters;
-    if (set & kBaseA) letters.push_back('a');
-    if (set & kBaseC) letters.push_back('c');
-    if (set & kBaseG) letters.push_back('g');
-    if (set & kBaseT) letters.insert(letters.end(), {'t', 'u'});
-    return letters;
-  }
-
-  /// The narrowest positions first (one base before two or three), each of at most three
-  /// letters: a wider one lets nearly every base through and is left to MatchesAt. An empty set
-  /// (a byte that is no code) is the narrowest of all: it lets nothing through. Probes are
-  /// added until, on random bases, about one position in 256 passes them all (four single
-  /// bases, eight codes of two), or no narrow position is left.
+  /// The narrowest positions first (one base before two or three); an N lets every base
+  /// through and is left to MatchesAt. An empty set (a byte that is no code) is the narrowest
+  /// of all: it lets nothing through. Probes are added until, on random bases, about one
+  /// position in 256 passes them all (four single bases, eight codes of two), or no narrow
+  /// position is left.
   void ChooseProbes() {
+    static constexpr BaseTest kTests[] = {{0x20, 'a'}, {0x20, 'c'}, {0x20, 'g'}, {0x21, 'u'}};
     std::vector<std::size_t> offsets;
     for (std::size_t offset = 0; offset < sets_.size(); ++offset) {
-      if (LettersOf(sets_[offset]).size() <= 3) offsets.push_back(offset);
+      if (std::popcount(sets_[offset]) <= 3) offsets.push_back(offset);
     }
     std::stable_sort(offsets.begin(), offsets.end(), [&](std::size_t a, std::size_t b) {
       return std::popcount(sets_[a]) < std::popcount(sets_[b]);
@@ -112,9 +111,12 @@ class DegeneratePattern {
     }
     offsets.resize(taken);
     for (std::size_t offset : offsets) {
-      DegenerateProbe probe{offset, {0, 0, 0}};
-      const std::vector<unsigned char> letters = LettersOf(sets_[offset]);
-      std::copy(letters.begin(), letters.end(), probe.letters.begin());
+      // Unused tests want 0, which no byte with 0x20 set equals.
+      DegenerateProbe probe{offset, {}, 0};
+      probe.tests.fill({0x20, 0});
+      for (std::size_t base = 0; base < 4; ++base) {
+        if (sets_[offset] & (1 << base)) probe.tests[probe.count++] = kTests[base];
+      }
       probes_.push_back(probe);
     }
   }

@@ -91,9 +91,10 @@ template <class Vec>
   return std::nullopt;
 }
 
-/// ScanDegenerate's vector blocks with kProbes probe tests each, from `start` while a whole
-/// block fits before `last`; returns the match, or where the blocks stopped.
-template <class Vec, std::size_t kProbes>
+/// ScanDegenerate's vector blocks, each through kProbes probes of kTests base tests, from
+/// `start` while a whole block fits before `last`; returns the match, or where the blocks
+/// stopped.
+template <class Vec, std::size_t kProbes, std::size_t kTests>
 [[gnu::always_inline]] inline std::size_t ScanDegenerateBlocks(const unsigned char* text,
                                                                std::size_t start,
                                                                std::size_t last,
@@ -103,20 +104,25 @@ template <class Vec, std::size_t kProbes>
   const auto& probes = pattern.probes();
   // Unused probe slots repeat the first probe.
   std::array<std::size_t, kProbes> offsets{};
-  std::array<std::array<Vec, 3>, kProbes> letters{};
+  std::array<std::array<Vec, kTests>, kProbes> folds{}, foldeds{};
   for (std::size_t i = 0; i < kProbes; ++i) {
     const DegenerateProbe& probe = probes[i < probes.size() ? i : 0];
     offsets[i] = probe.offset;
-    for (std::size_t j = 0; j < 3; ++j) letters[i][j] = simd::Splat<Vec>(probe.letters[j]);
+    for (std::size_t j = 0; j < kTests; ++j) {
+      folds[i][j] = simd::Splat<Vec>(probe.tests[j].fold);
+      foldeds[i][j] = simd::Splat<Vec>(probe.tests[j].folded);
+    }
   }
-  const Vec fold = simd::Splat<Vec>(0x20);
   for (; start + kWidth - 1 <= last; start += kWidth) {
     const char* block = reinterpret_cast<const char*>(text + start);
     Vec hits = ~Vec{};
     for (std::size_t i = 0; i < kProbes; ++i) {
-      const Vec folded = simd::Load<Vec>(block + offsets[i]) | fold;
-      hits &= reinterpret_cast<Vec>((folded == letters[i][0]) | (folded == letters[i][1]) |
-                                    (folded == letters[i][2]));
+      const Vec bytes = simd::Load<Vec>(block + offsets[i]);
+      Vec passes{};
+      for (std::size_t j = 0; j < kTests; ++j) {
+        passes |= reinterpret_cast<Vec>((bytes | folds[i][j]) == foldeds[i][j]);
+      }
+      hits &= passes;
     }
     for (std::uint32_t candidates = simd::BitMask(hits); candidates != 0;
          candidates &= candidates - 1) {
@@ -130,8 +136,25 @@ template <class Vec, std::size_t kProbes>
   return start;
 }
 
+/// ScanDegenerateBlocks with as many probes and tests as the pattern's probes need: four or
+/// eight probes, one to three tests (single bases need one compare each, as the exact scan).
+template <class Vec, std::size_t kProbes>
+[[gnu::always_inline]] inline std::size_t ScanDegenerateBlocksOf(const unsigned char* text,
+                                                                 std::size_t start,
+                                                                 std::size_t last,
+                                                                 const DegeneratePattern& pattern,
+                                                                 bool& found) {
+  std::size_t tests = 0;
+  for (const DegenerateProbe& probe : pattern.probes()) tests = std::max(tests, probe.count);
+  switch (tests) {
+    case 1: return ScanDegenerateBlocks<Vec, kProbes, 1>(text, start, last, pattern, found);
+    case 2: return ScanDegenerateBlocks<Vec, kProbes, 2>(text, start, last, pattern, found);
+    default: return ScanDegenerateBlocks<Vec, kProbes, 3>(text, start, last, pattern, found);
+  }
+}
+
 /// The first 0-based start in [first, last] where the degenerate pattern matches, or none. Each
-/// probe tests a vector of positions at once: the folded byte equals one of its letters; the
+/// probe tests a vector of positions at once: the byte passes one of its bases' tests; the
 /// positions that pass every probe are verified one by one, as are the last few positions.
 template <class Vec>
 [[gnu::always_inline]] inline std::optional<std::size_t> ScanDegenerate(
@@ -140,9 +163,9 @@ template <class Vec>
   std::size_t start = first;
   bool found = false;
   if (pattern.probes().size() > 4) {
-    start = ScanDegenerateBlocks<Vec, DegeneratePattern::kMaxProbes>(text, start, last, pattern, found);
+    start = ScanDegenerateBlocksOf<Vec, DegeneratePattern::kMaxProbes>(text, start, last, pattern, found);
   } else if (!pattern.probes().empty()) {
-    start = ScanDegenerateBlocks<Vec, 4>(text, start, last, pattern, found);
+    start = ScanDegenerateBlocksOf<Vec, 4>(text, start, last, pattern, found);
   }
   if (found) return start;
   for (; start <= last; ++start) {
