@@ -210,7 +210,7 @@ are read):
                          searched matches, in forward positions. Adds a column strand (+ or
                          -) after end; a - row's match is read on its strand (the reverse
                          complement of the bytes). Rows by start, + before -; each strand
-                         walks from match to match on its own, so a palindrome gives both
+                         walks from match to match on its own: a palindrome gives + and -
       --degenerate       PATTERN of IUPAC codes, each standing for its bases: A C G T, U (as
                          T), R=AG Y=CT S=CG W=AT K=GT M=AC B=CGT D=AGT H=ACT V=ACG N=ACGT,
                          either case. A sequence letter matches when it is one of them (A C
