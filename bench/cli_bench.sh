@@ -12,6 +12,8 @@
 #   MIRELTA_BENCH_DATA   folder of the generated files, kept between runs (default build/cli_bench)
 #   MIRELTA_BENCH_RUNS   runs per command (default 5)
 #   MIRELTA_BENCH_SIZES  which files: any of one many one.gz many.gz big (default all five)
+#   MIRELTA_BENCH_TASKS  which tasks: any of revcomp translate1 translate6 find degenerate orfs
+#                        stats (default all)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,8 +29,8 @@ biopython_script=$PWD/bench/cli_bench_biopython.py
 # A run slower than this many seconds is the last of its command (its figure says so).
 slow_seconds=30
 pattern=GATTACAGCC  # a 10-mer that cannot overlap itself
-reversed_pattern=$(rev <<< "$pattern")
-tasks=(revcomp translate1 translate6 find orfs stats)
+degenerate_pattern=GAYTACANCC  # the same with two IUPAC codes (Y: C or T, N: any base)
+read -r -a tasks <<< "${MIRELTA_BENCH_TASKS:-revcomp translate1 translate6 find degenerate orfs stats}"
 
 have_ours=1
 [[ -x $ours ]] || have_ours=0
@@ -99,27 +101,33 @@ command_for() {
     mirelta-seq:revcomp) command=("$ours" revcomp -q -o "$output" "$input") ;;
     mirelta-seq:translate1) command=("$ours" translate --frame 1 -q -o "$output" "$input") ;;
     mirelta-seq:translate6) command=("$ours" translate --frame 6 -q -o "$output" "$input") ;;
-    # Both strands, as the peers search: the pattern, then the complement of its reversal.
-    mirelta-seq:find) command=(sh -c '"$0" find "$1" -q -o "$3.forward" "$4" &&
-      "$0" find "$2" --complement -q -o "$3.other" "$4"' \
-      "$ours" "$pattern" "$reversed_pattern" "$output" "$input") ;;
+    # Both strands, as the peers search.
+    mirelta-seq:find) command=("$ours" find "$pattern" --both-strands -q -o "$output" "$input") ;;
+    mirelta-seq:degenerate) command=("$ours" find "$degenerate_pattern" --degenerate --both-strands
+                                     -q -o "$output" "$input") ;;
     mirelta-seq:orfs) command=("$ours" orfs -q -o "$output" "$input") ;;
     mirelta-seq:stats) command=("$ours" stats -q -o "$output" "$input") ;;
     seqkit:revcomp) command=(seqkit seq -t dna -r -p -o "$output" "$input") ;;
     seqkit:translate1) command=(seqkit translate -t dna -f 1 -o "$output" "$input") ;;
     seqkit:translate6) command=(seqkit translate -t dna -f 6 -o "$output" "$input") ;;
     seqkit:find) command=(seqkit locate -t dna -i -p "$pattern" -o "$output" "$input") ;;
+    seqkit:degenerate) command=(seqkit locate -t dna -i -d -p "$degenerate_pattern" -o "$output"
+                                "$input") ;;
     seqkit:stats) command=(seqkit fx2tab -n -l -g -B A -B C -B G -B T -o "$output" "$input") ;;
     emboss:revcomp) command=(revseq -sequence "$input" -outseq "$output" -auto) ;;
     emboss:translate1) command=(transeq -sequence "$input" -outseq "$output" -frame 1 -auto) ;;
     emboss:translate6) command=(transeq -sequence "$input" -outseq "$output" -frame 6 -auto) ;;
     emboss:find) command=(fuzznuc -sequence "$input" -pattern "$pattern" -complement
                           -outfile "$output" -auto) ;;
+    emboss:degenerate) command=(fuzznuc -sequence "$input" -pattern "$degenerate_pattern"
+                                -complement -outfile "$output" -auto) ;;
     # Every size, forward strand only, as mirelta-seq orfs walks.
     emboss:orfs) command=(getorf -sequence "$input" -outseq "$output" -find 3 -minsize 3
                           -maxsize 2000000000 -noreverse -auto) ;;
     emboss:stats) command=(infoseq -sequence "$input" -only -name -length -pgc
                            -outfile "$output" -auto) ;;
+    biopython:degenerate) command=("$python" "$biopython_script" "$task" "$input" "$output"
+                                   "$degenerate_pattern") ;;
     biopython:*) command=("$python" "$biopython_script" "$task" "$input" "$output" "$pattern") ;;
     *) return 1 ;;
   esac
@@ -177,6 +185,7 @@ task_title() {
     translate1) echo "translate, frame 1" ;;
     translate6) echo "translate, six frames" ;;
     find) echo "find $pattern, both strands" ;;
+    degenerate) echo "find $degenerate_pattern (IUPAC), both strands" ;;
     orfs) echo "ORFs, forward strand" ;;
     stats) echo "stats" ;;
   esac
@@ -186,12 +195,13 @@ tool_name() {  # the program a tool runs for a task, as the table names it
   case $1:$2 in
     emboss:revcomp) echo revseq ;;
     emboss:translate*) echo transeq ;;
-    emboss:find) echo fuzznuc ;;
+    emboss:find | emboss:degenerate) echo fuzznuc ;;
     emboss:orfs) echo getorf ;;
     emboss:stats) echo infoseq ;;
     seqkit:revcomp) echo "seqkit seq" ;;
     seqkit:translate*) echo "seqkit translate" ;;
     seqkit:find) echo "seqkit locate" ;;
+    seqkit:degenerate) echo "seqkit locate -d" ;;
     seqkit:stats) echo "seqkit fx2tab" ;;
     *) echo "$1" ;;
   esac
@@ -287,9 +297,9 @@ $(embossversion -auto 2>/dev/null), Biopython $("$python" -c 'import Bio; print(
 Whole process, timed from fork to exit (\`true\` takes $(empty_process_ms) ms so), each run after
 \`sync\`, warm cache, fastest of $runs runs (wall time), peak resident memory of that run; file
 in, file out.
-- Search: $pattern, ignoring case, on both strands. seqkit locate -i and fuzznuc -complement do
-  both in one process; mirelta-seq in two: find $pattern, then find $reversed_pattern --complement
-  (the complement of the reversed pattern).
+- Search: $pattern, ignoring case, on both strands: seqkit locate -i, fuzznuc -complement,
+  mirelta-seq find --both-strands. The same with IUPAC codes, $degenerate_pattern: seqkit locate
+  -i -d, fuzznuc -complement, mirelta-seq find --degenerate --both-strands, Biopython's IUPAC sets in a regular expression.
 - ORFs, forward strand: getorf -find 3 -minsize 3 -noreverse (one ORF per stop codon, from the
   first ATG after the previous stop, written as nucleotides); mirelta-seq orfs (every ATG with an
   in-frame stop codon, written as positions); seqkit has none.

@@ -6,11 +6,13 @@ out, for bench/cli_bench.sh:
 TASK is revcomp, translate1, translate6, find (PATTERN on both strands, ignoring case), orfs
 (forward strand: from the first ATG after a stop to the next in-frame stop) or stats.
 """
+import re
 import sys
 
 from Bio import SeqIO
 from Bio.Seq import Seq
 from Bio.SeqRecord import SeqRecord
+from Bio.Data.IUPACData import ambiguous_dna_values
 
 def codons(sequence, start):
     """sequence[start:] cut to whole codons, so that translate() warns of no partial codon."""
@@ -52,6 +54,19 @@ def write_matches(record, pattern, out):
             at = text.find(wanted, at + 1)
 
 
+def write_degenerate_matches(record, pattern, out):
+    """IUPAC codes as Biopython's sets of bases in a regular expression, every match (a
+    look-ahead) on both strands. nt_search does the same but copies the rest of the sequence
+    for each match: minutes on 100 MB."""
+    text = str(record.seq).upper()
+    other = str(Seq(pattern).reverse_complement())
+    for strand, wanted in (("+", pattern.upper()), ("-", other.upper())):
+        expression = "".join(f"[{ambiguous_dna_values[code]}]" for code in wanted)
+        for match in re.finditer(f"(?={expression})", text):
+            at = match.start()
+            out.write(f"{record.id}\t{strand}\t{at + 1}\t{at + len(wanted)}\n")
+
+
 def main(task, source, target, pattern=""):
     records = SeqIO.parse(source, "fasta")
     if task == "revcomp":
@@ -67,6 +82,8 @@ def main(task, source, target, pattern=""):
         for record in records:
             if task == "find":
                 write_matches(record, pattern, out)
+            elif task == "degenerate":
+                write_degenerate_matches(record, pattern, out)
             elif task == "orfs":
                 write_orfs(record, out)
             elif task == "stats":

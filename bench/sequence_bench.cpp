@@ -68,6 +68,23 @@ std::string AbsentPrimer(const std::string& text) {
   }
 }
 
+/// The primer with four of its letters made IUPAC codes of two bases or more, still absent.
+std::string AbsentDegeneratePrimer(const std::string& text, const std::string& primer) {
+  std::string pattern = primer;
+  pattern[3] = 'R';
+  pattern[8] = 'Y';
+  pattern[12] = 'N';
+  pattern[16] = 'S';
+  for (std::uint64_t seed = 20; mirelta::FindDegeneratePattern(text, pattern, 1); ++seed) {
+    pattern = RandomText(20, "ACGT", seed);
+    pattern[3] = 'R';
+    pattern[8] = 'Y';
+    pattern[12] = 'N';
+    pattern[16] = 'S';
+  }
+  return pattern;
+}
+
 struct Case {
   std::string name;   // operation/text
   std::string label;  // text, for the copy of the same text
@@ -78,6 +95,7 @@ struct Case {
 std::vector<Case> Cases() {
   const Texts& t = TheTexts();
   static const std::string primer = AbsentPrimer(t.acgt100M);
+  static const std::string degeneratePrimer = AbsentDegeneratePrimer(t.acgt100M, primer);
   auto keep = [](auto&& value) { benchmark::DoNotOptimize(value); };
   std::vector<Case> cases;
   auto add = [&](std::string op, std::string label, const std::string& text,
@@ -104,6 +122,13 @@ std::vector<Case> Cases() {
     });
     add("FindPattern20Absent", label, *text, [=](const std::string& s) { keep(mirelta::FindPattern(s, primer, 1)); });
     add("FindPattern10WithN", label, *text, [=](const std::string& s) { keep(mirelta::FindPattern(s, "ACGTNACGTA", 1)); });
+    // The same primer with four codes: the kernel's probes take its single bases first.
+    add("FindDegenerate20Absent", label, *text,
+        [=](const std::string& s) { keep(mirelta::FindDegeneratePattern(s, degeneratePrimer, 1)); });
+    // Only codes of two bases: each probe lets half the positions through.
+    add("FindDegenerateTwoBaseCodes", label, *text, [=](const std::string& s) {
+      keep(mirelta::FindDegeneratePattern(s, "RYRYSWKMRYRYSWKMRYRYSWKMRYRYSWKM", 1));
+    });
   }
   add("Copy", "100M-ACG", t.acg100M, [=](const std::string& s) { keep(std::string(s)); });
   add("FindOrf", "100M-ACG", t.acg100M, [=](const std::string& s) { keep(mirelta::FindOrf(s, 1)); });

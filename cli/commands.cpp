@@ -4,8 +4,11 @@
 #include <charconv>
 #include <cstring>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <utility>
 
+#include "cli/cli_error.h"
 #include "sequence/dispatch.h"
 #include "sequence/sequence.h"
 
@@ -40,7 +43,15 @@ RecordProcessor::RecordProcessor(const Options& options, OutputFile& output)
     : options_(options), output_(output) {
   piece_.resize(kPieceSize);
   if (options_.command == Command::kTranslate) strandPiece_.resize(3 * kPieceSize + 2);
-  searched_ = options_.complement ? ComplementSequence(options_.pattern) : options_.pattern;
+  if (options_.command != Command::kFind) return;
+  // A degenerate pattern's complement complements each code's set of bases (R to Y).
+  auto complement = options_.degenerate ? ComplementDegenerate : ComplementSequence;
+  search_ = options_.degenerate ? FindDegeneratePattern : FindPattern;
+  const std::string searched = options_.complement ? complement(options_.pattern) : options_.pattern;
+  walks_.push_back({searched, '+'});
+  // The other strand read along this one: what matches there is where the reverse complement
+  // matches here.
+  if (options_.bothStrands) walks_.push_back({complement(ReverseSequence(searched)), '-'});
 }
 
 void RecordProcessor::TakePiecesFrom(FastaReader& reader) {
@@ -55,9 +66,17 @@ void RecordProcessor::TakePiecesFrom(FastaReader& reader) {
   });
 }
 
+void RecordProcessor::StartFile(std::string name) {
+  file_ = std::move(name);
+  recordNumber_ = 1;
+}
+
 void RecordProcessor::Begin() {
+  if (options_.bed) return;
   switch (options_.command) {
-    case Command::kFind: output_.Write("name\tstart\tend\tmatch\n"); break;
+    case Command::kFind:
+      output_.Write(options_.bothStrands ? "name\tstart\tend\tstrand\tmatch\n" : "name\tstart\tend\tmatch\n");
+      break;
     case Command::kOrfs: output_.Write("name\tstart\tend\tlength\n"); break;
     case Command::kStats: output_.Write("name\tlength\tA\tC\tG\tT\tother\tGC%\n"); break;
     default: break;
@@ -184,46 +203,87 @@ void RecordProcessor::Translate(FastaRecord& record) {
 }
 
 std::size_t RecordProcessor::FindInPiece(const FastaRecord& record) {
-  // Find String searches from 1, then Find Next from just after each match, so matches never
-  // overlap. A match found wholly in the piece is the next one of the whole record: one that
-  // starts earlier and runs past the piece would end after it too.
+  // Find String searches from 1, then Find Next from just after each match, so a strand's
+  // matches never overlap; each strand walks on its own. A match found wholly in the piece is
+  // the next one of the whole record: one that starts earlier and runs past the piece would end
+  // after it too. Both strands' searches have the same length, so the rows of the two walks,
+  // merged by start here ('+' first at the same start), come out in that order in the record.
+  CheckBedName(record);
   const std::string_view text = record.sequence.view();
-  const std::size_t length = searched_.size();
-  std::size_t from = findFrom_ - pieceStart_;
-  while (const auto match = FindPattern(text, searched_, from)) {
-    output_.Write(record.name());
-    output_.Put('\t');
-    PutNumber(output_, pieceStart_ + *match);
-    output_.Put('\t');
-    PutNumber(output_, pieceStart_ + *match + length - 1);
-    output_.Put('\t');
-    output_.Write(text.substr(*match - 1, length));
-    output_.Put('\n');
-    from = *match + length;
+  const std::size_t length = options_.pattern.size();
+  std::optional<std::size_t> next[2];
+  for (std::size_t walk = 0; walk < walks_.size(); ++walk) {
+    next[walk] = search_(text, walks_[walk].searched, walks_[walk].from - pieceStart_);
   }
-  // No match starts before `from` or anywhere a whole match fits after it: the next one can
-  // only start at `from` or in the last length - 1 bytes, which are kept.
-  const std::size_t keepFrom =
-      std::min(text.size(), std::max(from - 1, text.size() - std::min(text.size(), length - 1)));
+  for (;;) {
+    const std::size_t walk = next[1] && (!next[0] || *next[1] < *next[0]) ? 1 : 0;
+    if (!next[walk]) break;
+    const std::size_t match = *next[walk];
+    WriteMatch(record, match, walks_[walk].strand);
+    walks_[walk].from = pieceStart_ + match + length;
+    next[walk] = search_(text, walks_[walk].searched, match + length);
+  }
+  // No match starts before a walk's `from` or anywhere a whole match fits after it: its next
+  // one can only start at `from` or in the last length - 1 bytes, which are kept.
+  std::size_t keepFrom = text.size();
+  for (const FindWalk& walk : walks_) {
+    const std::size_t from = walk.from - pieceStart_;
+    keepFrom = std::min(keepFrom, std::max(from - 1, text.size() - std::min(text.size(), length - 1)));
+  }
   pieceStart_ += keepFrom;
-  findFrom_ = pieceStart_ + 1;
+  for (FindWalk& walk : walks_) walk.from = std::max(walk.from, pieceStart_ + 1);
   return text.size() - keepFrom;
+}
+
+void RecordProcessor::WriteMatch(const FastaRecord& record, std::size_t start, char strand) {
+  const std::size_t length = options_.pattern.size();
+  if (options_.bed) {
+    WriteBedLine(record, pieceStart_ + start, pieceStart_ + start + length - 1, options_.pattern, strand);
+    return;
+  }
+  std::string_view match = record.sequence.view().substr(start - 1, length);
+  if (strand == '-') {
+    matchText_.resize(length);
+    ReversePiece(match, 0, length, matchText_.data());
+    MapPiece(ByteMap::kComplement, matchText_, 0, length, matchText_.data());
+    match = matchText_;
+  }
+  output_.Write(record.name());
+  output_.Put('\t');
+  PutNumber(output_, pieceStart_ + start);
+  output_.Put('\t');
+  PutNumber(output_, pieceStart_ + start + length - 1);
+  if (options_.bothStrands) {
+    output_.Put('\t');
+    output_.Put(strand);
+  }
+  output_.Put('\t');
+  output_.Write(match);
+  output_.Put('\n');
 }
 
 void RecordProcessor::Find(const FastaRecord& record) {
   FindInPiece(record);
   pieceStart_ = 0;
-  findFrom_ = 1;
+  for (FindWalk& walk : walks_) walk.from = 1;
+  ++recordNumber_;
 }
 
 void RecordProcessor::Orfs(const FastaRecord& record) {
   // Find ORF scans from 1, then Next ORF from one past the last start codon examined; a scan
   // without an ORF leaves none after it.
+  CheckBedName(record);
   const std::string_view text = record.sequence.view();
   std::size_t from = 1;
-  for (;;) {
+  for (std::size_t number = 1;; ++number) {
     const OrfResult result = FindOrf(text, from);
     if (!result.orf) break;
+    from = *result.lastStart + 1;
+    if (options_.bed) {
+      const std::string name = "orf_" + std::to_string(number);
+      WriteBedLine(record, result.orf->start, result.orf->start + result.orf->length - 1, name, '+');
+      continue;
+    }
     output_.Write(record.name());
     output_.Put('\t');
     PutNumber(output_, result.orf->start);
@@ -232,8 +292,30 @@ void RecordProcessor::Orfs(const FastaRecord& record) {
     output_.Put('\t');
     PutNumber(output_, result.orf->length);
     output_.Put('\n');
-    from = *result.lastStart + 1;
   }
+  ++recordNumber_;
+}
+
+void RecordProcessor::CheckBedName(const FastaRecord& record) const {
+  if (!options_.bed || !record.name().empty()) return;
+  throw CliError(file_, "record " + std::to_string(recordNumber_) +
+                            " has no name, which a BED line needs as its chrom (plain text, or "
+                            "nothing after '" + (record.hasHeader ? record.header.substr(0, 1) : ">") +
+                            "')");
+}
+
+void RecordProcessor::WriteBedLine(const FastaRecord& record, std::size_t start, std::size_t end,
+                                   std::string_view name, char strand) {
+  output_.Write(record.name());
+  output_.Put('\t');
+  PutNumber(output_, start - 1);
+  output_.Put('\t');
+  PutNumber(output_, end);
+  output_.Put('\t');
+  output_.Write(name);
+  output_.Write("\t0\t");
+  output_.Put(strand);
+  output_.Put('\n');
 }
 
 void RecordProcessor::Stats(const FastaRecord& record) {

@@ -6,7 +6,10 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "cli/big_buffer.h"
 #include "cli/fasta_reader.h"
@@ -21,8 +24,10 @@ class RecordProcessor {
  public:
   RecordProcessor(const Options& options, OutputFile& output);
 
-  /// The header line of a table; nothing for FASTA.
+  /// The header line of a table; nothing for FASTA or BED.
   void Begin();
+  /// Names the file whose records come next, for the errors about them.
+  void StartFile(std::string name);
   /// Writes the result for `record`, whose sequence it may change.
   void Process(FastaRecord& record);
   /// Has `reader` hand over long sequences piece by piece where the command needs no more
@@ -44,17 +49,36 @@ class RecordProcessor {
   /// pieceStart_ on) and returns how many of its last bytes a later match may still start in.
   std::size_t FindInPiece(const FastaRecord& record);
   void Find(const FastaRecord& record);
+  /// One row of find: the match at 1-based `start` of the sequence held, on `strand`.
+  void WriteMatch(const FastaRecord& record, std::size_t start, char strand);
   void Orfs(const FastaRecord& record);
+  /// BED: fails for a record without a name, which a BED line needs as its chrom.
+  void CheckBedName(const FastaRecord& record) const;
+  /// BED: chrom, 0-based start, end, name, score 0 and strand, for 1-based `start` to `end`.
+  void WriteBedLine(const FastaRecord& record, std::size_t start, std::size_t end,
+                    std::string_view name, char strand);
   void Stats(const FastaRecord& record);
+
+  /// find: one strand's walk along the record, from match to match.
+  struct FindWalk {
+    std::string searched;  // what is looked for along the record: for '-' the reverse complement
+    char strand;
+    std::size_t from = 1;  // where in the record the next search starts, from 1
+  };
 
   const Options& options_;
   OutputFile& output_;
-  std::string searched_;  // find: the pattern as searched
+  std::vector<FindWalk> walks_;  // find: '+', then with --both-strands '-'
+  /// find: FindPattern, or with --degenerate FindDegeneratePattern.
+  std::optional<std::size_t> (*search_)(std::string_view text, std::string_view pattern,
+                                        std::size_t from) = nullptr;
+  std::string matchText_;        // find: a '-' match as read on its strand
   BigBuffer piece_;          // one piece of a result
   BigBuffer strandPiece_;    // translate: the piece of the reverse complement a piece reads
   BaseCounts readCounts_;    // stats: what the reader counted of the record being read
   std::size_t pieceStart_ = 0;  // find: where in the record the sequence held starts, from 0
-  std::size_t findFrom_ = 1;    // find: where in the record the next search starts, from 1
+  std::string file_;              // find, orfs: the file being read
+  std::size_t recordNumber_ = 1;  // find, orfs: the record being read in file_, from 1
 };
 
 }  // namespace mirelta::cli

@@ -35,6 +35,7 @@ int Run(const Options& options) {
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
   for (const std::string& file : options.files) {
     ByteSource source(file);
+    processor.StartFile(source.name());
     const bool shown = !options.quiet && terminal && source.fileSize() > kProgressFrom;
     ProgressBar progress(shown, source.name(), source.fileSize());
     FastaReader reader(source, [&](std::uint64_t done) { progress.Update(done); });

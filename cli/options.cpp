@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cli/cli_error.h"
+#include "sequence/sequence.h"
 
 namespace mirelta::cli {
 
@@ -96,11 +97,15 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
         value = argument.substr(equals + 1);
         hasValue = true;
       }
-      if (name == "--help" || name == "--version" || name == "--complement") {
+      if (name == "--help" || name == "--version" || name == "--complement" ||
+          name == "--both-strands" || name == "--degenerate" || name == "--bed") {
         if (hasValue) Usage(name, "takes no value");
         options.help |= name == "--help";
         options.version |= name == "--version";
         options.complement |= name == "--complement";
+        options.bothStrands |= name == "--both-strands";
+        options.degenerate |= name == "--degenerate";
+        options.bed |= name == "--bed";
       } else if (name == "--frame") {
         if (!hasValue) value = walk.Value(name);
         const long long frame = Number(name, value);
@@ -145,12 +150,28 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
   if (options.command == Command::kFind) {
     if (!havePattern) Usage("find", "needs a PATTERN");
     if (options.pattern.empty()) Usage("find", "the PATTERN is empty");
+    // The pattern is the name of every BED line, a field of its own.
+    if (options.bed && options.pattern.find_first_of("\t\r\n") != std::string::npos) {
+      Usage("--bed", "the PATTERN holds a tab or a line break, which a BED name cannot");
+    }
+    for (const char& letter : options.pattern) {
+      if (options.degenerate && !IsDegeneratePattern(std::string_view(&letter, 1))) {
+        Usage("--degenerate", "the PATTERN holds '" + std::string(1, letter) +
+                                  "', which is no IUPAC nucleotide code (A C G T U R Y S W K M B D H V N)");
+      }
+    }
   }
   for (const std::string& name : given) {
     if (name == "--frame" && options.command != Command::kTranslate) {
       Usage(name, "only for translate");
     }
-    if (name == "--complement" && options.command != Command::kFind) Usage(name, "only for find");
+    if ((name == "--complement" || name == "--both-strands" || name == "--degenerate") &&
+        options.command != Command::kFind) {
+      Usage(name, "only for find");
+    }
+    if (name == "--bed" && options.command != Command::kFind && options.command != Command::kOrfs) {
+      Usage(name, "only for find and orfs");
+    }
     if ((name == "-w" || name == "-s") && !WritesFasta(options.command)) {
       Usage(name, "only for commands that write sequences");
     }
@@ -181,13 +202,27 @@ writes FASTA:
                          whose header lines end in " frame=F"
 Commands that write a tab-separated table with a header line (of FASTQ, only the sequences
 are read):
-  find PATTERN [--complement]
+  find PATTERN [--complement] [--both-strands] [--degenerate]
                          every match, letters compared ignoring case, each search starting
                          after the previous match; --complement searches the complement of
                          PATTERN (not reversed). Columns: name, start, end, match (1-based)
+      --both-strands     also the reverse strand: where the reverse complement of what is
+                         searched matches, in forward positions. Adds a column strand (+ or
+                         -) after end; a - row's match is read on its strand (the reverse
+                         complement of the bytes). Rows by start, + before -; each strand
+                         walks from match to match on its own: a palindrome gives + and -
+      --degenerate       PATTERN of IUPAC codes, each standing for its bases: A C G T, U (as
+                         T), R=AG Y=CT S=CG W=AT K=GT M=AC B=CGT D=AGT H=ACT V=ACG N=ACGT,
+                         either case. A sequence letter matches when it is one of them (A C
+                         G T U, either case); any other (N, R, -) matches nothing, as in
+                         seqkit locate -d. --complement complements each code (R to Y)
   orfs                   every open reading frame (ATG to the first in-frame stop codon), each
                          search starting one after the last start codon examined.
                          Columns: name, start, end, length
+  find, orfs --bed       BED6 lines in place of the table, no header line: chrom (the
+                         record's name), start (0-based), end, name (find: PATTERN as given;
+                         orfs: orf_1, orf_2, ... in each record), score 0, strand. A record
+                         without a name (plain text, or nothing after ">") is an error
   stats                  one row per record: name, length, A, C, G, T, other, GC%
 
 Options:

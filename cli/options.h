@@ -21,6 +21,9 @@ struct Options {
   int frame = 1;                // translate: 1, 2, 3, -1, -2, -3 or kAllFrames
   std::string pattern;          // find
   bool complement = false;      // find: search the pattern's complement
+  bool bothStrands = false;     // find: also the reverse strand, with a strand column
+  bool degenerate = false;      // find: the pattern's letters are IUPAC codes
+  bool bed = false;             // find, orfs: BED6 lines in place of the table
   std::string output;           // -o; empty: standard output
   std::size_t width = 60;       // -w; 0: one line
   bool sequencesOnly = false;   // -s

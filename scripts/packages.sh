@@ -34,6 +34,6 @@ UseCompilerCache() {
 # What the end-to-end scenarios (tests/e2e/) need: a private X display driven with xdotool, and
 # the accessibility bus read through pyatspi.
 E2E_PACKAGES=(xvfb xdotool x11-utils imagemagick dbus at-spi2-core python3-pyatspi)
-# What the peer-equality test of mirelta-seq needs: seqkit and EMBOSS to compare with, and the
-# real sequences that emboss-test ships.
-PEER_PACKAGES=(seqkit emboss emboss-test)
+# What the peer-equality tests of mirelta-seq need: seqkit and EMBOSS to compare with, the real
+# sequences that emboss-test ships, and bedtools to read back the BED lines of find and orfs.
+PEER_PACKAGES=(seqkit emboss emboss-test bedtools)

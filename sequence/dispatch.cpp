@@ -62,6 +62,7 @@ constexpr Kernels MakeKernels() {
       .keepContent = Entry<&KeepContent<Vec>>::Run,
       .scanPattern = Entry<&ScanPattern<Vec>>::Run,
       .scanPatternLast = Entry<&ScanPatternLast<Vec>>::Run,
+      .scanDegenerate = Entry<&ScanDegenerate<Vec>>::Run,
       .countBases = Entry<&CountBytes<Vec>>::Run,
       .countContent = Entry<&CountContent<Vec>>::Run,
       .scanOrfWindow = Entry<&ScanOrfWindow<Vec>>::Run,

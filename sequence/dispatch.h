@@ -11,6 +11,7 @@
 
 namespace mirelta {
 
+class DegeneratePattern;
 class OrfScan;
 class PatternMatcher;
 
@@ -43,6 +44,9 @@ struct Kernels {
   /// The last 0-based start in [first, last] where the pattern matches, or none.
   std::optional<std::size_t> (*scanPatternLast)(const unsigned char* text, std::size_t first,
                                                 std::size_t last, const PatternMatcher& matcher);
+  /// The first 0-based start in [first, last] where the degenerate pattern matches, or none.
+  std::optional<std::size_t> (*scanDegenerate)(const unsigned char* text, std::size_t first,
+                                               std::size_t last, const DegeneratePattern& pattern);
   /// Adds the counts of every byte of a text to `counts`.
   void (*countBases)(std::string_view text, BaseCounts& counts);
   /// Adds the counts of the bytes above 32 of a piece to `counts`, as the cleanup would keep

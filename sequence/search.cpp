@@ -1,6 +1,8 @@
-// Text search (ignoring the case of ASCII letters) and the open-reading-frame search.
+// Text search (ignoring the case of ASCII letters), the degenerate search of IUPAC codes and
+// the open-reading-frame search.
 #include <algorithm>
 
+#include "sequence/degenerate_pattern.h"
 #include "sequence/dispatch.h"
 #include "sequence/orf_scan.h"
 #include "sequence/pattern_matcher.h"
@@ -36,6 +38,36 @@ std::optional<std::size_t> FindLastPattern(std::string_view text, std::string_vi
       Bytes(text), 0, text.size() - pattern.size(), matcher);
   if (!start) return std::nullopt;
   return *start + 1;
+}
+
+std::optional<std::size_t> FindDegeneratePattern(std::string_view text, std::string_view pattern,
+                                                 std::size_t from) {
+  const std::size_t first = std::max<std::size_t>(from, 1) - 1;
+  if (first >= text.size()) return std::nullopt;
+  if (pattern.empty()) return first + 1;
+  if (pattern.size() > text.size() - first) return std::nullopt;
+  const DegeneratePattern prepared(pattern);
+  std::optional<std::size_t> start = ActiveKernels().scanDegenerate(
+      Bytes(text), first, text.size() - pattern.size(), prepared);
+  if (!start) return std::nullopt;
+  return *start + 1;
+}
+
+bool IsDegeneratePattern(std::string_view pattern) {
+  return std::all_of(pattern.begin(), pattern.end(),
+                     [](char c) { return BasesOfCode(static_cast<unsigned char>(c)) != 0; });
+}
+
+std::string ComplementDegenerate(std::string_view pattern) {
+  static constexpr std::string_view kCodes = "ACGTURYKMBVDHSWN";
+  static constexpr std::string_view kComplements = "TGCAAYRMKVBHDSWN";
+  std::string result(pattern);
+  for (char& c : result) {
+    const char upper = static_cast<char>(c & ~0x20);
+    const std::size_t at = BasesOfCode(static_cast<unsigned char>(c)) ? kCodes.find(upper) : kCodes.npos;
+    if (at != kCodes.npos) c = static_cast<char>(kComplements[at] | (c & 0x20));
+  }
+  return result;
 }
 
 OrfResult FindOrf(std::string_view text, std::size_t from) {

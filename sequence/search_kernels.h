@@ -1,4 +1,4 @@
-// The kernels of the text search and the open-reading-frame search.
+// The kernels of the text search, the degenerate search and the open-reading-frame search.
 #pragma once
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "sequence/degenerate_pattern.h"
 #include "sequence/orf_scan.h"
 #include "sequence/pattern_matcher.h"
 #include "sequence/sequence.h"
@@ -86,6 +87,89 @@ template <class Vec>
   while (end > first) {
     --end;
     if (matcher.MatchesAt(text + end)) return end;
+  }
+  return std::nullopt;
+}
+
+/// ScanDegenerate's vector blocks, each through kProbes probes of kTests base tests, from
+/// `start` while a whole block fits before `last`; returns the match, or where the blocks
+/// stopped.
+template <class Vec, std::size_t kProbes, std::size_t kTests>
+[[gnu::always_inline]] inline std::size_t ScanDegenerateBlocks(const unsigned char* text,
+                                                               std::size_t start,
+                                                               std::size_t last,
+                                                               const DegeneratePattern& pattern,
+                                                               bool& found) {
+  constexpr std::size_t kWidth = sizeof(Vec);
+  const auto& probes = pattern.probes();
+  // Unused probe slots repeat the first probe.
+  std::array<std::size_t, kProbes> offsets{};
+  std::array<std::array<Vec, kTests>, kProbes> folds{}, foldeds{};
+  for (std::size_t i = 0; i < kProbes; ++i) {
+    const DegenerateProbe& probe = probes[i < probes.size() ? i : 0];
+    offsets[i] = probe.offset;
+    for (std::size_t j = 0; j < kTests; ++j) {
+      folds[i][j] = simd::Splat<Vec>(probe.tests[j].fold);
+      foldeds[i][j] = simd::Splat<Vec>(probe.tests[j].folded);
+    }
+  }
+  for (; start + kWidth - 1 <= last; start += kWidth) {
+    const char* block = reinterpret_cast<const char*>(text + start);
+    Vec hits = ~Vec{};
+    for (std::size_t i = 0; i < kProbes; ++i) {
+      const Vec bytes = simd::Load<Vec>(block + offsets[i]);
+      Vec passes{};
+      for (std::size_t j = 0; j < kTests; ++j) {
+        passes |= reinterpret_cast<Vec>((bytes | folds[i][j]) == foldeds[i][j]);
+      }
+      hits &= passes;
+    }
+    for (std::uint32_t candidates = simd::BitMask(hits); candidates != 0;
+         candidates &= candidates - 1) {
+      const std::size_t candidate = start + __builtin_ctz(candidates);
+      if (pattern.MatchesAt(text + candidate)) {
+        found = true;
+        return candidate;
+      }
+    }
+  }
+  return start;
+}
+
+/// ScanDegenerateBlocks with as many probes and tests as the pattern's probes need: four or
+/// eight probes, one to three tests (single bases need one compare each, as the exact scan).
+template <class Vec, std::size_t kProbes>
+[[gnu::always_inline]] inline std::size_t ScanDegenerateBlocksOf(const unsigned char* text,
+                                                                 std::size_t start,
+                                                                 std::size_t last,
+                                                                 const DegeneratePattern& pattern,
+                                                                 bool& found) {
+  std::size_t tests = 0;
+  for (const DegenerateProbe& probe : pattern.probes()) tests = std::max(tests, probe.count);
+  switch (tests) {
+    case 1: return ScanDegenerateBlocks<Vec, kProbes, 1>(text, start, last, pattern, found);
+    case 2: return ScanDegenerateBlocks<Vec, kProbes, 2>(text, start, last, pattern, found);
+    default: return ScanDegenerateBlocks<Vec, kProbes, 3>(text, start, last, pattern, found);
+  }
+}
+
+/// The first 0-based start in [first, last] where the degenerate pattern matches, or none. Each
+/// probe tests a vector of positions at once: the byte passes one of its bases' tests; the
+/// positions that pass every probe are verified one by one, as are the last few positions.
+template <class Vec>
+[[gnu::always_inline]] inline std::optional<std::size_t> ScanDegenerate(
+    const unsigned char* text, std::size_t first, std::size_t last,
+    const DegeneratePattern& pattern) {
+  std::size_t start = first;
+  bool found = false;
+  if (pattern.probes().size() > 4) {
+    start = ScanDegenerateBlocksOf<Vec, DegeneratePattern::kMaxProbes>(text, start, last, pattern, found);
+  } else if (!pattern.probes().empty()) {
+    start = ScanDegenerateBlocksOf<Vec, 4>(text, start, last, pattern, found);
+  }
+  if (found) return start;
+  for (; start <= last; ++start) {
+    if (pattern.MatchesAt(text + start)) return start;
   }
   return std::nullopt;
 }

@@ -68,6 +68,23 @@ std::optional<std::size_t> FindPattern(std::string_view text, std::string_view p
 // pattern occurs after the last byte (p = size + 1).
 std::optional<std::size_t> FindLastPattern(std::string_view text, std::string_view pattern);
 
+// The degenerate search: each byte of the pattern is an IUPAC nucleotide code (A C G T U R Y S
+// W K M B D H V N, either case) and stands for a set of bases; a sequence byte matches it when
+// the byte is a base of the set: A, C, G, T or U (T and U the same base), either case. Any
+// other sequence byte (N, another code, a gap) matches nothing, as in seqkit locate -d, and a
+// pattern byte that is no code matches nothing. The first position p >= from where every byte
+// of the pattern matches; an empty pattern occurs at from itself. None when from is beyond the
+// text.
+std::optional<std::size_t> FindDegeneratePattern(std::string_view text, std::string_view pattern,
+                                                 std::size_t from);
+
+// Whether every byte of the pattern is an IUPAC nucleotide code.
+bool IsDegeneratePattern(std::string_view pattern);
+
+// The complement of every IUPAC code, its set of bases complemented, case kept: A<->T, C<->G,
+// R<->Y, K<->M, B<->V, D<->H, U -> A; S, W and N stay; other bytes unchanged.
+std::string ComplementDegenerate(std::string_view pattern);
+
 // An open reading frame: "ATG" up to and including the first stop codon in its frame.
 struct Orf {
   std::size_t start;

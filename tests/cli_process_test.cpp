@@ -99,6 +99,10 @@ TEST(CliProgram, ErrorsAreOneLineWithTheirStatus) {
       {{"revcomp", "--fast"}, 2, "--fast: unknown option (see mirelta-seq --help)"},
       {{"revcomp", "-w", "x"}, 2, "-w: not a number: 'x'"},
       {{"translate", "--frame", "5"}, 2, "--frame: must be 1, 2, 3, -1, -2, -3 or 6: '5'"},
+      {{"find", "--degenerate", "GANTZ"}, 2,
+       "--degenerate: the PATTERN holds 'Z', which is no IUPAC nucleotide code (A C G T U R Y S W K M B D H V N)"},
+      {{"orfs", "--both-strands"}, 2, "--both-strands: only for find"},
+      {{"translate", "--bed"}, 2, "--bed: only for find and orfs"},
       {{}, 2, "mirelta-seq: no command given (see mirelta-seq --help)"},
       {{"revcomp", "-o", "/proc/mirelta-out.fa"}, 1, "/proc/mirelta-out.fa: No such file or directory"},
   };
@@ -353,6 +357,112 @@ TEST(CliProgram, FastqGivesWhatSeqkitGives) {
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_TRUE(ours.out == ReadFile(folder.File("peer"))) << "the outputs differ";
   }
+}
+
+/// The rows of a tab-separated text, each split at its tabs.
+std::vector<std::vector<std::string>> Rows(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find('\n', at);
+    const std::string line = text.substr(at, end - at);
+    at = end == std::string::npos ? text.size() : end + 1;
+    std::vector<std::string> fields;
+    for (std::size_t from = 0;;) {
+      const std::size_t tab = line.find('\t', from);
+      fields.push_back(line.substr(from, tab - from));
+      if (tab == std::string::npos) break;
+      from = tab + 1;
+    }
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+TEST(CliProgram, BedLinesGiveBackTheMatchesThroughBedtools) {
+  if (std::system("command -v bedtools > /dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "bedtools is not installed (Debian package bedtools)";
+  }
+  // Records of bases in both cases, with N now and then, in 60-column lines; descriptions after
+  // the names, which the BED lines leave out as bedtools does.
+  TempFolder folder;
+  std::mt19937 random(23);
+  std::string fasta;
+  std::vector<std::pair<std::string, std::string>> records;
+  for (int index = 0; index < 12; ++index) {
+    const std::size_t length = 1 + random() % 20000;
+    std::string bases(length, 'A');
+    for (char& base : bases) base = "ACGTACGTACGTacgtN"[random() % 17];
+    records.emplace_back("chr" + std::to_string(index), bases);
+    fasta += ">chr" + std::to_string(index) + " part " + std::to_string(index) + "\n";
+    for (std::size_t at = 0; at < length; at += 60) fasta += bases.substr(at, 60) + "\n";
+  }
+  WriteFile(folder.File("in.fa"), fasta);
+  // getfasta -s: the bytes of each BED line's span, reverse-complemented for '-'; -tab: one
+  // line each, its name then its bytes.
+  auto getfasta = [&](const std::string& bed) {
+    WriteFile(folder.File("out.bed"), bed);
+    const std::string command = "bedtools getfasta -s -tab -fi " + folder.File("in.fa") + " -bed " +
+                                folder.File("out.bed") + " > " + folder.File("got") + " 2> /dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::vector<std::string> sequences;
+    for (const auto& row : Rows(ReadFile(folder.File("got")))) sequences.push_back(row.back());
+    return sequences;
+  };
+  const std::vector<std::vector<std::string>> finds = {
+      {"find", "GATC", "--both-strands"},
+      {"find", "ACCg", "--both-strands"},
+      {"find", "GANTCy", "--both-strands", "--degenerate"},
+      {"find", "aag", "--complement"},
+  };
+  for (std::vector<std::string> arguments : finds) {
+    SCOPED_TRACE(arguments[1]);
+    arguments.push_back(folder.File("in.fa"));
+    const Result table = RunProgram(arguments);
+    arguments.push_back("--bed");
+    const Result bed = RunProgram(arguments);
+    ASSERT_EQ(bed.status, 0) << bed.err;
+    std::vector<std::string> matches;
+    for (const auto& row : Rows(table.out)) matches.push_back(row.back());
+    matches.erase(matches.begin());  // the header line
+    ASSERT_GT(matches.size(), 20u);
+    EXPECT_TRUE(getfasta(bed.out) == matches) << "bedtools reads other bytes";
+  }
+  const Result orfs = RunProgram({"orfs", folder.File("in.fa")});
+  const Result orfsBed = RunProgram({"orfs", "--bed", folder.File("in.fa")});
+  ASSERT_EQ(orfsBed.status, 0) << orfsBed.err;
+  std::vector<std::string> spans;
+  for (const auto& row : Rows(orfs.out)) {
+    for (const auto& [name, bases] : records) {
+      if (row[0] == name) spans.push_back(bases.substr(std::stoul(row[1]) - 1, std::stoul(row[3])));
+    }
+  }
+  ASSERT_GT(spans.size(), 20u);
+  EXPECT_TRUE(getfasta(orfsBed.out) == spans) << "bedtools reads other bytes";
+}
+
+TEST(CliProgram, BedOfARecordWithoutANameFailsAndWritesNothing) {
+  TempFolder folder;
+  WriteFile(folder.File("plain.txt"), "ACGATGTAA\n");
+  WriteFile(folder.File("unnamed.fa"), ">a\nATGTAA\n>\nATGTAA\n");
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+  } cases[] = {
+      {{"orfs", "--bed", folder.File("plain.txt")},
+       folder.File("plain.txt") + ": record 1 has no name, which a BED line needs as its chrom (plain text, or nothing after '>')"},
+      {{"find", "--bed", "ATG", folder.File("unnamed.fa")},
+       folder.File("unnamed.fa") + ": record 2 has no name, which a BED line needs as its chrom (plain text, or nothing after '>')"},
+  };
+  for (auto [arguments, message] : cases) {
+    arguments.insert(arguments.end(), {"-o", folder.File("out.bed")});
+    const Result result = RunProgram(arguments);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "mirelta-seq: " + message + "\n");
+    EXPECT_EQ(FilesIn(folder.path()), (std::vector<std::string>{"plain.txt", "unnamed.fa"})) << "no partial -o file";
+  }
+  // Without --bed the table takes an empty name, as ever.
+  EXPECT_EQ(RunProgram({"orfs", folder.File("plain.txt")}).out, "name\tstart\tend\tlength\n\t4\t9\t6\n");
 }
 
 TEST(CliProgram, LongOutputsArriveWholeAndInOrder) {

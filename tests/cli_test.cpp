@@ -2,6 +2,7 @@
 // sequence functions, the find and ORF walks, the options.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -56,6 +57,7 @@ std::string Output(std::vector<std::string> arguments, std::string_view input) {
     RecordProcessor processor(options, output);
     processor.Begin();
     ByteSource source(options.files.front());
+    processor.StartFile(source.name());
     FastaReader reader(source);
     processor.TakePiecesFrom(reader);
     FastaRecord record;
@@ -429,6 +431,39 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"FindAcrossTheJoinedLines", {"find", "GTAC"}, ">a\nACGT\nACGT\n",
                   "name\tstart\tend\tmatch\na\t3\t6\tGTAC\n"},
         TableCase{"FindNothing", {"find", "ACGT"}, ">a\nAC\n>b\n", "name\tstart\tend\tmatch\n"},
+        // The other strand: where the reverse complement matches, read on its own strand; rows
+        // by start, '+' first.
+        TableCase{"FindBothStrandsByStart", {"find", "AAC", "--both-strands"}, ">a\nGTTAACgtt\n>b\n",
+                  "name\tstart\tend\tstrand\tmatch\na\t1\t3\t-\tAAC\na\t4\t6\t+\tAAC\na\t7\t9\t-\taac\n"},
+        // A palindrome matches on both strands, as seqkit locate reports it; the '-' match is
+        // the reverse complement of the bytes, case and all.
+        TableCase{"FindBothStrandsPalindrome", {"find", "gaattc", "--both-strands"}, ">a\ncGAAttcc\n",
+                  "name\tstart\tend\tstrand\tmatch\na\t2\t7\t+\tGAAttc\na\t2\t7\t-\tgaaTTC\n"},
+        // Each strand walks along the record on its own, from just after its previous match.
+        TableCase{"FindBothStrandsEachWalkResumesAfterItsMatch", {"find", "--both-strands", "AAA"},
+                  ">a\nAAAATTTTT\n",
+                  "name\tstart\tend\tstrand\tmatch\na\t1\t3\t+\tAAA\na\t5\t7\t-\tAAA\n"},
+        // IUPAC codes: U is T, and a sequence N is no known base, so no code matches it.
+        TableCase{"FindDegenerate", {"find", "--degenerate", "ryN"}, ">a\nACGTNAUA\n",
+                  "name\tstart\tend\tmatch\na\t1\t3\tACG\na\t6\t8\tAUA\n"},
+        // The complement of a code is the code of the complementary bases: R to Y.
+        TableCase{"FindDegenerateComplement", {"find", "--degenerate", "--complement", "R"}, "AGCT\n",
+                  "name\tstart\tend\tmatch\n\t3\t3\tC\n\t4\t4\tT\n"},
+        TableCase{"FindDegenerateBothStrands", {"find", "--degenerate", "--both-strands", "GGN"}, ">a\nTCCA\n",
+                  "name\tstart\tend\tstrand\tmatch\na\t1\t3\t-\tGGA\n"},
+        // --complement first makes the pattern its complement; the strands are searched for that.
+        TableCase{"FindBothStrandsOfTheComplement", {"find", "TTG", "--complement", "--both-strands"},
+                  ">a\nAACGTT\n", "name\tstart\tend\tstrand\tmatch\na\t1\t3\t+\tAAC\na\t4\t6\t-\tAAC\n"},
+        // BED6 in place of the table: no header line, 0-based starts, the pattern as the name,
+        // the strand of each match.
+        TableCase{"FindBed", {"find", "AAC", "--both-strands", "--bed"}, ">a x\nGTTAACgtt\n>b\nAAC\n",
+                  "a\t0\t3\tAAC\t0\t-\na\t3\t6\tAAC\t0\t+\na\t6\t9\tAAC\t0\t-\nb\t0\t3\tAAC\t0\t+\n"},
+        TableCase{"FindBedNamesThePatternAsGiven", {"find", "--bed", "--complement", "--degenerate", "tTr"},
+                  ">a\nAAYAAT\n", "a\t3\t6\ttTr\t0\t+\n"},
+        // ORFs are numbered from 1 in each record.
+        TableCase{"OrfsBed", {"orfs", "--bed"}, ">a\nATGATGTAATAG\n>b\nCCATGTGAA\n",
+                  "a\t0\t9\torf_1\t0\t+\na\t3\t9\torf_2\t0\t+\nb\t2\t8\torf_1\t0\t+\n"},
+        TableCase{"OrfsBedOfNothing", {"orfs", "--bed"}, "", ""},
         // Find ORF, then Next ORF one past the last start codon: nested ORFs are found too.
         TableCase{"OrfsNested", {"orfs"}, ">a\nATGATGTAATAG\n",
                   "name\tstart\tend\tlength\na\t1\t9\t9\na\t4\t9\t6\n"},
@@ -464,33 +499,70 @@ TEST(CliCommands, FindAndOrfsWalkLikeTheWindowOnLongTexts) {
   EXPECT_EQ(Output({"orfs"}, input), expectedOrfs);
 }
 
+/// The rows of find over `text` in a record named `name`: each strand's walk by FindPattern,
+/// the '-' one for the reverse complement, merged by start.
+std::string FindRows(const std::string& name, const std::string& text, const std::string& pattern,
+                     bool bothStrands, bool degenerate = false) {
+  const auto find = degenerate ? FindDegeneratePattern : FindPattern;
+  struct Row {
+    std::size_t start;
+    char strand;
+    std::string match;
+  };
+  std::vector<Row> rows;
+  const std::size_t length = pattern.size();
+  for (auto match = find(text, pattern, 1); match; match = find(text, pattern, *match + length)) {
+    rows.push_back({*match, '+', text.substr(*match - 1, length)});
+  }
+  if (bothStrands) {
+    const std::string other = degenerate ? ComplementDegenerate(ReverseSequence(pattern)) : ReverseComplement(pattern);
+    for (auto match = find(text, other, 1); match; match = find(text, other, *match + length)) {
+      rows.push_back({*match, '-', ReverseComplement(text.substr(*match - 1, length))});
+    }
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.start < b.start; });
+  std::string out;
+  for (const Row& row : rows) {
+    out += name + "\t" + std::to_string(row.start) + "\t" + std::to_string(row.start + length - 1) + "\t" +
+           (bothStrands ? std::string(1, row.strand) + "\t" : "") + row.match + "\n";
+  }
+  return out;
+}
+
 TEST(CliCommands, FindInRecordsLongerThanThePiecesTheyAreSearchedIn) {
   // A long record is searched piece by piece as it is read: matches across the pieces' seams,
-  // and the walk's steps after each match, have to come out as over the whole text.
+  // and each walk's steps after its matches, have to come out as over the whole text, the two
+  // strands' rows in order across the seams too.
   test::TextGenerator generator(9);
   struct Case {
     std::string text;
     std::string pattern;
     std::size_t width;  // 0: the record is one line
+    bool degenerate = false;
   };
   const std::vector<Case> cases = {{generator.FromAlphabet("ACGTacgt", 3500000), "GATc", 61},
+                                   {generator.FromAlphabet("ACGTacgt", 3500000), "GAtTC", 61},
+                                   {generator.FromAlphabet("ACGTNacgt", 3500000), "GANTCw", 61, true},
                                    {std::string(2500001, 'A'), "AAA", 60},
                                    {std::string(2500001, 'A'), "AAAAAAA", 59},
                                    {std::string(2500002, 'a'), "AAAAAAA", 0},
+                                   {std::string(2500002, 'a'), "NNNNNNR", 0, true},
                                    {"GATCAAA", "AAA", 60}};
   for (const Case& c : cases) {
-    std::string expected = "name\tstart\tend\tmatch\n";
-    const std::size_t length = c.pattern.size();
-    for (auto match = FindPattern(c.text, c.pattern, 1); match;
-         match = FindPattern(c.text, c.pattern, *match + length)) {
-      expected += "r\t" + std::to_string(*match) + "\t" + std::to_string(*match + length - 1) + "\t" +
-                  c.text.substr(*match - 1, length) + "\n";
+    for (const bool bothStrands : {false, true}) {
+      std::string expected = bothStrands ? "name\tstart\tend\tstrand\tmatch\n" : "name\tstart\tend\tmatch\n";
+      expected += FindRows("r", c.text, c.pattern, bothStrands, c.degenerate);
+      // A short record after the long one starts its own walks from 1.
+      const std::string shortText = c.degenerate ? "AAGATTCAA" : c.pattern;
+      const std::string input =
+          ">r\n" + (c.width ? Wrapped(c.text, c.width) : c.text + "\n") + ">s\n" + shortText + "\n";
+      expected += FindRows("s", shortText, c.pattern, bothStrands, c.degenerate);
+      std::vector<std::string> arguments = {"find", c.pattern};
+      if (bothStrands) arguments.push_back("--both-strands");
+      if (c.degenerate) arguments.push_back("--degenerate");
+      EXPECT_TRUE(Output(arguments, input) == expected)
+          << c.pattern << " in lines of " << c.width << (bothStrands ? ", both strands" : "");
     }
-    // A short record after the long one starts its own walk from 1.
-    const std::string input =
-        ">r\n" + (c.width ? Wrapped(c.text, c.width) : c.text + "\n") + ">s\n" + c.pattern + "\n";
-    expected += "s\t1\t" + std::to_string(length) + "\t" + c.pattern + "\n";
-    EXPECT_TRUE(Output({"find", c.pattern}, input) == expected) << c.pattern << " in lines of " << c.width;
   }
 }
 
@@ -567,6 +639,15 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageErrorCase{{"translate", "--frame"}, "--frame"},
                     UsageErrorCase{{"revcomp", "--frame", "2"}, "--frame"},
                     UsageErrorCase{{"orfs", "--complement"}, "--complement"},
+                    UsageErrorCase{{"revcomp", "--both-strands"}, "--both-strands"},
+                    UsageErrorCase{{"find", "--both-strands=yes", "AC"}, "--both-strands"},
+                    UsageErrorCase{{"stats", "--degenerate"}, "--degenerate"},
+                    UsageErrorCase{{"revcomp", "--bed"}, "--bed"},
+                    UsageErrorCase{{"stats", "--bed"}, "--bed"},
+                    UsageErrorCase{{"find", "--bed", "A\tC"}, "--bed"},
+                    UsageErrorCase{{"find", "--bed=1", "AC"}, "--bed"},
+                    UsageErrorCase{{"find", "--degenerate", "ACXG"}, "--degenerate"},
+                    UsageErrorCase{{"find", "--degenerate", "AC-G"}, "--degenerate"},
                     UsageErrorCase{{"stats", "-w", "10"}, "-w"},
                     UsageErrorCase{{"find", "-s", "AC"}, "-s"},
                     UsageErrorCase{{"find"}, "find"},

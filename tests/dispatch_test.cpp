@@ -27,8 +27,8 @@ const void* Address(Function* function) {
 /// it is named here too, so no kernel escapes the checks below.
 std::vector<Entry> Entries(const Kernels& kernels) {
   const auto& [reverseBytes, complementBytes, toRnaBytes, toDnaBytes, toUpperBytes, toLowerBytes,
-               translateCodons, cleanPiece, keepContent, scanPattern, scanPatternLast, countBases,
-               countContent, scanOrf] = kernels;
+               translateCodons, cleanPiece, keepContent, scanPattern, scanPatternLast,
+               scanDegenerate, countBases, countContent, scanOrf] = kernels;
   return {
       {"reverseBytes", Address(reverseBytes)},       {"complementBytes", Address(complementBytes)},
       {"toRnaBytes", Address(toRnaBytes)},           {"toDnaBytes", Address(toDnaBytes)},
@@ -37,6 +37,7 @@ std::vector<Entry> Entries(const Kernels& kernels) {
       {"keepContent", Address(keepContent)},
       {"countBases", Address(countBases)},           {"countContent", Address(countContent)},
       {"scanPattern", Address(scanPattern)},         {"scanPatternLast", Address(scanPatternLast)},
+      {"scanDegenerate", Address(scanDegenerate)},
       {"scanOrf", Address(scanOrf)}};
 }
 

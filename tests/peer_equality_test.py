@@ -1,6 +1,8 @@
 """mirelta-seq beside seqkit and EMBOSS on real sequences that Debian ships, where their rules
 agree: the reverse complement, the frame-1 translation of complete codons, the start positions
-of patterns that cannot overlap themselves, and the ORFs that getorf -find 3 reports.
+of patterns that cannot overlap themselves, the matches of find --both-strands (with and without
+--degenerate) against those of seqkit locate (-d) that a walk from match to match takes, and
+the ORFs that getorf -find 3 reports.
 
     peer_equality_test.py MIRELTA_SEQ FASTA...
 
@@ -151,6 +153,61 @@ def check_search(checks, ours, joined, records, files):
         checks.equal(f"{pattern} occurs in the data", any(forward) and any(other), True)
 
 
+def walk(starts, length):
+    """The starts that a walk resuming just after each match takes from every match's start."""
+    taken = []
+    for start in sorted(starts):
+        if not taken or start >= taken[-1] + length:
+            taken.append(start)
+    return taken
+
+
+# Palindromes (GATC, GAATTC), which match on both strands at the same place, and one that
+# overlaps itself (TTTT), where seqkit reports every match and each of our strands walks.
+BOTH_STRANDS_PATTERNS = ["GATC", "cCaGt", "TTTT", "GAATTC"]
+# IUPAC codes: a palindrome (GANTC), codes of two and three bases, and one that overlaps itself.
+DEGENERATE_PATTERNS = ["GANTC", "RGATCY", "tgaBNVcA", "WWWW"]
+
+
+def compare_strands(checks, ours, joined, records, files, pattern, flags):
+    """find --both-strands against seqkit locate: on each strand the matches that a walk takes
+    from seqkit's, the '-' ones read on their strand, and the rows in order of start, '+'
+    first. True when the pattern occurs on both strands."""
+    table = per_record(rows(run(ours, "find", "--both-strands", *flags, pattern, "-q", joined)),
+                       records, lambda row: (int(row[1]), row[3], row[4].upper()))
+    what = " ".join(flags + [pattern])
+    seqkit_flags = ["-d"] if "--degenerate" in flags else []
+    for (header, _), path, ours_rows in zip(records, files, table):
+        name = header.split()[0]
+        located = rows(run("seqkit", "locate", "-t", "dna", "-i", *seqkit_flags, "-p", pattern,
+                           path))
+        for strand in "+-":
+            theirs = {int(row[4]): row[6].upper() for row in located if row[3] == strand}
+            taken = walk(theirs, len(pattern))
+            checks.equal(f"{name}: {what} on {strand} = seqkit locate {' '.join(seqkit_flags)}, "
+                         "walked",
+                         [(start, match) for start, row_strand, match in ours_rows
+                          if row_strand == strand],
+                         [(start, theirs[start]) for start in taken])
+        checks.equal(f"{name}: {what} rows by start, + first", ours_rows,
+                     sorted(ours_rows, key=lambda row: (row[0], row[1] == "-")))
+    strands = {row[1] for rows_of in table for row in rows_of}
+    return strands == {"+", "-"}
+
+
+def check_both_strands(checks, ours, joined, records, files):
+    for pattern in BOTH_STRANDS_PATTERNS:
+        checks.equal(f"{pattern} occurs on both strands",
+                     compare_strands(checks, ours, joined, records, files, pattern, []), True)
+
+
+def check_degenerate(checks, ours, joined, records, files):
+    for pattern in DEGENERATE_PATTERNS:
+        checks.equal(f"{pattern} occurs on both strands",
+                     compare_strands(checks, ours, joined, records, files, pattern,
+                                     ["--degenerate"]), True)
+
+
 def check_orfs(checks, ours, joined, records, files):
     """getorf -find 3 reports, per stop codon, the stretch from the first start codon after the
     previous in-frame stop up to the codon before the stop; we report every start codon that has
@@ -202,7 +259,8 @@ def main(ours, *data_files):
                 assert len(found) == 1, f"{path}: one record expected, found {len(found)}"
                 records += found
                 all_records.write(text)
-        for check in (check_reverse_complement, check_translation, check_search, check_orfs):
+        for check in (check_reverse_complement, check_translation, check_search, check_both_strands,
+                      check_degenerate, check_orfs):
             check(checks, ours, joined, records, data_files)
     print(f"{checks.failed} failed")
     return 1 if checks.failed else 0

@@ -3,6 +3,7 @@
 // them on many texts.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -232,6 +233,52 @@ inline std::optional<std::size_t> FindLastPattern(std::string_view text,
     if (EqualIgnoringAsciiCase(text.substr(position - 1, pattern.size()), pattern)) {
       return position;
     }
+  }
+  return std::nullopt;
+}
+
+// The bases an IUPAC nucleotide code lists; none for any other byte.
+inline std::string_view BasesOfCode(char code) {
+  switch (ToAsciiUpper(code)) {
+    case 'A': return "A";
+    case 'C': return "C";
+    case 'G': return "G";
+    case 'T': case 'U': return "T";
+    case 'R': return "AG";
+    case 'Y': return "CT";
+    case 'S': return "CG";
+    case 'W': return "AT";
+    case 'K': return "GT";
+    case 'M': return "AC";
+    case 'B': return "CGT";
+    case 'D': return "AGT";
+    case 'H': return "ACT";
+    case 'V': return "ACG";
+    case 'N': return "ACGT";
+    default: return "";
+  }
+}
+
+// A sequence byte matches a code when it is A, C, G, T or U (read as T), either case, and the
+// code lists it.
+inline bool MatchesCode(char byte, char code) {
+  const char upper = ToAsciiUpper(byte);
+  const char base = upper == 'U' ? 'T' : upper;
+  return std::string_view("ACGT").find(base) != std::string_view::npos &&
+         BasesOfCode(code).find(base) != std::string_view::npos;
+}
+
+inline std::optional<std::size_t> FindDegeneratePattern(std::string_view text,
+                                                        std::string_view pattern,
+                                                        std::size_t from) {
+  if (from > text.size()) return std::nullopt;
+  for (std::size_t position = std::max<std::size_t>(from, 1);
+       position + pattern.size() <= text.size() + 1; ++position) {
+    bool all = true;
+    for (std::size_t i = 0; i < pattern.size() && all; ++i) {
+      all = MatchesCode(text[position - 1 + i], pattern[i]);
+    }
+    if (all) return position;
   }
   return std::nullopt;
 }

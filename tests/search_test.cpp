@@ -86,6 +86,109 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase{"NulMatchesItself", "AC\0GT\0A"s, "\0a"s, false, 1, 6}),
     [](const auto& info) { return CaseName(info.param.name); });
 
+// --- FindDegeneratePattern ------------------------------------------------------------------
+
+struct DegenerateCase {
+  const char* name;
+  std::string text;
+  std::string pattern;
+  std::size_t from;
+  std::optional<std::size_t> expected;
+
+  friend void PrintTo(const DegenerateCase& testCase, std::ostream* out) { *out << testCase.name; }
+};
+
+class FindDegenerateKnownAnswer : public ::testing::TestWithParam<DegenerateCase> {};
+
+TEST_P(FindDegenerateKnownAnswer, FindsFirstMatchFromPosition) {
+  const DegenerateCase& c = GetParam();
+  EXPECT_EQ(c.expected, FindDegeneratePattern(c.text, c.pattern, c.from))
+      << "text " << Escaped(c.text) << ", pattern " << Escaped(c.pattern) << ", from " << c.from;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FindDegenerateKnownAnswer,
+    ::testing::Values(
+        DegenerateCase{"PurineEitherCase", "CCTgC", "rC", 1, 4},
+        DegenerateCase{"PatternCaseIsIgnored", "CATGC", "RYs", 1, 2},
+        DegenerateCase{"SequenceNMatchesNothing", "ANAA", "ANA", 1, kNone},
+        DegenerateCase{"SequenceCodeMatchesNothingEvenItself", "ARA", "R", 2, 3},
+        DegenerateCase{"PatternNAnyBase", "-NxAc", "NN", 1, 4},
+        DegenerateCase{"TMatchesU", "ccuA", "TA", 1, 3},
+        DegenerateCase{"UMatchesT", "ccTa", "ua", 1, 3},
+        DegenerateCase{"WeakAndStrong", "GCATGC", "wws", 1, 3},
+        DegenerateCase{"NotAOrNotG", "TTACGT", "BD", 1, 1},
+        DegenerateCase{"NoCodeInThePatternMatchesNothing", "A-A", "A-A", 1, kNone},
+        DegenerateCase{"NextFromPosition", "AGAG", "R", 3, 3},
+        DegenerateCase{"EmptyPatternAtFrom", "ACGT", "", 3, 3},
+        DegenerateCase{"FromBeyondText", "ACGT", "N", 5, kNone},
+        DegenerateCase{"PatternLongerThanText", "AC", "NNN", 1, kNone}),
+    [](const auto& info) { return CaseName(info.param.name); });
+
+// Every code, in either case, to long texts of bases, codes and other bytes: the scan's probes
+// (the narrowest codes first) and its verification, at every edge of the vector blocks.
+TEST(FindDegenerateAgainstReference, MatchChainsAndEveryFrom) {
+  test::TextGenerator generator(503);
+  constexpr std::string_view kTextAlphabet = "ACGTUacgtuNnRy-\0\xc1\xe1"sv;
+  constexpr std::string_view kNarrow = "ACGTUacgtuRYSWKMryswkmVv"sv;
+  constexpr std::string_view kWide = "BDHNbdhn"sv;
+  std::vector<std::size_t> lengths(std::begin(test::kBlockEdgeLengths), std::end(test::kBlockEdgeLengths));
+  lengths.insert(lengths.end(), std::begin(test::kChunkEdgeLengths), std::end(test::kChunkEdgeLengths));
+  for (const std::size_t length : lengths) {
+    const std::string text = generator.FromAlphabet(kTextAlphabet, length);
+    std::vector<std::string> patterns;
+    for (int round = 0; round < 4; ++round) {
+      // Mostly narrow codes with some wide ones; only wide ones (no probe); one piece of the
+      // text read as codes, so that long patterns match too.
+      std::string mixed;
+      const std::size_t size = 1 + generator.Below(round == 3 ? 40 : 8);
+      for (std::size_t i = 0; i < size; ++i) {
+        mixed += generator.OneIn(3) ? generator.FromAlphabet(kWide, 1) : generator.FromAlphabet(kNarrow, 1);
+      }
+      patterns.push_back(mixed);
+      patterns.push_back(generator.FromAlphabet(kWide, 1 + generator.Below(4)));
+    }
+    patterns.push_back("NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN");
+    patterns.push_back("r-Y");
+    for (const std::string& pattern : patterns) {
+      std::size_t from = 1;
+      for (;;) {
+        const auto expected = reference::FindDegeneratePattern(text, pattern, from);
+        ASSERT_EQ(expected, FindDegeneratePattern(text, pattern, from))
+            << "length " << length << ", pattern " << Escaped(pattern) << ", from " << from;
+        if (!expected) break;
+        from = *expected + pattern.size();
+      }
+      if (length > 300) continue;
+      for (std::size_t start = 1; start <= length + 2; ++start) {
+        ASSERT_EQ(reference::FindDegeneratePattern(text, pattern, start), FindDegeneratePattern(text, pattern, start))
+            << "text " << Escaped(text) << ", pattern " << Escaped(pattern) << ", from " << start;
+      }
+    }
+  }
+}
+
+TEST(ComplementDegenerate, MatchesTheComplementOfWhatTheCodeMatches) {
+  // A base matches a code exactly when its complement matches the code's complement: what a
+  // search of the reverse strand relies on.
+  constexpr std::string_view kCodes = "ACGTURYSWKMBDHVNacgturyswkmbdhvn";
+  const std::string complements = ComplementDegenerate(kCodes);
+  EXPECT_EQ(complements, "TGCAAYRSWMKVHDBNtgcaayrswmkvhdbn");
+  for (std::size_t i = 0; i < kCodes.size(); ++i) {
+    for (const char base : "ACGTUacgtu"sv) {
+      const std::string code(1, kCodes[i]), complement(1, complements[i]);
+      EXPECT_EQ(FindDegeneratePattern(std::string(1, base), code, 1).has_value(),
+                FindDegeneratePattern(ComplementSequence(std::string(1, base == 'U' ? 'T' : base == 'u' ? 't' : base)),
+                                      complement, 1).has_value())
+          << base << " against " << code;
+    }
+  }
+  EXPECT_EQ(ComplementDegenerate("A-x\xc1"), "T-x\xc1") << "bytes that are no code stay";
+  EXPECT_TRUE(IsDegeneratePattern("ACGTURYSWKMBDHVNacgturyswkmbdhvn"));
+  EXPECT_FALSE(IsDegeneratePattern("ACGX"));
+  EXPECT_FALSE(IsDegeneratePattern("AC GT"));
+}
+
 // --- FindOrf known answers ------------------------------------------------------------------
 
 // Where the caller's next ORF scan resumes: one past the last start codon examined, or where

@@ -1,5 +1,6 @@
 // Every sequence operation against its literal reference on the fuzzer's bytes: the first two
-// bytes choose the search start and the pattern's length, the rest is the text and the pattern.
+// bytes choose the search start and the pattern's length, the rest is the text and the pattern
+// (for the degenerate search both mapped onto bases and IUPAC codes).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t start = std::max<std::size_t>(from, 1);
   Expect(mirelta::FindPattern(text, pattern, start) == reference::FindPattern(text, pattern, start),
          "FindPattern");
+  // The degenerate search on the same bytes read as bases and codes, which random bytes rarely
+  // are: the pattern as IUPAC codes (and a byte that is none), the text as bases, N and codes.
+  std::string codes(pattern), bases(text);
+  for (char& c : codes) c = "ACGTURYSWKMBDHVNacgturyswkmbdhvn-"[static_cast<unsigned char>(c) % 33];
+  for (char& c : bases) c = "ACGTUacgtuNnRy-\xc1"[static_cast<unsigned char>(c) % 16];
+  Expect(mirelta::FindDegeneratePattern(bases, codes, start) ==
+             reference::FindDegeneratePattern(bases, codes, start),
+         "FindDegeneratePattern");
   const std::string_view before = std::string_view(text).substr(0, std::min(text.size(), from));
   Expect(mirelta::FindLastPattern(before, pattern) == reference::FindLastPattern(before, pattern),
          "FindLastPattern");
