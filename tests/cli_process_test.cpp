@@ -170,7 +170,9 @@ TEST(CliProgram, OutputFollowsLinksAndKeepsModeAndOwner) {
   WriteFile(folder.File("data/real.fa"), "old\n");
   ASSERT_EQ(::chmod(folder.File("data/real.fa").c_str(), 02640), 0);
   const bool root = ::geteuid() == 0;
-  if (root) ASSERT_EQ(::chown(folder.File("data/real.fa").c_str(), 1234, 5678), 0);
+  if (root) {
+    ASSERT_EQ(::chown(folder.File("data/real.fa").c_str(), 1234, 5678), 0);
+  }
   ASSERT_EQ(::symlink("step.fa", folder.File("data/link.fa").c_str()), 0);
   ASSERT_EQ(::symlink("real.fa", folder.File("data/step.fa").c_str()), 0);
   ASSERT_EQ(::symlink("data/link.fa", folder.File("out.fa").c_str()), 0);
@@ -321,9 +323,13 @@ TEST(CliProgram, FastqGivesWhatSeqkitGives) {
     std::string bases(length, 'A'), quality(length, 'I');
     for (char& base : bases) base = "ACGTNacgtn"[random() % 10];
     for (char& letter : quality) letter = static_cast<char>('!' + random() % 94);
-    const std::string name = "r" + std::to_string(index);
-    reads += "@" + name + (index % 3 ? " sample=" + std::to_string(index % 5) : "") + "\n" + bases + "\n+" +
-             (index % 2 ? name : "") + "\n" + quality + "\n";
+    // Built piece by piece: GCC 12 warns of an overlap in "literal" + string temporaries.
+    const std::string name = std::string("r").append(std::to_string(index));
+    reads.append("@").append(name);
+    if (index % 3) reads.append(" sample=").append(std::to_string(index % 5));
+    reads.append("\n").append(bases).append("\n+");
+    if (index % 2) reads.append(name);
+    reads.append("\n").append(quality).append("\n");
   }
   WriteFile(folder.File("reads.fq"), reads);
   WriteFile(folder.File("reads.fq.gz"), Gzip(reads));
