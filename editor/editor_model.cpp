@@ -261,15 +261,14 @@ bool EditorModel::SetHeld(const PieceTable& fresh, const Known& known) {
 }
 
 void EditorModel::Adopt(FileText&& file) {
-  if (!file.changes_ && text_.Length() == file.length_ &&
-      CommonPrefix(text_, 0, ContiguousSource(file.Text()), 0, file.length_) == file.length_) {
+  const Position length = file.Length();
+  if (!file.Changes() && text_.Length() == length &&
+      CommonPrefix(text_, 0, ContiguousSource(file.Text()), 0, length) == length) {
     return;
   }
-  const TextChange change{0, TextLength(), file.length_, true};
-  const bool lineBreak = file.holdsLineBreak_;
-  ReplaceWhole(change, [&] { return Owned(std::move(file.storage_), file.length_); },
-               {.holdsLineBreak = lineBreak});
-  file = FileText{};
+  const TextChange change{0, TextLength(), length, true};
+  ReplaceWhole(change, [&] { return Owned(std::move(file).TakeStorage(), length); },
+               {.holdsLineBreak = file.HoldsLineBreak()});
 }
 
 bool EditorModel::NeedsStorage(Position length) const { return !WritableBytes(length); }

@@ -279,6 +279,12 @@ std::string_view FileText::Text() const {
   return {storage_.bytes.get(), static_cast<std::size_t>(length_)};
 }
 
+TextStorage FileText::TakeStorage() && {
+  TextStorage storage = std::move(storage_);
+  *this = FileText{};
+  return storage;
+}
+
 FileText ReadTextFile(const std::string& name, std::uint64_t capacity, Progress* progress) {
   FileDescriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) throw EditorError::CannotOpen(name);

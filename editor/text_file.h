@@ -19,14 +19,19 @@ class Progress;
 class FileText {
  public:
   std::string_view Text() const;
+  std::int64_t Length() const { return length_; }
+  /// It counts as a change even when equal to an editor's text: a NUL ended it.
+  bool Changes() const { return changes_; }
+  bool HoldsLineBreak() const { return holdsLineBreak_; }
+  /// Hands the storage over to its new holder, which takes the text's Length() bytes from it;
+  /// the file text is left empty.
+  TextStorage TakeStorage() &&;
 
  private:
   friend FileText ReadTextFile(const std::string& name, std::uint64_t capacity,
                                Progress* progress);
-  friend class EditorModel;
   TextStorage storage_;
   std::int64_t length_ = 0;
-  /// It counts as a change even when equal to an editor's text: a NUL ended it.
   bool changes_ = false;
   bool holdsLineBreak_ = false;
 };
