@@ -37,10 +37,15 @@ void PutNumber(OutputFile& output, std::size_t value) {
 }  // namespace
 
 RecordProcessor::RecordProcessor(const Options& options, OutputFile& output)
-    : options_(options), output_(output) {
+    : options_(options), output_(output), code_(*FindGeneticCode(options.table)) {
   piece_.resize(kPieceSize);
   if (options_.command == Command::kTranslate) strandPiece_.resize(3 * kPieceSize + 2);
   searched_ = options_.complement ? ComplementSequence(options_.pattern) : options_.pattern;
+  // The start stays ATG, as in the window, unless the table's own start codons are asked for.
+  orfWalk_.codons = {options_.tableStarts ? StartCodons(code_) : WindowOrfCodons().starts,
+                     StopCodons(code_)};
+  orfWalk_.minLength = options_.minLength;
+  orfWalk_.bothStrands = options_.bothStrands;
 }
 
 void RecordProcessor::TakePiecesFrom(FastaReader& reader) {
@@ -58,7 +63,10 @@ void RecordProcessor::TakePiecesFrom(FastaReader& reader) {
 void RecordProcessor::Begin() {
   switch (options_.command) {
     case Command::kFind: output_.Write("name\tstart\tend\tmatch\n"); break;
-    case Command::kOrfs: output_.Write("name\tstart\tend\tlength\n"); break;
+    case Command::kOrfs:
+      output_.Write(options_.bothStrands ? "name\tstart\tend\tlength\tstrand\n"
+                                         : "name\tstart\tend\tlength\n");
+      break;
     case Command::kStats: output_.Write("name\tlength\tA\tC\tG\tT\tother\tGC%\n"); break;
     default: break;
   }
@@ -162,7 +170,7 @@ void RecordProcessor::Translate(FastaRecord& record) {
     const char* label = all ? kLabels[index] : nullptr;
     if (frame > 0) {
       WriteResult(record, label, text.size() / 3, [&](std::size_t from, std::size_t to, char* out) {
-        TranslationPiece(text, frame, from, to, out);
+        TranslationPiece(text, frame, code_, from, to, out);
       });
       continue;
     }
@@ -178,7 +186,7 @@ void RecordProcessor::Translate(FastaRecord& record) {
       MapPiece(ByteMap::kComplement, std::string_view(strand, end - begin), 0, end - begin, strand);
       // The strand piece ends where the strand does or after the piece's last codon, so a
       // codon cut short here is cut short in the whole strand too.
-      TranslationPiece(std::string_view(strand, end - begin), 1, 0, to - from, out);
+      TranslationPiece(std::string_view(strand, end - begin), 1, code_, 0, to - from, out);
     });
   }
 }
@@ -217,23 +225,20 @@ void RecordProcessor::Find(const FastaRecord& record) {
 }
 
 void RecordProcessor::Orfs(const FastaRecord& record) {
-  // Find ORF scans from 1, then Next ORF from one past the last start codon examined; a scan
-  // without an ORF leaves none after it.
-  const std::string_view text = record.sequence.view();
-  std::size_t from = 1;
-  for (;;) {
-    const OrfResult result = FindOrf(text, from);
-    if (!result.orf) break;
+  WalkOrfs(record.sequence.view(), orfWalk_, [&](const OrfRow& row) {
     output_.Write(record.name());
     output_.Put('\t');
-    PutNumber(output_, result.orf->start);
+    PutNumber(output_, row.start);
     output_.Put('\t');
-    PutNumber(output_, result.orf->start + result.orf->length - 1);
+    PutNumber(output_, row.end);
     output_.Put('\t');
-    PutNumber(output_, result.orf->length);
+    PutNumber(output_, row.length());
+    if (options_.bothStrands) {
+      output_.Put('\t');
+      output_.Put(row.strand);
+    }
     output_.Put('\n');
-    from = *result.lastStart + 1;
-  }
+  });
 }
 
 void RecordProcessor::Stats(const FastaRecord& record) {

@@ -12,7 +12,9 @@
 #include "cli/fasta_reader.h"
 #include "cli/fasta_record.h"
 #include "cli/options.h"
+#include "cli/orf_walk.h"
 #include "cli/output_file.h"
+#include "sequence/genetic_code.h"
 #include "sequence/sequence.h"
 
 namespace mirelta::cli {
@@ -50,6 +52,8 @@ class RecordProcessor {
   const Options& options_;
   OutputFile& output_;
   std::string searched_;  // find: the pattern as searched
+  const GeneticCode& code_;  // translate, orfs: the translation table
+  OrfWalkSettings orfWalk_;  // orfs
   BigBuffer piece_;          // one piece of a result
   BigBuffer strandPiece_;    // translate: the piece of the reverse complement a piece reads
   BaseCounts readCounts_;    // stats: what the reader counted of the record being read

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cli/cli_error.h"
+#include "sequence/genetic_code.h"
 
 namespace mirelta::cli {
 
@@ -96,11 +97,13 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
         value = argument.substr(equals + 1);
         hasValue = true;
       }
-      if (name == "--help" || name == "--version" || name == "--complement") {
+      if (name == "--help" || name == "--version" || name == "--complement" ||
+          name == "--both-strands") {
         if (hasValue) Usage(name, "takes no value");
         options.help |= name == "--help";
         options.version |= name == "--version";
         options.complement |= name == "--complement";
+        options.bothStrands |= name == "--both-strands";
       } else if (name == "--frame") {
         if (!hasValue) value = walk.Value(name);
         const long long frame = Number(name, value);
@@ -108,6 +111,25 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
           Usage(name, "must be 1, 2, 3, -1, -2, -3 or 6: '" + value + "'");
         }
         options.frame = static_cast<int>(frame);
+      } else if (name == "--table") {
+        if (!hasValue) value = walk.Value(name);
+        const long long table = Number(name, value);
+        if (table < 1 || table > 99 || !FindGeneticCode(static_cast<int>(table))) {
+          Usage(name, "no such translation table: '" + value + "' (tables: " +
+                          GeneticCodeNumbers() + ")");
+        }
+        options.table = static_cast<int>(table);
+      } else if (name == "--starts") {
+        if (!hasValue) value = walk.Value(name);
+        if (value != "atg" && value != "table") {
+          Usage(name, "must be atg or table: '" + value + "'");
+        }
+        options.tableStarts = value == "table";
+      } else if (name == "--min-length") {
+        if (!hasValue) value = walk.Value(name);
+        const long long length = Number(name, value);
+        if (length < 0) Usage(name, "must be 0 or more: '" + value + "'");
+        options.minLength = static_cast<std::size_t>(length);
       } else {
         Usage(name, "unknown option (see mirelta-seq --help)");
       }
@@ -151,6 +173,14 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
       Usage(name, "only for translate");
     }
     if (name == "--complement" && options.command != Command::kFind) Usage(name, "only for find");
+    if (name == "--table" && options.command != Command::kTranslate &&
+        options.command != Command::kOrfs) {
+      Usage(name, "only for translate and orfs");
+    }
+    if ((name == "--starts" || name == "--min-length" || name == "--both-strands") &&
+        options.command != Command::kOrfs) {
+      Usage(name, "only for orfs");
+    }
     if ((name == "-w" || name == "-s") && !WritesFasta(options.command)) {
       Usage(name, "only for commands that write sequences");
     }

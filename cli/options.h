@@ -21,6 +21,10 @@ struct Options {
   int frame = 1;                // translate: 1, 2, 3, -1, -2, -3 or kAllFrames
   std::string pattern;          // find
   bool complement = false;      // find: search the pattern's complement
+  int table = 1;                // translate, orfs: NCBI translation table
+  bool tableStarts = false;     // orfs: the table's start codons, not ATG alone
+  std::size_t minLength = 0;    // orfs: the shortest ORF written, in nucleotides
+  bool bothStrands = false;     // orfs: the reverse complement's ORFs too
   std::string output;           // -o; empty: standard output
   std::size_t width = 60;       // -w; 0: one line
   bool sequencesOnly = false;   // -s

@@ -1,5 +1,6 @@
-// NCBI's translation tables 1-6, 9-16 and 21-33, as NCBI writes them: the amino acids and the
-// start/stop marks of the 64 codons in TCAG order (TTT TTC TTA TTG TCT ... GGG).
+// NCBI's translation tables 1-6, 9-16 and 21-33 (NCBI's list as of its version 4.6), as NCBI
+// writes them: the amino acids and the start/stop marks of the 64 codons in TCAG order (TTT TTC
+// TTA TTG TCT ... GGG).
 #include <algorithm>
 
 #include "sequence/genetic_code.h"
@@ -21,8 +22,8 @@ constexpr GeneticCode kCodes[] = {
          "----------**--------------------MMMM----------**---M------------"),
     Code(3, "Yeast Mitochondrial",
          "FFLLSSSSYY**CCWWTTTTPPPPHHQQRRRRIIMMTTTTNNKKSSRRVVVVAAAADDEEGGGG",
-         "----------**----------------------MM----------------------------"),
-    Code(4, "Mold Mitochondrial; Protozoan Mitochondrial; Coelenterate Mitochondrial; Mycoplasma; Spiroplasma",
+         "----------**----------------------MM---------------M------------"),
+    Code(4, "Mold, Protozoan and Coelenterate Mitochondrial; Mycoplasma; Spiroplasma",
          "FFLLSSSSYY**CCWWLLLLPPPPHHQQRRRRIIIMTTTTNNKKSSRRVVVVAAAADDEEGGGG",
          "--MM------**-------M------------MMMM---------------M------------"),
     Code(5, "Invertebrate Mitochondrial",
@@ -74,16 +75,16 @@ constexpr GeneticCode kCodes[] = {
          "FFLLSSSSYY**CC*WLLLAPPPPHHQQRRRRIIIMTTTTNNKKSSRRVVVVAAAADDEEGGGG",
          "----------**--*----M---------------M----------------------------"),
     Code(27, "Karyorelict Nuclear",
-         "FFLLSSSSYYQQCCWWLLLAPPPPHHQQRRRRIIIMTTTTNNKKSSRRVVVVAAAADDEEGGGG",
+         "FFLLSSSSYYQQCCWWLLLLPPPPHHQQRRRRIIIMTTTTNNKKSSRRVVVVAAAADDEEGGGG",
          "--------------*--------------------M----------------------------"),
     Code(28, "Condylostoma Nuclear",
-         "FFLLSSSSYYQQCCWWLLLAPPPPHHQQRRRRIIIMTTTTNNKKSSRRVVVVAAAADDEEGGGG",
+         "FFLLSSSSYYQQCCWWLLLLPPPPHHQQRRRRIIIMTTTTNNKKSSRRVVVVAAAADDEEGGGG",
          "----------**--*--------------------M----------------------------"),
     Code(29, "Mesodinium Nuclear",
-         "FFLLSSSSYYYYCC*WLLLAPPPPHHQQRRRRIIIMTTTTNNKKSSRRVVVVAAAADDEEGGGG",
+         "FFLLSSSSYYYYCC*WLLLLPPPPHHQQRRRRIIIMTTTTNNKKSSRRVVVVAAAADDEEGGGG",
          "--------------*--------------------M----------------------------"),
     Code(30, "Peritrich Nuclear",
-         "FFLLSSSSYYEECC*WLLLAPPPPHHQQRRRRIIIMTTTTNNKKSSRRVVVVAAAADDEEGGGG",
+         "FFLLSSSSYYEECC*WLLLLPPPPHHQQRRRRIIIMTTTTNNKKSSRRVVVVAAAADDEEGGGG",
          "--------------*--------------------M----------------------------"),
     Code(31, "Blastocrithidia Nuclear",
          "FFLLSSSSYYEECCWWLLLLPPPPHHQQRRRRIIIMTTTTNNKKSSRRVVVVAAAADDEEGGGG",
@@ -91,7 +92,7 @@ constexpr GeneticCode kCodes[] = {
     Code(32, "Balanophoraceae Plastid",
          "FFLLSSSSYY*WCC*WLLLLPPPPHHQQRRRRIIIMTTTTNNKKSSRRVVVVAAAADDEEGGGG",
          "---M------*---*----M------------MMMM---------------M------------"),
-    Code(33, "Cephalodiscidae Mitochondrial UAA-Tyr",
+    Code(33, "Cephalodiscidae Mitochondrial",
          "FFLLSSSSYYY*CCWWLLLLPPPPHHQQRRRRIIIMTTTTNNKKSSSKVVVVAAAADDEEGGGG",
          "---M-------*-------M---------------M---------------M------------"),
 };
