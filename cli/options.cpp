@@ -206,19 +206,35 @@ writes FASTA:
   upper | lower          letters to upper | lower case
   reverse | complement | revcomp
                          the reversal, the complement, the reverse complement
-  translate [--frame F]  the translation in frame F: 1, 2, 3 (default 1), -1, -2, -3 (frame
+  translate [--frame F] [--table N]
+                         the translation in frame F: 1, 2, 3 (default 1), -1, -2, -3 (frame
                          1-3 of the reverse complement), or 6 for all six, as six records
-                         whose header lines end in " frame=F"
+                         whose header lines end in " frame=F"; one letter per 3 bases, "*"
+                         a stop codon, "X" a codon with a byte other than ACGTU or cut short
 Commands that write a tab-separated table with a header line (of FASTQ, only the sequences
 are read):
   find PATTERN [--complement]
                          every match, letters compared ignoring case, each search starting
                          after the previous match; --complement searches the complement of
                          PATTERN (not reversed). Columns: name, start, end, match (1-based)
-  orfs                   every open reading frame (ATG to the first in-frame stop codon), each
-                         search starting one after the last start codon examined.
-                         Columns: name, start, end, length
+  orfs [--table N] [--starts atg|table] [--min-length N] [--both-strands]
+                         every open reading frame (ATG, in upper or lower case, U not read as
+                         T, to the first in-frame stop codon), each
+                         search starting one after the last start codon examined, so ORFs
+                         nested in a longer one are listed too. Columns: name, start, end,
+                         length (stop codon included)
+    --starts table       start at the table's start codons (1: TTG CTG ATG; 11: TTG CTG ATT
+                         ATC ATA ATG GTG), not at ATG alone
+    --min-length N       list only ORFs of N bases or more, stop codon included (default 0)
+    --both-strands       also walk the reverse complement; adds a column strand (+ or -); its
+                         ORFs come after the forward strand's, in forward coordinates
   stats                  one row per record: name, length, A, C, G, T, other, GC%
+
+  --table N  (translate, orfs) the NCBI translation table, one of 1-6, 9-16, 21-33: 1 the
+             standard code (the window's; default), 2 vertebrate mitochondrial, 11 bacterial,
+             archaeal and plant plastid, ... orfs ends an ORF at every stop codon of the table,
+             also at those that tables 27, 28 and 31 mark as stops but translate reads as
+             amino acids (27: TGA W; 28: TAA TAG Q, TGA W; 31: TAA TAG E)
 
 Options:
   -o FILE   write to FILE (or the file its symbolic links lead to) through a temporary file

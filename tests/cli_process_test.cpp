@@ -99,6 +99,12 @@ TEST(CliProgram, ErrorsAreOneLineWithTheirStatus) {
       {{"revcomp", "--fast"}, 2, "--fast: unknown option (see mirelta-seq --help)"},
       {{"revcomp", "-w", "x"}, 2, "-w: not a number: 'x'"},
       {{"translate", "--frame", "5"}, 2, "--frame: must be 1, 2, 3, -1, -2, -3 or 6: '5'"},
+      {{"translate", "--table", "7"}, 2, "--table: no such translation table: '7' (tables: 1-6, 9-16, 21-33)"},
+      {{"orfs", "--table=34"}, 2, "--table: no such translation table: '34' (tables: 1-6, 9-16, 21-33)"},
+      {{"orfs", "--starts", "all"}, 2, "--starts: must be atg or table: 'all'"},
+      {{"orfs", "--min-length", "-1"}, 2, "--min-length: must be 0 or more: '-1'"},
+      {{"orfs", "--min-length", "300bp"}, 2, "--min-length: not a number: '300bp'"},
+      {{"stats", "--both-strands"}, 2, "--both-strands: only for orfs"},
       {{}, 2, "mirelta-seq: no command given (see mirelta-seq --help)"},
       {{"revcomp", "-o", "/proc/mirelta-out.fa"}, 1, "/proc/mirelta-out.fa: No such file or directory"},
   };
@@ -154,6 +160,33 @@ TEST(CliProgram, OutputFileAppearsWholeOnlyOnSuccess) {
   EXPECT_EQ(RunProgram({"stats", "-o", folder.File("no/such/folder.tsv"), folder.File("good.fa")}).status, 1);
   EXPECT_EQ(RunProgram({"stats", "-o", folder.path().string(), folder.File("good.fa")}).err,
             "mirelta-seq: " + folder.path().string() + ": Is a directory\n");
+}
+
+// A usage error makes no output file; a failure in a later file leaves the target as it was,
+// after the first file's ORFs on both strands were already on their way.
+TEST(CliProgram, OrfsOptionsWriteNoPartialOutput) {
+  TempFolder folder;
+  WriteFile(folder.File("good.fa"), ">a\nATGAAATAGTCAGGGCAT\n");
+  const std::string gzip = Gzip(kRecords);
+  WriteFile(folder.File("cut.fa.gz"), gzip.substr(0, gzip.size() - 3));
+  const std::string target = folder.File("orfs.tsv");
+  for (const std::vector<std::string> arguments :
+       {std::vector<std::string>{"orfs", "--min-length", "-1"}, {"translate", "--table", "8"}}) {
+    std::vector<std::string> withOutput = arguments;
+    withOutput.insert(withOutput.end(), {"-o", target, folder.File("good.fa")});
+    EXPECT_EQ(RunProgram(withOutput).status, 2);
+    EXPECT_FALSE(std::filesystem::exists(target));
+  }
+  const Result good = RunProgram({"orfs", "--both-strands", "-o", target, folder.File("good.fa")});
+  EXPECT_EQ(good.status, 0);
+  const std::string rows = "name\tstart\tend\tlength\tstrand\na\t1\t9\t9\t+\na\t10\t18\t9\t-\n";
+  EXPECT_EQ(ReadFile(target), rows);
+  const Result failed = RunProgram({"orfs", "--both-strands", "--table", "2", "-o", target,
+                                    folder.File("good.fa"), folder.File("cut.fa.gz")});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.err, "mirelta-seq: " + folder.File("cut.fa.gz") + ": truncated gzip data\n");
+  EXPECT_EQ(ReadFile(target), rows);
+  EXPECT_EQ(FilesIn(folder.path()), (std::vector<std::string>{"cut.fa.gz", "good.fa", "orfs.tsv"}));
 }
 
 TEST(CliProgram, OutputFollowsLinksAndKeepsModeAndOwner) {
@@ -569,6 +602,9 @@ TEST(CliProgram, HelpAndVersion) {
   const Result help = RunProgram({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: mirelta-seq COMMAND", 0), 0u);
+  for (const char* option : {"--frame", "--table", "--starts", "--min-length", "--both-strands"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
   const Result version = RunProgram({"--version"});
   EXPECT_EQ(version.out, std::string("mirelta-seq ") + MIRELTA_VERSION + "\n");
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <tuple>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "cli/options.h"
 #include "cli/output_file.h"
 #include "cli/progress_bar.h"
+#include "sequence/genetic_code.h"
 #include "sequence/sequence.h"
 #include "tests/cli_test_support.h"
 #include "tests/test_support.h"
@@ -273,9 +276,10 @@ std::string ReverseComplement(const std::string& text) {
   return ComplementSequence(ReverseSequence(text));
 }
 
-std::string Translation(const std::string& text, int frame) {
+std::string Translation(const std::string& text, int frame, int table = 1) {
   std::string result;
-  TranslateFrame(frame < 0 ? ReverseComplement(text) : text, frame < 0 ? -frame : frame, result);
+  TranslateFrame(frame < 0 ? ReverseComplement(text) : text, frame < 0 ? -frame : frame,
+                 *FindGeneticCode(table), result);
   return result;
 }
 
@@ -320,7 +324,10 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCommandCase{{"translate", "--frame=3"}, [](const std::string& s) { return Translation(s, 3); }},
         SequenceCommandCase{{"translate", "--frame", "-1"}, [](const std::string& s) { return Translation(s, -1); }},
         SequenceCommandCase{{"translate", "--frame", "-2"}, [](const std::string& s) { return Translation(s, -2); }},
-        SequenceCommandCase{{"translate", "--frame", "-3"}, [](const std::string& s) { return Translation(s, -3); }}));
+        SequenceCommandCase{{"translate", "--frame", "-3"}, [](const std::string& s) { return Translation(s, -3); }},
+        SequenceCommandCase{{"translate", "--table", "2"}, [](const std::string& s) { return Translation(s, 1, 2); }},
+        SequenceCommandCase{{"translate", "--table=11", "--frame", "-2"}, [](const std::string& s) { return Translation(s, -2, 11); }},
+        SequenceCommandCase{{"translate", "--frame", "3", "--table", "33"}, [](const std::string& s) { return Translation(s, 3, 33); }}));
 
 TEST(CliCommands, SixFramesAreSixRecordsInOrder) {
   std::string expected;
@@ -435,6 +442,24 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"OrfsInTurn", {"orfs"}, ">a\nATGTAGATGAAATGA\n>b\natgcatgtaa\n",
                   "name\tstart\tend\tlength\na\t1\t6\t6\na\t7\t15\t9\nb\t5\t10\t6\n"},
         TableCase{"OrfsNeedT", {"orfs"}, ">a\nAUGAAAUAG\n", "name\tstart\tend\tlength\n"},
+        // Table 2 reads TGA as W and ends at AGA; the start stays ATG unless the table's are asked for.
+        TableCase{"OrfsByTable", {"orfs", "--table", "2"}, ">a\nATGTGAAAAAGATAG\n",
+                  "name\tstart\tend\tlength\na\t1\t12\t12\n"},
+        TableCase{"OrfsStartAtATGByDefault", {"orfs", "--table", "11"}, ">a\nGTGAAATAA\n", "name\tstart\tend\tlength\n"},
+        TableCase{"OrfsStartAtTheTablesStarts", {"orfs", "--table", "11", "--starts", "table"}, ">a\nGTGAAATAA\n",
+                  "name\tstart\tend\tlength\na\t1\t9\t9\n"},
+        TableCase{"OrfsStandardStartsAreTTGCTGATG", {"orfs", "--starts=table"}, ">a\nTTGCTGATGTAG\n",
+                  "name\tstart\tend\tlength\na\t1\t12\t12\na\t4\t12\t9\na\t7\t12\t6\n"},
+        // The length counts the stop codon; a shorter ORF is walked over, the nested one after it still found.
+        TableCase{"OrfsMinLength", {"orfs", "--min-length", "9"}, ">a\nATGATGTAATAG\n>b\nATGAAAAAATAA\n",
+                  "name\tstart\tend\tlength\na\t1\t9\t9\nb\t1\t12\t12\n"},
+        TableCase{"OrfsMinLengthPastEvery", {"orfs", "--min-length=13"}, ">a\nATGATGTAATAG\n", "name\tstart\tend\tlength\n"},
+        // The reverse complement ATGCCCTGA lies at 10-18; its rows follow the forward strand's.
+        TableCase{"OrfsBothStrands", {"orfs", "--both-strands"}, ">a\nATGAAATAGTCAGGGCAT\n>b\nTTACAA\n",
+                  "name\tstart\tend\tlength\tstrand\na\t1\t9\t9\t+\na\t10\t18\t9\t-\n"},
+        TableCase{"OrfsBothStrandsNested", {"orfs", "--both-strands"}, ">a\nCTATTACATCAT\n",
+                  "name\tstart\tend\tlength\tstrand\na\t4\t12\t9\t-\na\t4\t9\t6\t-\n"},
+        TableCase{"OrfsBothStrandsOfNothing", {"orfs", "--both-strands"}, "", "name\tstart\tend\tlength\tstrand\n"},
         TableCase{"Stats", {"stats"}, ">a b\nACGTacgtNN\n>b\n\nGGCC UU\n>c\n",
                   "name\tlength\tA\tC\tG\tT\tother\tGC%\n"
                   "a\t10\t2\t2\t2\t2\t2\t40.00\nb\t6\t0\t2\t2\t0\t2\t66.67\nc\t0\t0\t0\t0\t0\t0\t0.00\n"},
@@ -462,6 +487,35 @@ TEST(CliCommands, FindAndOrfsWalkLikeTheWindowOnLongTexts) {
   const std::string input = ">r\n" + Wrapped(text, 61);
   EXPECT_EQ(Output({"find", "GATc"}, input), expectedFind);
   EXPECT_EQ(Output({"orfs"}, input), expectedOrfs);
+}
+
+// The walk on each strand by FindOrf with the table's codons, the reverse complement's ORFs in
+// forward coordinates, and the length filter, over records longer than a piece.
+TEST(CliCommands, OrfsOnBothStrandsByATableWalkEachStrand) {
+  test::TextGenerator generator(19);
+  const std::string text = generator.FromAlphabet("ACGTacgtN", 300000);
+  const GeneticCode& code = *FindGeneticCode(11);
+  const OrfCodons codons{StartCodons(code), StopCodons(code)};
+  std::string expected = "name\tstart\tend\tlength\tstrand\n";
+  std::size_t rows = 0;
+  for (const char strand : {'+', '-'}) {
+    const std::string walked = strand == '+' ? text : ReverseComplement(text);
+    for (std::size_t from = 1;;) {
+      const OrfResult result = FindOrf(walked, from, codons);
+      if (!result.orf) break;
+      from = *result.lastStart + 1;
+      if (result.orf->length < 60) continue;
+      std::size_t first = result.orf->start, last = first + result.orf->length - 1;
+      if (strand == '-') std::tie(first, last) = std::pair(text.size() + 1 - last, text.size() + 1 - first);
+      expected += "r\t" + std::to_string(first) + "\t" + std::to_string(last) + "\t" +
+                  std::to_string(result.orf->length) + "\t" + strand + "\n";
+      ++rows;
+    }
+  }
+  ASSERT_GT(rows, 100u);
+  EXPECT_EQ(Output({"orfs", "--table", "11", "--starts", "table", "--both-strands", "--min-length", "60"},
+                   ">r\n" + Wrapped(text, 70)),
+            expected);
 }
 
 TEST(CliCommands, FindInRecordsLongerThanThePiecesTheyAreSearchedIn) {
@@ -567,6 +621,20 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageErrorCase{{"translate", "--frame"}, "--frame"},
                     UsageErrorCase{{"revcomp", "--frame", "2"}, "--frame"},
                     UsageErrorCase{{"orfs", "--complement"}, "--complement"},
+                    UsageErrorCase{{"translate", "--table", "7"}, "--table"},
+                    UsageErrorCase{{"orfs", "--table=0"}, "--table"},
+                    UsageErrorCase{{"orfs", "--table", "34"}, "--table"},
+                    UsageErrorCase{{"orfs", "--table", "2x"}, "--table"},
+                    UsageErrorCase{{"orfs", "--table"}, "--table"},
+                    UsageErrorCase{{"revcomp", "--table", "2"}, "--table"},
+                    UsageErrorCase{{"orfs", "--starts", "ATG"}, "--starts"},
+                    UsageErrorCase{{"translate", "--starts", "table"}, "--starts"},
+                    UsageErrorCase{{"orfs", "--min-length", "-1"}, "--min-length"},
+                    UsageErrorCase{{"orfs", "--min-length", "3.5"}, "--min-length"},
+                    UsageErrorCase{{"orfs", "--min-length="}, "--min-length"},
+                    UsageErrorCase{{"find", "AC", "--min-length", "3"}, "--min-length"},
+                    UsageErrorCase{{"orfs", "--both-strands=yes"}, "--both-strands"},
+                    UsageErrorCase{{"translate", "--both-strands"}, "--both-strands"},
                     UsageErrorCase{{"stats", "-w", "10"}, "-w"},
                     UsageErrorCase{{"find", "-s", "AC"}, "-s"},
                     UsageErrorCase{{"find"}, "find"},
@@ -584,6 +652,15 @@ TEST(CliOptions, ValuesGroupsAndFiles) {
   EXPECT_EQ(ParseOptions({"stats"}).files, std::vector<std::string>{"-"});
   EXPECT_TRUE(ParseOptions({"revcomp", "--help"}).help);
   EXPECT_TRUE(ParseOptions({"--version"}).version);
+  const Options orfs = ParseOptions({"orfs", "--table=11", "--starts", "table", "--min-length", "300", "--both-strands"});
+  EXPECT_EQ(orfs.table, 11);
+  EXPECT_TRUE(orfs.tableStarts);
+  EXPECT_EQ(orfs.minLength, 300u);
+  EXPECT_TRUE(orfs.bothStrands);
+  const Options plain = ParseOptions({"orfs"});
+  EXPECT_EQ(plain.table, 1);
+  EXPECT_FALSE(plain.tableStarts || plain.bothStrands);
+  EXPECT_EQ(plain.minLength, 0u);
 }
 
 /// A bar `filled` cells full and `empty` cells empty.
