@@ -55,6 +55,10 @@ struct Kernels {
   /// true once the result is known.
   bool (*scanOrfWindow)(const unsigned char* window, std::size_t origin, std::size_t size,
                         std::size_t first, std::size_t end, OrfScan& scan);
+  /// The same by other start and stop codons.
+  bool (*scanOrfWindowBySets)(const unsigned char* window, std::size_t origin, std::size_t size,
+                              std::size_t first, std::size_t end, OrfScan& scan,
+                              const OrfCodons& codons);
 };
 
 enum class SimdLevel {

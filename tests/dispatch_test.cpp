@@ -28,7 +28,7 @@ const void* Address(Function* function) {
 std::vector<Entry> Entries(const Kernels& kernels) {
   const auto& [reverseBytes, complementBytes, toRnaBytes, toDnaBytes, toUpperBytes, toLowerBytes,
                translateCodons, cleanPiece, keepContent, scanPattern, scanPatternLast, countBases,
-               countContent, scanOrf] = kernels;
+               countContent, scanOrf, scanOrfBySets] = kernels;
   return {
       {"reverseBytes", Address(reverseBytes)},       {"complementBytes", Address(complementBytes)},
       {"toRnaBytes", Address(toRnaBytes)},           {"toDnaBytes", Address(toDnaBytes)},
@@ -37,7 +37,7 @@ std::vector<Entry> Entries(const Kernels& kernels) {
       {"keepContent", Address(keepContent)},
       {"countBases", Address(countBases)},           {"countContent", Address(countContent)},
       {"scanPattern", Address(scanPattern)},         {"scanPatternLast", Address(scanPatternLast)},
-      {"scanOrf", Address(scanOrf)}};
+      {"scanOrf", Address(scanOrf)},                 {"scanOrfBySets", Address(scanOrfBySets)}};
 }
 
 /// The level that the rule gives here: AVX2 where the processor has it, unless
