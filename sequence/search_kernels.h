@@ -225,9 +225,7 @@ struct CodonList {
   int size = 0;
 
   explicit CodonList(std::uint64_t set) {
-    for (int index = 0; index < 64; ++index) {
-      if (set >> index & 1) indexes[size++] = static_cast<unsigned char>(index);
-    }
+    for (; set; set &= set - 1) indexes[size++] = static_cast<unsigned char>(__builtin_ctzll(set));
   }
 };
 
