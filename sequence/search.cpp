@@ -67,4 +67,11 @@ bool ScanOrfWindow(std::string_view window, std::size_t origin, std::size_t firs
   return ActiveKernels().scanOrfWindow(Bytes(window), origin, window.size(), first, end, scan);
 }
 
+bool ScanOrfWindow(std::string_view window, std::size_t origin, std::size_t first,
+                   std::size_t end, OrfScan& scan, const OrfCodons& codons) {
+  if (codons == WindowOrfCodons()) return ScanOrfWindow(window, origin, first, end, scan);
+  return ActiveKernels().scanOrfWindowBySets(Bytes(window), origin, window.size(), first, end,
+                                             scan, codons);
+}
+
 }  // namespace mirelta

@@ -116,6 +116,9 @@ OrfResult FindOrf(std::string_view text, std::size_t from, const OrfCodons& codo
 class OrfScan;
 bool ScanOrfWindow(std::string_view window, std::size_t origin, std::size_t first,
                    std::size_t end, OrfScan& scan);
+// The same by other start and stop codons.
+bool ScanOrfWindow(std::string_view window, std::size_t origin, std::size_t first,
+                   std::size_t end, OrfScan& scan, const OrfCodons& codons);
 
 // Counts of the bases in a text, letters of either case: A, C, G and T, and every other byte.
 struct BaseCounts {

@@ -2,6 +2,7 @@
 // sequence functions, the find and ORF walks, the options.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <tuple>
 #include <utility>
@@ -490,10 +491,15 @@ TEST(CliCommands, FindAndOrfsWalkLikeTheWindowOnLongTexts) {
 }
 
 // The walk on each strand by FindOrf with the table's codons, the reverse complement's ORFs in
-// forward coordinates, and the length filter, over records longer than a piece.
+// forward coordinates, and the length filter, over a record longer than the pieces of the
+// reverse complement that the walk makes (1 MB from where a scan starts). The reverse strand
+// opens with an ORF whose stop codon starts 1 MB in, where the first piece's codons end (of C
+// and T inside: no other start codon, from each of which the walk would scan to its end).
 TEST(CliCommands, OrfsOnBothStrandsByATableWalkEachStrand) {
   test::TextGenerator generator(19);
-  const std::string text = generator.FromAlphabet("ACGTacgtN", 300000);
+  const std::size_t piece = std::size_t{1} << 20;
+  const std::string longOrf = "CATG" + generator.FromAlphabet("CT", piece - 4) + "TAA";
+  const std::string text = generator.FromAlphabet("ACGTacgtN", 900000) + ReverseComplement(longOrf);
   const GeneticCode& code = *FindGeneticCode(11);
   const OrfCodons codons{StartCodons(code), StopCodons(code)};
   std::string expected = "name\tstart\tend\tlength\tstrand\n";
@@ -513,9 +519,15 @@ TEST(CliCommands, OrfsOnBothStrandsByATableWalkEachStrand) {
     }
   }
   ASSERT_GT(rows, 100u);
-  EXPECT_EQ(Output({"orfs", "--table", "11", "--starts", "table", "--both-strands", "--min-length", "60"},
-                   ">r\n" + Wrapped(text, 70)),
-            expected);
+  const std::string output = Output(
+      {"orfs", "--table", "11", "--starts", "table", "--both-strands", "--min-length", "60"},
+      ">r\n" + Wrapped(text, 70));
+  // The first difference only: a diff of the whole tables would take too long.
+  const auto [ours, theirs] = std::ranges::mismatch(output, expected);
+  const auto at = static_cast<std::size_t>(ours - output.begin());
+  EXPECT_TRUE(ours == output.end() && theirs == expected.end())
+      << "from byte " << at << ": " << output.substr(at, 80) << " against "
+      << expected.substr(at, 80);
 }
 
 TEST(CliCommands, FindInRecordsLongerThanThePiecesTheyAreSearchedIn) {
