@@ -218,11 +218,10 @@ are read):
                          after the previous match; --complement searches the complement of
                          PATTERN (not reversed). Columns: name, start, end, match (1-based)
   orfs [--table N] [--starts atg|table] [--min-length N] [--both-strands]
-                         every open reading frame (ATG, in upper or lower case, U not read as
-                         T, to the first in-frame stop codon), each
-                         search starting one after the last start codon examined, so ORFs
-                         nested in a longer one are listed too. Columns: name, start, end,
-                         length (stop codon included)
+                         every open reading frame (ATG to the first in-frame stop codon,
+                         either case, U not read as T), each search starting one after the
+                         last start codon examined, so ORFs nested in a longer one are listed
+                         too. Columns: name, start, end, length (stop codon included)
     --starts table       start at the table's start codons (1: TTG CTG ATG; 11: TTG CTG ATT
                          ATC ATA ATG GTG), not at ATG alone
     --min-length N       list only ORFs of N bases or more, stop codon included (default 0)
