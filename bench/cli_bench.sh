@@ -30,7 +30,7 @@ biopython_script=$PWD/bench/cli_bench_biopython.py
 slow_seconds=30
 pattern=GATTACAGCC  # a 10-mer that cannot overlap itself
 degenerate_pattern=GAYTACANCC  # the same with two IUPAC codes (Y: C or T, N: any base)
-read -r -a tasks <<< "${MIRELTA_BENCH_TASKS:-revcomp translate1 translate6 find degenerate orfs stats}"
+read -r -a tasks <<< "${MIRELTA_BENCH_TASKS:-revcomp translate1 translate6 translate11 find degenerate orfs orfs300 stats}"
 
 have_ours=1
 [[ -x $ours ]] || have_ours=0
@@ -101,15 +101,19 @@ command_for() {
     mirelta-seq:revcomp) command=("$ours" revcomp -q -o "$output" "$input") ;;
     mirelta-seq:translate1) command=("$ours" translate --frame 1 -q -o "$output" "$input") ;;
     mirelta-seq:translate6) command=("$ours" translate --frame 6 -q -o "$output" "$input") ;;
+    mirelta-seq:translate11) command=("$ours" translate --table 11 -q -o "$output" "$input") ;;
     # Both strands, as the peers search.
     mirelta-seq:find) command=("$ours" find "$pattern" --both-strands -q -o "$output" "$input") ;;
     mirelta-seq:degenerate) command=("$ours" find "$degenerate_pattern" --degenerate --both-strands
                                      -q -o "$output" "$input") ;;
     mirelta-seq:orfs) command=("$ours" orfs -q -o "$output" "$input") ;;
+    mirelta-seq:orfs300) command=("$ours" orfs --both-strands --min-length 300 -q -o "$output"
+                                  "$input") ;;
     mirelta-seq:stats) command=("$ours" stats -q -o "$output" "$input") ;;
     seqkit:revcomp) command=(seqkit seq -t dna -r -p -o "$output" "$input") ;;
     seqkit:translate1) command=(seqkit translate -t dna -f 1 -o "$output" "$input") ;;
     seqkit:translate6) command=(seqkit translate -t dna -f 6 -o "$output" "$input") ;;
+    seqkit:translate11) command=(seqkit translate -t dna -T 11 -o "$output" "$input") ;;
     seqkit:find) command=(seqkit locate -t dna -i -p "$pattern" -o "$output" "$input") ;;
     seqkit:degenerate) command=(seqkit locate -t dna -i -d -p "$degenerate_pattern" -o "$output"
                                 "$input") ;;
@@ -117,6 +121,7 @@ command_for() {
     emboss:revcomp) command=(revseq -sequence "$input" -outseq "$output" -auto) ;;
     emboss:translate1) command=(transeq -sequence "$input" -outseq "$output" -frame 1 -auto) ;;
     emboss:translate6) command=(transeq -sequence "$input" -outseq "$output" -frame 6 -auto) ;;
+    emboss:translate11) command=(transeq -sequence "$input" -outseq "$output" -table 11 -auto) ;;
     emboss:find) command=(fuzznuc -sequence "$input" -pattern "$pattern" -complement
                           -outfile "$output" -auto) ;;
     emboss:degenerate) command=(fuzznuc -sequence "$input" -pattern "$degenerate_pattern"
@@ -124,10 +129,14 @@ command_for() {
     # Every size, forward strand only, as mirelta-seq orfs walks.
     emboss:orfs) command=(getorf -sequence "$input" -outseq "$output" -find 3 -minsize 3
                           -maxsize 2000000000 -noreverse -auto) ;;
+    # getorf leaves the stop codon out of the length: -minsize 297 is our --min-length 300.
+    emboss:orfs300) command=(getorf -sequence "$input" -outseq "$output" -find 3 -minsize 297
+                             -maxsize 2000000000 -auto) ;;
     emboss:stats) command=(infoseq -sequence "$input" -only -name -length -pgc
                            -outfile "$output" -auto) ;;
     biopython:degenerate) command=("$python" "$biopython_script" "$task" "$input" "$output"
                                    "$degenerate_pattern") ;;
+    biopython:translate11 | biopython:orfs300) return 1 ;;
     biopython:*) command=("$python" "$biopython_script" "$task" "$input" "$output" "$pattern") ;;
     *) return 1 ;;
   esac
@@ -184,9 +193,11 @@ task_title() {
     revcomp) echo "reverse complement" ;;
     translate1) echo "translate, frame 1" ;;
     translate6) echo "translate, six frames" ;;
+    translate11) echo "translate, frame 1, table 11" ;;
     find) echo "find $pattern, both strands" ;;
     degenerate) echo "find $degenerate_pattern (IUPAC), both strands" ;;
     orfs) echo "ORFs, forward strand" ;;
+    orfs300) echo "ORFs of 300 bases or more, both strands" ;;
     stats) echo "stats" ;;
   esac
 }
@@ -303,6 +314,8 @@ in, file out.
 - ORFs, forward strand: getorf -find 3 -minsize 3 -noreverse (one ORF per stop codon, from the
   first ATG after the previous stop, written as nucleotides); mirelta-seq orfs (every ATG with an
   in-frame stop codon, written as positions); seqkit has none.
+- ORFs of 300 bases or more, both strands: getorf -find 3 -minsize 297 (its length leaves the
+  stop codon out); mirelta-seq orfs --both-strands --min-length 300.
 - Stats: seqkit fx2tab -n -l -g -B A -B C -B G -B T; infoseq -only -name -length -pgc.
 - Biopython: bench/cli_bench_biopython.py, the same tasks as a Biopython user writes them.
 EOF

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "sequence/genetic_code.h"
 #include "sequence/sequence.h"
 
 namespace {
@@ -120,6 +121,14 @@ std::vector<Case> Cases() {
       mirelta::TranslateFrame(s, 2, result);
       keep(result);
     });
+    // Other NCBI tables go through the same kernels with their own codon letters.
+    for (const int table : {2, 11}) {
+      add("TranslateFrame1Table" + std::to_string(table), label, *text, [=](const std::string& s) {
+        std::string result;
+        mirelta::TranslateFrame(s, 1, *mirelta::FindGeneticCode(table), result);
+        keep(result);
+      });
+    }
     add("FindPattern20Absent", label, *text, [=](const std::string& s) { keep(mirelta::FindPattern(s, primer, 1)); });
     add("FindPattern10WithN", label, *text, [=](const std::string& s) { keep(mirelta::FindPattern(s, "ACGTNACGTA", 1)); });
     // The same primer with four codes: the kernel's probes take its single bases first.
@@ -132,6 +141,11 @@ std::vector<Case> Cases() {
   }
   add("Copy", "100M-ACG", t.acg100M, [=](const std::string& s) { keep(std::string(s)); });
   add("FindOrf", "100M-ACG", t.acg100M, [=](const std::string& s) { keep(mirelta::FindOrf(s, 1)); });
+  // A table's own stop codons are looked up codon by codon, not by the vector scan.
+  add("FindOrfTable2", "100M-ACG", t.acg100M, [=](const std::string& s) {
+    const mirelta::GeneticCode& code = *mirelta::FindGeneticCode(2);
+    keep(mirelta::FindOrf(s, 1, {mirelta::WindowOrfCodons().starts, mirelta::StopCodons(code)}));
+  });
   add("Copy", "10M-ATG", t.atg10M, [=](const std::string& s) { keep(std::string(s)); });
   add("FindOrf", "10M-ATG", t.atg10M, [=](const std::string& s) { keep(mirelta::FindOrf(s, 1)); });
   add("Copy", "FASTA-100M", t.fasta100M, [=](const std::string& s) { keep(std::string(s)); });

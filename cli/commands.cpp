@@ -40,9 +40,14 @@ void PutNumber(OutputFile& output, std::size_t value) {
 }  // namespace
 
 RecordProcessor::RecordProcessor(const Options& options, OutputFile& output)
-    : options_(options), output_(output) {
+    : options_(options), output_(output), code_(*FindGeneticCode(options.table)) {
   piece_.resize(kPieceSize);
   if (options_.command == Command::kTranslate) strandPiece_.resize(3 * kPieceSize + 2);
+  // The start stays ATG, as in the window, unless the table's own start codons are asked for.
+  orfWalk_.codons = {options_.tableStarts ? StartCodons(code_) : WindowOrfCodons().starts,
+                     StopCodons(code_)};
+  orfWalk_.minLength = options_.minLength;
+  orfWalk_.bothStrands = options_.bothStrands;
   if (options_.command != Command::kFind) return;
   // A degenerate pattern's complement complements each code's set of bases (R to Y).
   auto complement = options_.degenerate ? ComplementDegenerate : ComplementSequence;
@@ -75,9 +80,11 @@ void RecordProcessor::Begin() {
   if (options_.bed) return;
   switch (options_.command) {
     case Command::kFind:
-      output_.Write(options_.bothStrands ? "name\tstart\tend\tstrand\tmatch\n" : "name\tstart\tend\tmatch\n");
+    case Command::kOrfs:
+      // With both strands, the strand column follows end.
+      output_.Write(options_.bothStrands ? "name\tstart\tend\tstrand\t" : "name\tstart\tend\t");
+      output_.Write(options_.command == Command::kFind ? "match\n" : "length\n");
       break;
-    case Command::kOrfs: output_.Write("name\tstart\tend\tlength\n"); break;
     case Command::kStats: output_.Write("name\tlength\tA\tC\tG\tT\tother\tGC%\n"); break;
     default: break;
   }
@@ -181,7 +188,7 @@ void RecordProcessor::Translate(FastaRecord& record) {
     const char* label = all ? kLabels[index] : nullptr;
     if (frame > 0) {
       WriteResult(record, label, text.size() / 3, [&](std::size_t from, std::size_t to, char* out) {
-        TranslationPiece(text, frame, from, to, out);
+        TranslationPiece(text, frame, code_, from, to, out);
       });
       continue;
     }
@@ -197,7 +204,7 @@ void RecordProcessor::Translate(FastaRecord& record) {
       MapPiece(ByteMap::kComplement, std::string_view(strand, end - begin), 0, end - begin, strand);
       // The strand piece ends where the strand does or after the piece's last codon, so a
       // codon cut short here is cut short in the whole strand too.
-      TranslationPiece(std::string_view(strand, end - begin), 1, 0, to - from, out);
+      TranslationPiece(std::string_view(strand, end - begin), 1, code_, 0, to - from, out);
     });
   }
 }
@@ -270,29 +277,25 @@ void RecordProcessor::Find(const FastaRecord& record) {
 }
 
 void RecordProcessor::Orfs(const FastaRecord& record) {
-  // Find ORF scans from 1, then Next ORF from one past the last start codon examined; a scan
-  // without an ORF leaves none after it.
   CheckBedName(record);
-  const std::string_view text = record.sequence.view();
-  std::size_t from = 1;
-  for (std::size_t number = 1;; ++number) {
-    const OrfResult result = FindOrf(text, from);
-    if (!result.orf) break;
-    from = *result.lastStart + 1;
+  WalkOrfs(record.sequence.view(), orfWalk_, [&](const OrfRow& row) {
     if (options_.bed) {
-      const std::string name = "orf_" + std::to_string(number);
-      WriteBedLine(record, result.orf->start, result.orf->start + result.orf->length - 1, name, '+');
-      continue;
+      WriteBedLine(record, row.start, row.end, "orf_" + std::to_string(row.number), row.strand);
+      return;
     }
     output_.Write(record.name());
     output_.Put('\t');
-    PutNumber(output_, result.orf->start);
+    PutNumber(output_, row.start);
     output_.Put('\t');
-    PutNumber(output_, result.orf->start + result.orf->length - 1);
+    PutNumber(output_, row.end);
     output_.Put('\t');
-    PutNumber(output_, result.orf->length);
+    if (options_.bothStrands) {
+      output_.Put(row.strand);
+      output_.Put('\t');
+    }
+    PutNumber(output_, row.length());
     output_.Put('\n');
-  }
+  });
   ++recordNumber_;
 }
 

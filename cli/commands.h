@@ -15,7 +15,9 @@
 #include "cli/fasta_reader.h"
 #include "cli/fasta_record.h"
 #include "cli/options.h"
+#include "cli/orf_walk.h"
 #include "cli/output_file.h"
+#include "sequence/genetic_code.h"
 #include "sequence/sequence.h"
 
 namespace mirelta::cli {
@@ -73,6 +75,8 @@ class RecordProcessor {
   std::optional<std::size_t> (*search_)(std::string_view text, std::string_view pattern,
                                         std::size_t from) = nullptr;
   std::string matchText_;        // find: a '-' match as read on its strand
+  const GeneticCode& code_;      // translate, orfs: the translation table
+  OrfWalkSettings orfWalk_;      // orfs
   BigBuffer piece_;          // one piece of a result
   BigBuffer strandPiece_;    // translate: the piece of the reverse complement a piece reads
   BaseCounts readCounts_;    // stats: what the reader counted of the record being read

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cli/cli_error.h"
+#include "sequence/genetic_code.h"
 #include "sequence/sequence.h"
 
 namespace mirelta::cli {
@@ -113,6 +114,25 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
           Usage(name, "must be 1, 2, 3, -1, -2, -3 or 6: '" + value + "'");
         }
         options.frame = static_cast<int>(frame);
+      } else if (name == "--table") {
+        if (!hasValue) value = walk.Value(name);
+        const long long table = Number(name, value);
+        if (table < 1 || table > 99 || !FindGeneticCode(static_cast<int>(table))) {
+          Usage(name, "no such translation table: '" + value + "' (tables: " +
+                          GeneticCodeNumbers() + ")");
+        }
+        options.table = static_cast<int>(table);
+      } else if (name == "--starts") {
+        if (!hasValue) value = walk.Value(name);
+        if (value != "atg" && value != "table") {
+          Usage(name, "must be atg or table: '" + value + "'");
+        }
+        options.tableStarts = value == "table";
+      } else if (name == "--min-length") {
+        if (!hasValue) value = walk.Value(name);
+        const long long length = Number(name, value);
+        if (length < 0) Usage(name, "must be 0 or more: '" + value + "'");
+        options.minLength = static_cast<std::size_t>(length);
       } else {
         Usage(name, "unknown option (see mirelta-seq --help)");
       }
@@ -165,12 +185,22 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
     if (name == "--frame" && options.command != Command::kTranslate) {
       Usage(name, "only for translate");
     }
-    if ((name == "--complement" || name == "--both-strands" || name == "--degenerate") &&
-        options.command != Command::kFind) {
+    if ((name == "--complement" || name == "--degenerate") && options.command != Command::kFind) {
       Usage(name, "only for find");
+    }
+    if (name == "--both-strands" && options.command != Command::kFind &&
+        options.command != Command::kOrfs) {
+      Usage(name, "only for find and orfs");
     }
     if (name == "--bed" && options.command != Command::kFind && options.command != Command::kOrfs) {
       Usage(name, "only for find and orfs");
+    }
+    if (name == "--table" && options.command != Command::kTranslate &&
+        options.command != Command::kOrfs) {
+      Usage(name, "only for translate and orfs");
+    }
+    if ((name == "--starts" || name == "--min-length") && options.command != Command::kOrfs) {
+      Usage(name, "only for orfs");
     }
     if ((name == "-w" || name == "-s") && !WritesFasta(options.command)) {
       Usage(name, "only for commands that write sequences");
@@ -197,9 +227,11 @@ writes FASTA:
   upper | lower          letters to upper | lower case
   reverse | complement | revcomp
                          the reversal, the complement, the reverse complement
-  translate [--frame F]  the translation in frame F: 1, 2, 3 (default 1), -1, -2, -3 (frame
+  translate [--frame F] [--table N]
+                         the translation in frame F: 1, 2, 3 (default 1), -1, -2, -3 (frame
                          1-3 of the reverse complement), or 6 for all six, as six records
-                         whose header lines end in " frame=F"
+                         whose header lines end in " frame=F"; one letter per 3 bases, "*"
+                         a stop codon, "X" a codon with a byte other than ACGTU or cut short
 Commands that write a tab-separated table with a header line (of FASTQ, only the sequences
 are read):
   find PATTERN [--complement] [--both-strands] [--degenerate]
@@ -216,14 +248,27 @@ are read):
                          either case. A sequence letter matches when it is one of them (A C
                          G T U, either case); any other (N, R, -) matches nothing, as in
                          seqkit locate -d. --complement complements each code (R to Y)
-  orfs                   every open reading frame (ATG to the first in-frame stop codon), each
-                         search starting one after the last start codon examined.
-                         Columns: name, start, end, length
+  orfs [--table N] [--starts atg|table] [--min-length N] [--both-strands]
+                         every open reading frame (ATG to the first in-frame stop codon,
+                         either case, U not read as T), each search starting one after the
+                         last start codon examined, so ORFs nested in a longer one are listed
+                         too. Columns: name, start, end, length (stop codon included)
+    --starts table       start at the table's start codons (1: TTG CTG ATG; 11: TTG CTG ATT
+                         ATC ATA ATG GTG), not at ATG alone
+    --min-length N       list only ORFs of N bases or more, stop codon included (default 0)
+    --both-strands       also walk the reverse complement; adds a column strand (+ or -); its
+                         ORFs come after the forward strand's, in forward coordinates
   find, orfs --bed       BED6 lines in place of the table, no header line: chrom (the
                          record's name), start (0-based), end, name (find: PATTERN as given;
                          orfs: orf_1, orf_2, ... in each record), score 0, strand. A record
                          without a name (plain text, or nothing after ">") is an error
   stats                  one row per record: name, length, A, C, G, T, other, GC%
+
+  --table N  (translate, orfs) the NCBI translation table, one of 1-6, 9-16, 21-33: 1 the
+             standard code (the window's; default), 2 vertebrate mitochondrial, 11 bacterial,
+             archaeal and plant plastid, ... orfs ends an ORF at every stop codon of the table,
+             also at those that tables 27, 28 and 31 mark as stops but translate reads as
+             amino acids (27: TGA W; 28: TAA TAG Q, TGA W; 31: TAA TAG E)
 
 Options:
   -o FILE   write to FILE (or the file its symbolic links lead to) through a temporary file

@@ -21,9 +21,12 @@ struct Options {
   int frame = 1;                // translate: 1, 2, 3, -1, -2, -3 or kAllFrames
   std::string pattern;          // find
   bool complement = false;      // find: search the pattern's complement
-  bool bothStrands = false;     // find: also the reverse strand, with a strand column
+  bool bothStrands = false;     // find, orfs: also the reverse strand, with a strand column
   bool degenerate = false;      // find: the pattern's letters are IUPAC codes
   bool bed = false;             // find, orfs: BED6 lines in place of the table
+  int table = 1;                // translate, orfs: NCBI translation table
+  bool tableStarts = false;     // orfs: the table's start codons, not ATG alone
+  std::size_t minLength = 0;    // orfs: the shortest ORF written, in nucleotides
   std::string output;           // -o; empty: standard output
   std::size_t width = 60;       // -w; 0: one line
   bool sequencesOnly = false;   // -s

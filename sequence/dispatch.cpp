@@ -66,6 +66,7 @@ constexpr Kernels MakeKernels() {
       .countBases = Entry<&CountBytes<Vec>>::Run,
       .countContent = Entry<&CountContent<Vec>>::Run,
       .scanOrfWindow = Entry<&ScanOrfWindow<Vec>>::Run,
+      .scanOrfWindowBySets = Entry<&ScanOrfWindowBySets<Vec>>::Run,
   };
 }
 

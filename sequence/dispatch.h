@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "sequence/codon_letters.h"
 #include "sequence/sequence.h"
 
 namespace mirelta {
@@ -30,8 +31,9 @@ struct Kernels {
   ByteKernel toDnaBytes;       // U u -> T t
   ByteKernel toUpperBytes;     // a-z -> A-Z
   ByteKernel toLowerBytes;     // A-Z -> a-z
-  /// Writes the amino acids of `count` complete codons from `bytes` on to `out`.
-  void (*translateCodons)(const char* bytes, std::size_t count, char* out);
+  /// Writes the amino acids of `count` complete codons from `bytes` on to `out`, by `letters`.
+  void (*translateCodons)(const char* bytes, std::size_t count, const CodonLetters& letters,
+                          char* out);
   /// Writes the cleaned form of a piece of text (trimmed lines joined, blanks removed) to
   /// `out` and returns the end of what it wrote.
   char* (*cleanPiece)(std::string_view piece, char* out);
@@ -57,6 +59,10 @@ struct Kernels {
   /// true once the result is known.
   bool (*scanOrfWindow)(const unsigned char* window, std::size_t origin, std::size_t size,
                         std::size_t first, std::size_t end, OrfScan& scan);
+  /// The same by other start and stop codons.
+  bool (*scanOrfWindowBySets)(const unsigned char* window, std::size_t origin, std::size_t size,
+                              std::size_t first, std::size_t end, OrfScan& scan,
+                              const OrfCodons& codons);
 };
 
 enum class SimdLevel {

@@ -4,6 +4,7 @@
 
 #include "sequence/degenerate_pattern.h"
 #include "sequence/dispatch.h"
+#include "sequence/genetic_code.h"
 #include "sequence/orf_scan.h"
 #include "sequence/pattern_matcher.h"
 #include "sequence/sequence.h"
@@ -78,9 +79,31 @@ OrfResult FindOrf(std::string_view text, std::size_t from) {
   return scan.Result();
 }
 
+OrfCodons WindowOrfCodons() {
+  const auto bit = [](std::string_view codon) { return std::uint64_t{1} << CodonIndex(codon); };
+  return {bit("ATG"), bit("TAA") | bit("TAG") | bit("TGA")};
+}
+
+OrfResult FindOrf(std::string_view text, std::size_t from, const OrfCodons& codons) {
+  if (codons == WindowOrfCodons()) return FindOrf(text, from);
+  const std::size_t first = std::max<std::size_t>(from, 1) - 1;
+  if (first >= text.size()) return {};
+  OrfScan scan;
+  ActiveKernels().scanOrfWindowBySets(Bytes(text), 0, text.size(), first, text.size(), scan,
+                                      codons);
+  return scan.Result();
+}
+
 bool ScanOrfWindow(std::string_view window, std::size_t origin, std::size_t first,
                    std::size_t end, OrfScan& scan) {
   return ActiveKernels().scanOrfWindow(Bytes(window), origin, window.size(), first, end, scan);
+}
+
+bool ScanOrfWindow(std::string_view window, std::size_t origin, std::size_t first,
+                   std::size_t end, OrfScan& scan, const OrfCodons& codons) {
+  if (codons == WindowOrfCodons()) return ScanOrfWindow(window, origin, first, end, scan);
+  return ActiveKernels().scanOrfWindowBySets(Bytes(window), origin, window.size(), first, end,
+                                             scan, codons);
 }
 
 }  // namespace mirelta

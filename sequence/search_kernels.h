@@ -256,4 +256,120 @@ template <class Vec>
   return false;
 }
 
+// --- The same scan by other start and stop codons (a genetic code's), given as sets ---------
+
+/// The code of each byte as a base of a codon index (A 0, C 1, T 2, G 3, either case); 4 for
+/// any other byte, U included.
+inline constexpr std::array<unsigned char, 256> kOrfBaseCodes = [] {
+  std::array<unsigned char, 256> codes{};
+  codes.fill(4);
+  constexpr char kBases[] = "ACTG";
+  for (unsigned char code = 0; code < 4; ++code) {
+    codes[static_cast<unsigned char>(kBases[code])] = code;
+    codes[static_cast<unsigned char>(kBases[code] | kCaseBit)] = code;
+  }
+  return codes;
+}();
+
+/// Masks for the `count` positions from `p` on, reading only the `available` bytes from `p` on,
+/// each codon looked up in the sets.
+inline CodonMasks CodonMasksBySetsScalar(const unsigned char* p, std::size_t count,
+                                         std::size_t available, const OrfCodons& codons) {
+  CodonMasks masks;
+  const std::size_t positions = std::min(count, available >= 2 ? available - 2 : 0);
+  for (std::size_t i = 0; i < positions; ++i) {
+    const unsigned first = kOrfBaseCodes[p[i]], second = kOrfBaseCodes[p[i + 1]],
+                   third = kOrfBaseCodes[p[i + 2]];
+    if ((first | second | third) & 4) continue;
+    const unsigned index = first << 4 | second << 2 | third;
+    masks.starts |= (codons.starts >> index & 1) << i;
+    masks.stops |= (codons.stops >> index & 1) << i;
+  }
+  return masks;
+}
+
+/// The codon index of each of the W positions from `p` on (W + 2 bytes are read); 0x80 or more
+/// where a byte of the codon is no base letter (U included), which no codon of a set equals.
+template <class Vec>
+[[gnu::always_inline]] inline Vec CodonIndexes(const unsigned char* p) {
+  auto code = [&](std::size_t offset) {
+    const Vec bytes = simd::Load<Vec>(reinterpret_cast<const char*>(p + offset));
+    const Vec upper = bytes & static_cast<unsigned char>(~kCaseBit);
+    // A and C differ in bit 1, and the case bit is left out of each test.
+    const Vec isBase = Vec(((bytes & 0xDD) == 'A') | (upper == 'G') | (upper == 'T'));
+    return (simd::ShiftWordsRight<1>(bytes) & 3) | ~isBase;
+  };
+  return (simd::ShiftWordsLeft<4>(code(0)) & 0xF0) | (simd::ShiftWordsLeft<2>(code(1)) & 0xFC) |
+         code(2);
+}
+
+/// A set's codon indexes one by one, for comparing every lane with each.
+struct CodonList {
+  std::array<unsigned char, 64> indexes;
+  int size = 0;
+
+  explicit CodonList(std::uint64_t set) {
+    for (; set; set &= set - 1) indexes[size++] = static_cast<unsigned char>(__builtin_ctzll(set));
+  }
+};
+
+template <class Vec>
+[[gnu::always_inline]] inline std::uint64_t Matches(Vec indexes, const CodonList& list) {
+  Vec found{};
+  for (int k = 0; k < list.size; ++k) found |= Vec(indexes == list.indexes[k]);
+  return simd::BitMask(found);
+}
+
+/// Masks for 64 positions from `p` on; 66 bytes must be readable. Stop codons are looked for
+/// only when they can matter, as in CodonMasksVector.
+template <class Vec>
+[[gnu::always_inline]] inline CodonMasks CodonMasksBySetsVector(const unsigned char* p,
+                                                                const CodonList& starts,
+                                                                const CodonList& stops,
+                                                                bool waitingForStop) {
+  constexpr std::size_t kWidth = sizeof(Vec);
+  Vec indexes[64 / kWidth];
+  CodonMasks masks;
+  for (std::size_t i = 0; i < 64; i += kWidth) {
+    indexes[i / kWidth] = CodonIndexes<Vec>(p + i);
+    masks.starts |= Matches(indexes[i / kWidth], starts) << i;
+  }
+  if (!waitingForStop && !masks.starts) return masks;
+  for (std::size_t i = 0; i < 64; i += kWidth) {
+    masks.stops |= Matches(indexes[i / kWidth], stops) << i;
+  }
+  return masks;
+}
+
+/// ScanOrfWindow by the codons of `codons`.
+template <class Vec>
+[[gnu::always_inline]] inline bool ScanOrfWindowBySets(const unsigned char* window,
+                                                       std::size_t origin, std::size_t size,
+                                                       std::size_t first, std::size_t end,
+                                                       OrfScan& scan, const OrfCodons& codons) {
+  const CodonList starts(codons.starts), stops(codons.stops);
+  OrfScan state = scan;
+  const std::size_t last = end - origin;
+  const std::size_t vectorLast = std::min(last, size - std::min<std::size_t>(size, 2));
+  std::size_t at = first - origin;
+  for (; at + 64 <= vectorLast; at += 64) {
+    const CodonMasks masks =
+        CodonMasksBySetsVector<Vec>(window + at, starts, stops, state.WaitingForStop());
+    if (state.Take(origin + at, masks)) {
+      scan = state;
+      return true;
+    }
+  }
+  for (; at < last; at += 64) {
+    const CodonMasks masks = CodonMasksBySetsScalar(
+        window + at, std::min<std::size_t>(64, last - at), size - at, codons);
+    if (state.Take(origin + at, masks)) {
+      scan = state;
+      return true;
+    }
+  }
+  scan = state;
+  return false;
+}
+
 }  // namespace mirelta::kernels

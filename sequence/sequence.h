@@ -7,12 +7,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace mirelta {
+
+struct GeneticCode;  // sequence/genetic_code.h
 
 // Cleanup: drops a leading header line (a ">" at the very first byte, up to and including the
 // first CR), divides the rest into lines, trims bytes 0-32 from both ends of every line, joins
@@ -58,6 +61,11 @@ void TranslationPiece(std::string_view text, int frame, std::size_t from, std::s
 // floor(length / 3) one-letter codes, "*" for a stop codon, "X" for a codon that is not one of
 // the 64 (any byte other than a letter of ACGTU, or a codon cut short by the end of the text).
 void TranslateFrame(std::string_view text, int frame, std::string& result);
+// The same by another genetic code (the standard one is StandardCode()).
+void TranslateFrame(std::string_view text, int frame, const GeneticCode& code,
+                    std::string& result);
+void TranslationPiece(std::string_view text, int frame, const GeneticCode& code,
+                      std::size_t from, std::size_t to, char* out);
 
 // The first position p >= from where the pattern occurs, ASCII letters compared ignoring case.
 // An empty pattern occurs at from itself. None when from is beyond the text.
@@ -102,6 +110,20 @@ struct OrfResult {
 // at or after from. The next scan resumes at lastStart + 1.
 OrfResult FindOrf(std::string_view text, std::size_t from);
 
+// The codons that start and that end an open reading frame, as sets of codon indexes
+// (CodonSet, sequence/genetic_code.h). FindOrf's are ATG and TAA, TAG, TGA.
+struct OrfCodons {
+  std::uint64_t starts;
+  std::uint64_t stops;
+
+  friend bool operator==(const OrfCodons&, const OrfCodons&) = default;
+};
+OrfCodons WindowOrfCodons();
+
+// FindOrf with other start and stop codons, by the same rules: letters ignoring case, U is
+// not T. With WindowOrfCodons() it is FindOrf itself.
+OrfResult FindOrf(std::string_view text, std::size_t from, const OrfCodons& codons);
+
 // FindOrf a window at a time, for a text that does not lie in one block: `window` holds the
 // text's bytes from 0-based position `origin` on, and ScanOrfWindow takes the codons that start
 // at 0-based positions [first, end) of the text into `scan` (sequence/orf_scan.h). The window
@@ -111,6 +133,9 @@ OrfResult FindOrf(std::string_view text, std::size_t from);
 class OrfScan;
 bool ScanOrfWindow(std::string_view window, std::size_t origin, std::size_t first,
                    std::size_t end, OrfScan& scan);
+// The same by other start and stop codons.
+bool ScanOrfWindow(std::string_view window, std::size_t origin, std::size_t first,
+                   std::size_t end, OrfScan& scan, const OrfCodons& codons);
 
 // Counts of the bases in a text, letters of either case: A, C, G and T, and every other byte.
 struct BaseCounts {

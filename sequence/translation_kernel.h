@@ -1,6 +1,7 @@
-// The translation kernels: the amino acids of a run of complete codons by the standard code.
-// Each writes `count` letters for the 3 * count bytes from `bytes` on and reads no byte outside
-// them: whole vectors while they lie within the text, the rest through a padded copy.
+// The translation kernels: the amino acids of a run of complete codons by a genetic code given
+// as its CodonLetters. Each writes `count` letters for the 3 * count bytes from `bytes` on and
+// reads no byte outside them: whole vectors while they lie within the text, the rest through a
+// padded copy.
 #pragma once
 
 #include <algorithm>
@@ -9,22 +10,13 @@
 #include <cstring>
 #include <utility>
 
+#include "sequence/codon_letters.h"
 #include "sequence/simd.h"
 
 namespace mirelta::kernels {
 
 // A base letter, in either case, carries a 2-bit code in its bits 1 and 2: A 0, C 1, T and U 2,
 // G 3. Any other byte makes its codon "X".
-
-// The standard genetic code, first base T C A G from slowest to second and third fastest.
-inline constexpr char kStandardCode[] =
-    "FFLLSSSSYY**CC*WLLLLPPPPHHQQRRRRIIIMTTTTNNKKSSRRVVVVAAAADDEEGGGG";
-
-/// The amino acid of the codon whose bases have the codes first, second and third.
-constexpr char AminoAcid(int first, int second, int third) {
-  constexpr int kTcagPlace[4] = {2, 1, 0, 3};  // of A, C, T, G
-  return kStandardCode[16 * kTcagPlace[first] + 4 * kTcagPlace[second] + kTcagPlace[third]];
-}
 
 /// All ones in the lanes that hold a base letter. Each test leaves out the case bit and the bit
 /// in which its letters differ: A C (bit 1), G, T U (bit 0).
@@ -41,16 +33,7 @@ template <class Vec>
   return (simd::ShiftWordsRight<1>(bytes) & 3) | ~Vec(IsBase(bytes));
 }
 
-/// The letter for each codon index first << 4 | second << 2 | third; a byte coded 0xFF makes
-/// the index 0xC0 or more, which gives "X".
-inline constexpr std::array<char, 256> kAminoAcids = [] {
-  std::array<char, 256> table{};
-  table.fill('X');
-  for (int index = 0; index < 64; ++index) {
-    table[index] = AminoAcid(index >> 4, (index >> 2) & 3, index & 3);
-  }
-  return table;
-}();
+/// A byte coded 0xFF makes the codon index 0xC0 or more, which CodonLetters turns into "X".
 
 /// Works in pieces of up to 4096 codons. The base codes of a piece go into a buffer, and in
 /// place the codon index of every position follows from the codes at it and the next two
@@ -58,7 +41,7 @@ inline constexpr std::array<char, 256> kAminoAcids = [] {
 /// then gives a letter.
 template <class Vec>
 [[gnu::always_inline]] inline void TranslateByPositions(const char* bytes, std::size_t count,
-                                                        char* out) {
+                                                        const CodonLetters& letters, char* out) {
   constexpr std::size_t kPieceCodons = 4096;
   constexpr std::size_t kWidth = sizeof(Vec);
   alignas(64) std::array<char, 3 * kPieceCodons + 2 * kWidth> codes;
@@ -82,7 +65,7 @@ template <class Vec>
                                         (simd::ShiftWordsLeft<2>(second) & 0xFC) | third);
     }
     for (std::size_t k = 0; k < codons; ++k) {
-      out[done + k] = kAminoAcids[static_cast<unsigned char>(codes[3 * k])];
+      out[done + k] = letters.byIndex[static_cast<unsigned char>(codes[3 * k])];
     }
     done += codons;
   }
@@ -130,25 +113,20 @@ template <int place, int... i>
 }
 
 /// The amino acids by the code of the first base (one table each), then of the second and third
-/// (second << 2 | third within a table).
-inline constexpr std::array<std::array<unsigned char, 16>, 4> kAminoAcidTables = [] {
-  std::array<std::array<unsigned char, 16>, 4> tables{};
-  for (int first = 0; first < 4; ++first) {
-    for (int entry = 0; entry < 16; ++entry) {
-      tables[first][entry] = AminoAcid(first, entry >> 2, entry & 3);
-    }
-  }
-  return tables;
-}();
+/// (second << 2 | third within a table): the codon indexes 16 * first to 16 * first + 15.
+struct AminoAcidTables {
+  simd::Vec16 byFirst[4];
+};
 
-[[gnu::always_inline]] inline simd::Vec32 LookUpAminoAcids(int first, simd::Vec32 entries) {
-  simd::Vec16 table;
-  std::memcpy(&table, kAminoAcidTables[first].data(), sizeof table);
-  return simd::LookUp16(table, entries);
+[[gnu::always_inline]] inline AminoAcidTables LoadAminoAcidTables(const CodonLetters& letters) {
+  AminoAcidTables tables;
+  std::memcpy(tables.byFirst, letters.byIndex.data(), sizeof tables.byFirst);
+  return tables;
 }
 
 /// The amino acids of the 32 codons from `p` on.
-[[gnu::always_inline]] inline simd::Vec32 TranslateBlock(const char* p) {
+[[gnu::always_inline]] inline simd::Vec32 TranslateBlock(const char* p,
+                                                    const AminoAcidTables& tables) {
   using simd::Vec32;
   const CodonBytes bytes = LoadCodonBytes(p);
   constexpr auto kCodons = std::make_integer_sequence<int, 32>();
@@ -160,19 +138,24 @@ inline constexpr std::array<std::array<unsigned char, 16>, 4> kAminoAcidTables =
   // The two bits of the first base's code, each moved to the top of its byte.
   Mask32 firstHigh = Mask32(simd::ShiftWordsLeft<5>(first)) < 0;
   Mask32 firstLow = Mask32(simd::ShiftWordsLeft<6>(first)) < 0;
-  Vec32 ac = firstLow ? LookUpAminoAcids(1, entries) : LookUpAminoAcids(0, entries);
-  Vec32 tg = firstLow ? LookUpAminoAcids(3, entries) : LookUpAminoAcids(2, entries);
+  Vec32 ac = firstLow ? simd::LookUp16(tables.byFirst[1], entries)
+                      : simd::LookUp16(tables.byFirst[0], entries);
+  Vec32 tg = firstLow ? simd::LookUp16(tables.byFirst[3], entries)
+                      : simd::LookUp16(tables.byFirst[2], entries);
   return isCodon ? (firstHigh ? tg : ac) : simd::Splat<Vec32>('X');
 }
 
 [[gnu::always_inline]] inline void TranslateByPlaces(const char* bytes, std::size_t count,
-                                                     char* out) {
+                                                     const CodonLetters& letters, char* out) {
+  const AminoAcidTables tables = LoadAminoAcidTables(letters);
   std::size_t done = 0;
-  for (; count - done >= 32; done += 32) simd::Store(out + done, TranslateBlock(bytes + 3 * done));
+  for (; count - done >= 32; done += 32) {
+    simd::Store(out + done, TranslateBlock(bytes + 3 * done, tables));
+  }
   if (done == count) return;
   char padded[96] = {};
   std::memcpy(padded, bytes + 3 * done, 3 * (count - done));
-  const simd::Vec32 rest = TranslateBlock(padded);
+  const simd::Vec32 rest = TranslateBlock(padded, tables);
   std::memcpy(out + done, &rest, count - done);
 }
 

@@ -101,8 +101,13 @@ TEST(CliProgram, ErrorsAreOneLineWithTheirStatus) {
       {{"translate", "--frame", "5"}, 2, "--frame: must be 1, 2, 3, -1, -2, -3 or 6: '5'"},
       {{"find", "--degenerate", "GANTZ"}, 2,
        "--degenerate: the PATTERN holds 'Z', which is no IUPAC nucleotide code (A C G T U R Y S W K M B D H V N)"},
-      {{"orfs", "--both-strands"}, 2, "--both-strands: only for find"},
+      {{"stats", "--both-strands"}, 2, "--both-strands: only for find and orfs"},
       {{"translate", "--bed"}, 2, "--bed: only for find and orfs"},
+      {{"translate", "--table", "7"}, 2, "--table: no such translation table: '7' (tables: 1-6, 9-16, 21-33)"},
+      {{"orfs", "--table=34"}, 2, "--table: no such translation table: '34' (tables: 1-6, 9-16, 21-33)"},
+      {{"orfs", "--starts", "all"}, 2, "--starts: must be atg or table: 'all'"},
+      {{"orfs", "--min-length", "-1"}, 2, "--min-length: must be 0 or more: '-1'"},
+      {{"orfs", "--min-length", "300bp"}, 2, "--min-length: not a number: '300bp'"},
       {{}, 2, "mirelta-seq: no command given (see mirelta-seq --help)"},
       {{"revcomp", "-o", "/proc/mirelta-out.fa"}, 1, "/proc/mirelta-out.fa: No such file or directory"},
   };
@@ -158,6 +163,33 @@ TEST(CliProgram, OutputFileAppearsWholeOnlyOnSuccess) {
   EXPECT_EQ(RunProgram({"stats", "-o", folder.File("no/such/folder.tsv"), folder.File("good.fa")}).status, 1);
   EXPECT_EQ(RunProgram({"stats", "-o", folder.path().string(), folder.File("good.fa")}).err,
             "mirelta-seq: " + folder.path().string() + ": Is a directory\n");
+}
+
+// A usage error makes no output file; a failure in a later file leaves the target as it was,
+// after the first file's ORFs on both strands were already on their way.
+TEST(CliProgram, OrfsOptionsWriteNoPartialOutput) {
+  TempFolder folder;
+  WriteFile(folder.File("good.fa"), ">a\nATGAAATAGTCAGGGCAT\n");
+  const std::string gzip = Gzip(kRecords);
+  WriteFile(folder.File("cut.fa.gz"), gzip.substr(0, gzip.size() - 3));
+  const std::string target = folder.File("orfs.tsv");
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"orfs", "--min-length", "-1"}, {"translate", "--table", "8"}}) {
+    std::vector<std::string> withOutput = arguments;
+    withOutput.insert(withOutput.end(), {"-o", target, folder.File("good.fa")});
+    EXPECT_EQ(RunProgram(withOutput).status, 2);
+    EXPECT_FALSE(std::filesystem::exists(target));
+  }
+  const Result good = RunProgram({"orfs", "--both-strands", "-o", target, folder.File("good.fa")});
+  EXPECT_EQ(good.status, 0);
+  const std::string rows = "name\tstart\tend\tstrand\tlength\na\t1\t9\t+\t9\na\t10\t18\t-\t9\n";
+  EXPECT_EQ(ReadFile(target), rows);
+  const Result failed = RunProgram({"orfs", "--both-strands", "--table", "2", "-o", target,
+                                    folder.File("good.fa"), folder.File("cut.fa.gz")});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.err, "mirelta-seq: " + folder.File("cut.fa.gz") + ": truncated gzip data\n");
+  EXPECT_EQ(ReadFile(target), rows);
+  EXPECT_EQ(FilesIn(folder.path()), (std::vector<std::string>{"cut.fa.gz", "good.fa", "orfs.tsv"}));
 }
 
 TEST(CliProgram, OutputFollowsLinksAndKeepsModeAndOwner) {
@@ -434,17 +466,37 @@ TEST(CliProgram, BedLinesGiveBackTheMatchesThroughBedtools) {
     ASSERT_GT(matches.size(), 20u);
     EXPECT_TRUE(getfasta(bed.out) == matches) << "bedtools reads other bytes";
   }
-  const Result orfs = RunProgram({"orfs", folder.File("in.fa")});
-  const Result orfsBed = RunProgram({"orfs", "--bed", folder.File("in.fa")});
-  ASSERT_EQ(orfsBed.status, 0) << orfsBed.err;
-  std::vector<std::string> spans;
-  for (const auto& row : Rows(orfs.out)) {
-    for (const auto& [name, bases] : records) {
-      if (row[0] == name) spans.push_back(bases.substr(std::stoul(row[1]) - 1, std::stoul(row[3])));
+  // The ORFs as the table gives them, on the reverse strand read as getfasta -s reads them.
+  auto reverseComplement = [](std::string bases) {
+    std::reverse(bases.begin(), bases.end());
+    for (char& base : bases) {
+      const char* const from = "ACGTacgt";
+      if (const char* at = std::strchr(from, base); base && at) base = "TGCAtgca"[at - from];
     }
+    return bases;
+  };
+  for (const bool bothStrands : {false, true}) {
+    SCOPED_TRACE(bothStrands ? "orfs --both-strands" : "orfs");
+    std::vector<std::string> arguments{"orfs", folder.File("in.fa")};
+    if (bothStrands) arguments.push_back("--both-strands");
+    const Result orfs = RunProgram(arguments);
+    arguments.push_back("--bed");
+    const Result orfsBed = RunProgram(arguments);
+    ASSERT_EQ(orfsBed.status, 0) << orfsBed.err;
+    std::vector<std::string> spans;
+    bool reverse = false;
+    for (const auto& row : Rows(orfs.out)) {
+      for (const auto& [name, bases] : records) {
+        if (row[0] != name) continue;
+        const std::string span = bases.substr(std::stoul(row[1]) - 1, std::stoul(row.back()));
+        reverse |= bothStrands && row[3] == "-";
+        spans.push_back(bothStrands && row[3] == "-" ? reverseComplement(span) : span);
+      }
+    }
+    ASSERT_GT(spans.size(), 20u);
+    EXPECT_EQ(reverse, bothStrands) << "no ORF on the reverse strand";
+    EXPECT_TRUE(getfasta(orfsBed.out) == spans) << "bedtools reads other bytes";
   }
-  ASSERT_GT(spans.size(), 20u);
-  EXPECT_TRUE(getfasta(orfsBed.out) == spans) << "bedtools reads other bytes";
 }
 
 TEST(CliProgram, BedOfARecordWithoutANameFailsAndWritesNothing) {
@@ -685,6 +737,9 @@ TEST(CliProgram, HelpAndVersion) {
   const Result help = RunProgram({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: mirelta-seq COMMAND", 0), 0u);
+  for (const char* option : {"--frame", "--table", "--starts", "--min-length", "--both-strands"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
   const Result version = RunProgram({"--version"});
   EXPECT_EQ(version.out, std::string("mirelta-seq ") + MIRELTA_VERSION + "\n");
 }

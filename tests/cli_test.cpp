@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <tuple>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "cli/options.h"
 #include "cli/output_file.h"
 #include "cli/progress_bar.h"
+#include "sequence/genetic_code.h"
 #include "sequence/sequence.h"
 #include "tests/cli_test_support.h"
 #include "tests/test_support.h"
@@ -275,9 +278,10 @@ std::string ReverseComplement(const std::string& text) {
   return ComplementSequence(ReverseSequence(text));
 }
 
-std::string Translation(const std::string& text, int frame) {
+std::string Translation(const std::string& text, int frame, int table = 1) {
   std::string result;
-  TranslateFrame(frame < 0 ? ReverseComplement(text) : text, frame < 0 ? -frame : frame, result);
+  TranslateFrame(frame < 0 ? ReverseComplement(text) : text, frame < 0 ? -frame : frame,
+                 *FindGeneticCode(table), result);
   return result;
 }
 
@@ -322,7 +326,10 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCommandCase{{"translate", "--frame=3"}, [](const std::string& s) { return Translation(s, 3); }},
         SequenceCommandCase{{"translate", "--frame", "-1"}, [](const std::string& s) { return Translation(s, -1); }},
         SequenceCommandCase{{"translate", "--frame", "-2"}, [](const std::string& s) { return Translation(s, -2); }},
-        SequenceCommandCase{{"translate", "--frame", "-3"}, [](const std::string& s) { return Translation(s, -3); }}));
+        SequenceCommandCase{{"translate", "--frame", "-3"}, [](const std::string& s) { return Translation(s, -3); }},
+        SequenceCommandCase{{"translate", "--table", "2"}, [](const std::string& s) { return Translation(s, 1, 2); }},
+        SequenceCommandCase{{"translate", "--table=11", "--frame", "-2"}, [](const std::string& s) { return Translation(s, -2, 11); }},
+        SequenceCommandCase{{"translate", "--frame", "3", "--table", "33"}, [](const std::string& s) { return Translation(s, 3, 33); }}));
 
 TEST(CliCommands, SixFramesAreSixRecordsInOrder) {
   std::string expected;
@@ -470,6 +477,24 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"OrfsInTurn", {"orfs"}, ">a\nATGTAGATGAAATGA\n>b\natgcatgtaa\n",
                   "name\tstart\tend\tlength\na\t1\t6\t6\na\t7\t15\t9\nb\t5\t10\t6\n"},
         TableCase{"OrfsNeedT", {"orfs"}, ">a\nAUGAAAUAG\n", "name\tstart\tend\tlength\n"},
+        // Table 2 reads TGA as W and ends at AGA; the start stays ATG unless the table's are asked for.
+        TableCase{"OrfsByTable", {"orfs", "--table", "2"}, ">a\nATGTGAAAAAGATAG\n",
+                  "name\tstart\tend\tlength\na\t1\t12\t12\n"},
+        TableCase{"OrfsStartAtATGByDefault", {"orfs", "--table", "11"}, ">a\nGTGAAATAA\n", "name\tstart\tend\tlength\n"},
+        TableCase{"OrfsStartAtTheTablesStarts", {"orfs", "--table", "11", "--starts", "table"}, ">a\nGTGAAATAA\n",
+                  "name\tstart\tend\tlength\na\t1\t9\t9\n"},
+        TableCase{"OrfsStandardStartsAreTTGCTGATG", {"orfs", "--starts=table"}, ">a\nTTGCTGATGTAG\n",
+                  "name\tstart\tend\tlength\na\t1\t12\t12\na\t4\t12\t9\na\t7\t12\t6\n"},
+        // The length counts the stop codon; a shorter ORF is walked over, the nested one after it still found.
+        TableCase{"OrfsMinLength", {"orfs", "--min-length", "9"}, ">a\nATGATGTAATAG\n>b\nATGAAAAAATAA\n",
+                  "name\tstart\tend\tlength\na\t1\t9\t9\nb\t1\t12\t12\n"},
+        TableCase{"OrfsMinLengthPastEvery", {"orfs", "--min-length=13"}, ">a\nATGATGTAATAG\n", "name\tstart\tend\tlength\n"},
+        // The reverse complement ATGCCCTGA lies at 10-18; its rows follow the forward strand's.
+        TableCase{"OrfsBothStrands", {"orfs", "--both-strands"}, ">a\nATGAAATAGTCAGGGCAT\n>b\nTTACAA\n",
+                  "name\tstart\tend\tstrand\tlength\na\t1\t9\t+\t9\na\t10\t18\t-\t9\n"},
+        TableCase{"OrfsBothStrandsNested", {"orfs", "--both-strands"}, ">a\nCTATTACATCAT\n",
+                  "name\tstart\tend\tstrand\tlength\na\t4\t12\t-\t9\na\t4\t9\t-\t6\n"},
+        TableCase{"OrfsBothStrandsOfNothing", {"orfs", "--both-strands"}, "", "name\tstart\tend\tstrand\tlength\n"},
         TableCase{"Stats", {"stats"}, ">a b\nACGTacgtNN\n>b\n\nGGCC UU\n>c\n",
                   "name\tlength\tA\tC\tG\tT\tother\tGC%\n"
                   "a\t10\t2\t2\t2\t2\t2\t40.00\nb\t6\t0\t2\t2\t0\t2\t66.67\nc\t0\t0\t0\t0\t0\t0\t0.00\n"},
@@ -527,6 +552,46 @@ std::string FindRows(const std::string& name, const std::string& text, const std
            (bothStrands ? std::string(1, row.strand) + "\t" : "") + row.match + "\n";
   }
   return out;
+}
+
+// The walk on each strand by FindOrf with the table's codons, the reverse complement's ORFs in
+// forward coordinates, and the length filter, over a record longer than the pieces of the
+// reverse complement that the walk makes (1 MB from where a scan starts). The reverse strand
+// opens with an ORF whose stop codon starts 1 MB in, where the first piece's codons end (of C
+// and T inside: no other start codon, from each of which the walk would scan to its end).
+TEST(CliCommands, OrfsOnBothStrandsByATableWalkEachStrand) {
+  test::TextGenerator generator(19);
+  const std::size_t piece = std::size_t{1} << 20;
+  const std::string longOrf = "CATG" + generator.FromAlphabet("CT", piece - 4) + "TAA";
+  const std::string text = generator.FromAlphabet("ACGTacgtN", 900000) + ReverseComplement(longOrf);
+  const GeneticCode& code = *FindGeneticCode(11);
+  const OrfCodons codons{StartCodons(code), StopCodons(code)};
+  std::string expected = "name\tstart\tend\tstrand\tlength\n";
+  std::size_t rows = 0;
+  for (const char strand : {'+', '-'}) {
+    const std::string walked = strand == '+' ? text : ReverseComplement(text);
+    for (std::size_t from = 1;;) {
+      const OrfResult result = FindOrf(walked, from, codons);
+      if (!result.orf) break;
+      from = *result.lastStart + 1;
+      if (result.orf->length < 60) continue;
+      std::size_t first = result.orf->start, last = first + result.orf->length - 1;
+      if (strand == '-') std::tie(first, last) = std::pair(text.size() + 1 - last, text.size() + 1 - first);
+      expected += "r\t" + std::to_string(first) + "\t" + std::to_string(last) + "\t" + strand +
+                  "\t" + std::to_string(result.orf->length) + "\n";
+      ++rows;
+    }
+  }
+  ASSERT_GT(rows, 100u);
+  const std::string output = Output(
+      {"orfs", "--table", "11", "--starts", "table", "--both-strands", "--min-length", "60"},
+      ">r\n" + Wrapped(text, 70));
+  // The first difference only: a diff of the whole tables would take too long.
+  const auto [ours, theirs] = std::ranges::mismatch(output, expected);
+  const auto at = static_cast<std::size_t>(ours - output.begin());
+  EXPECT_TRUE(ours == output.end() && theirs == expected.end())
+      << "from byte " << at << ": " << output.substr(at, 80) << " against "
+      << expected.substr(at, 80);
 }
 
 TEST(CliCommands, FindInRecordsLongerThanThePiecesTheyAreSearchedIn) {
@@ -596,11 +661,12 @@ TEST(CliCommands, StatsOfRecordsLongerThanThePiecesTheyAreCountedIn) {
     char gc[16];
     std::snprintf(gc, sizeof gc, "%.2f", 100.0 * static_cast<double>(counts.g + counts.c) /
                                             static_cast<double>(text.size()));
-    expected += "r" + std::to_string(index) + "\t" + std::to_string(text.size());
+    // Appended piece by piece: GCC 12 warns of an overlap in "literal" + string temporaries.
+    expected.append("r").append(std::to_string(index)).append("\t").append(std::to_string(text.size()));
     for (const std::size_t value : {counts.a, counts.c, counts.g, counts.t, counts.other}) {
-      expected += "\t" + std::to_string(value);
+      expected.append("\t").append(std::to_string(value));
     }
-    expected += "\t" + std::string(gc) + "\n";
+    expected.append("\t").append(gc).append("\n");
   }
   EXPECT_EQ(Output({"stats"}, input), expected);
 }
@@ -648,6 +714,20 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageErrorCase{{"find", "--bed=1", "AC"}, "--bed"},
                     UsageErrorCase{{"find", "--degenerate", "ACXG"}, "--degenerate"},
                     UsageErrorCase{{"find", "--degenerate", "AC-G"}, "--degenerate"},
+                    UsageErrorCase{{"translate", "--table", "7"}, "--table"},
+                    UsageErrorCase{{"orfs", "--table=0"}, "--table"},
+                    UsageErrorCase{{"orfs", "--table", "34"}, "--table"},
+                    UsageErrorCase{{"orfs", "--table", "2x"}, "--table"},
+                    UsageErrorCase{{"orfs", "--table"}, "--table"},
+                    UsageErrorCase{{"revcomp", "--table", "2"}, "--table"},
+                    UsageErrorCase{{"orfs", "--starts", "ATG"}, "--starts"},
+                    UsageErrorCase{{"translate", "--starts", "table"}, "--starts"},
+                    UsageErrorCase{{"orfs", "--min-length", "-1"}, "--min-length"},
+                    UsageErrorCase{{"orfs", "--min-length", "3.5"}, "--min-length"},
+                    UsageErrorCase{{"orfs", "--min-length="}, "--min-length"},
+                    UsageErrorCase{{"find", "AC", "--min-length", "3"}, "--min-length"},
+                    UsageErrorCase{{"orfs", "--both-strands=yes"}, "--both-strands"},
+                    UsageErrorCase{{"translate", "--both-strands"}, "--both-strands"},
                     UsageErrorCase{{"stats", "-w", "10"}, "-w"},
                     UsageErrorCase{{"find", "-s", "AC"}, "-s"},
                     UsageErrorCase{{"find"}, "find"},
@@ -665,6 +745,15 @@ TEST(CliOptions, ValuesGroupsAndFiles) {
   EXPECT_EQ(ParseOptions({"stats"}).files, std::vector<std::string>{"-"});
   EXPECT_TRUE(ParseOptions({"revcomp", "--help"}).help);
   EXPECT_TRUE(ParseOptions({"--version"}).version);
+  const Options orfs = ParseOptions({"orfs", "--table=11", "--starts", "table", "--min-length", "300", "--both-strands"});
+  EXPECT_EQ(orfs.table, 11);
+  EXPECT_TRUE(orfs.tableStarts);
+  EXPECT_EQ(orfs.minLength, 300u);
+  EXPECT_TRUE(orfs.bothStrands);
+  const Options plain = ParseOptions({"orfs"});
+  EXPECT_EQ(plain.table, 1);
+  EXPECT_FALSE(plain.tableStarts || plain.bothStrands);
+  EXPECT_EQ(plain.minLength, 0u);
 }
 
 /// A bar `filled` cells full and `empty` cells empty.

@@ -1,8 +1,9 @@
 """mirelta-seq beside seqkit and EMBOSS on real sequences that Debian ships, where their rules
-agree: the reverse complement, the frame-1 translation of complete codons, the start positions
-of patterns that cannot overlap themselves, the matches of find --both-strands (with and without
---degenerate) against those of seqkit locate (-d) that a walk from match to match takes, and
-the ORFs that getorf -find 3 reports.
+agree: the reverse complement, the translation of complete codons (by NCBI's tables too), the
+start positions of patterns that cannot overlap themselves, the matches of find --both-strands
+(with and without --degenerate) against those of seqkit locate (-d) that a walk from match to
+match takes, and the ORFs that getorf -find 3 reports on either strand, by a table's start and
+stop codons too.
 
     peer_equality_test.py MIRELTA_SEQ FASTA...
 
@@ -125,6 +126,52 @@ def check_translation(checks, ours, joined, records, files):
         checks.equal(f"{name}: frame 1 = transeq -frame 1", ours_line, transeq[0][1][:complete])
 
 
+# Tables each peer knows: EMBOSS has NCBI's up to 23, seqkit all but 15, 32 and 33.
+TABLES = [1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16, 21, 22, 23, 24, 25, 26, 27, 28, 29,
+          30, 31, 32, 33]
+TRANSEQ_TABLES = set(TABLES[:TABLES.index(23) + 1])
+SEQKIT_TABLES = set(TABLES) - {15, 32, 33}
+
+
+def check_tables(checks, ours, joined, records, files):
+    """The 64 codons by every table, then all six frames of each record by tables 2 and 11.
+    transeq's frames -1 to -3 are ours only with -alternative (without it, frame -1 is the
+    reverse complement of frame 1's codons); peers differ on a partial codon at the end: we
+    write X, transeq the amino acid that its bases decide, seqkit nothing."""
+    with tempfile.TemporaryDirectory() as folder:
+        codons = os.path.join(folder, "codons.fasta")
+        with open(codons, "w") as file:
+            file.write(">codons\n" + "".join(a + b + c for a in "TCAG" for b in "TCAG"
+                                                for c in "TCAG") + "\n")
+        for table in TABLES:
+            letters = run(ours, "translate", "--table", str(table), "-s", "-q", codons).strip()
+            if table in TRANSEQ_TABLES:
+                transeq = read_fasta(run("transeq", "-sequence", codons, "-outseq", "stdout",
+                                         "-table", str(table), "-auto"))
+                checks.equal(f"table {table}: 64 codons = transeq", letters, transeq[0][1])
+            if table in SEQKIT_TABLES:
+                seqkit = read_fasta(run("seqkit", "translate", "-T", str(table), codons))
+                checks.equal(f"table {table}: 64 codons = seqkit", letters, seqkit[0][1])
+    for table in (2, 11):
+        for frame in (1, 2, 3, -1, -2, -3):
+            lines = run(ours, "translate", "--table", str(table), "--frame", str(frame), "-s",
+                        "-q", joined).splitlines()
+            for (header, sequence), ours_line, path in zip(records, lines, files):
+                name = header.split()[0]
+                complete = (len(sequence) - (abs(frame) - 1)) // 3
+                checks.equal(f"{name}: table {table} frame {frame}: a letter per 3 bases",
+                             len(ours_line), len(sequence) // 3)
+                transeq = read_fasta(run("transeq", "-sequence", path, "-outseq", "stdout",
+                                         "-table", str(table), "-frame", str(frame),
+                                         "-alternative", "-auto"))
+                seqkit = read_fasta(run("seqkit", "translate", "-t", "dna", "-T", str(table),
+                                        "-f", str(frame), "-w", "0", path))
+                checks.equal(f"{name}: table {table} frame {frame} = transeq -alternative",
+                             ours_line[:complete], transeq[0][1][:complete])
+                checks.equal(f"{name}: table {table} frame {frame} = seqkit translate",
+                             ours_line[:complete], seqkit[0][1][:complete])
+
+
 def check_search(checks, ours, joined, records, files):
     for pattern in PATTERNS:
         assert not overlaps_itself(pattern), pattern
@@ -238,6 +285,59 @@ def check_orfs(checks, ours, joined, records, files):
     checks.equal("ORFs occur in the data", any(orfs), True)
 
 
+def getorf_orfs(path, sequence, minimum, table):
+    """getorf -find 3's stretches on both strands that end before a stop codon, as our rows
+    would give them: (start, end, strand) with the stop codon included, forward coordinates."""
+    text = run("getorf", "-sequence", path, "-outseq", "stdout", "-find", "3", "-minsize",
+               str(max(minimum - 3, 3)), "-maxsize", str(len(sequence)), "-table", str(table),
+               "-auto")
+    found = []
+    for line in text.splitlines():
+        if not line.startswith(">"):
+            continue
+        first, last = (int(n) for n in line.split("[")[1].split("]")[0].split(" - "))
+        if "(REVERSE SENSE)" in line:
+            # first > last: the start codon ends at first, the stop codon lies before last.
+            if last - 3 >= 1:
+                found.append((last - 3, first, "-"))
+        elif last + 3 <= len(sequence):
+            found.append((first, last + 3, "+"))
+    return found
+
+
+def check_orfs_by_table(checks, ours, joined, records, files):
+    """orfs --both-strands --min-length N, by the window's codons and by tables 2 and 11 with
+    their own start codons, beside getorf -find 3 -minsize N - 3 (getorf leaves the stop codon
+    out; its table 0 is the standard code with ATG as the only start). Per stop codon getorf
+    reports the ORF from the first start codon after the previous stop: the outermost of ours."""
+    minimum = 90
+    for table, options in ((0, []), (2, ["--table", "2", "--starts", "table"]),
+                           (11, ["--table", "11", "--starts", "table"])):
+        table_rows = rows(run(ours, "orfs", "--both-strands", "--min-length", str(minimum),
+                              *options, "-q", joined))
+        found = per_record(table_rows, records,
+                           lambda row: (int(row[1]), int(row[2]), row[3]))
+        for (header, sequence), path, ours_orfs in zip(records, files, found):
+            name = header.split()[0]
+            checks.equal(f"{name}: table {table}: every ORF at least {minimum} long",
+                         all(end - start + 1 >= minimum for start, end, _ in ours_orfs), True)
+            # The stop codon's end is the ORF's end on +, its start on -.
+            outermost = {}
+            for start, end, strand in ours_orfs:
+                key = (end if strand == "+" else start, strand)
+                known = outermost.get(key)
+                span = end - start
+                if known is None or span > known[1] - known[0]:
+                    outermost[key] = (start, end)
+            ours_outermost = sorted((start, end, strand)
+                                    for (_, strand), (start, end) in outermost.items())
+            checks.equal(f"{name}: table {table}: outermost ORF per stop codon, both strands, "
+                         f"= getorf -find 3 -minsize {minimum - 3}",
+                         ours_outermost, sorted(getorf_orfs(path, sequence, minimum, table)))
+        checks.equal(f"table {table}: ORFs on both strands occur",
+                     {row[3] for row in table_rows}, {"+", "-"})
+
+
 def main(ours, *data_files):
     missing = sorted({package for tool, package in PEERS.items() if not shutil.which(tool)})
     if missing:
@@ -259,8 +359,8 @@ def main(ours, *data_files):
                 assert len(found) == 1, f"{path}: one record expected, found {len(found)}"
                 records += found
                 all_records.write(text)
-        for check in (check_reverse_complement, check_translation, check_search, check_both_strands,
-                      check_degenerate, check_orfs):
+        for check in (check_reverse_complement, check_translation, check_tables, check_search,
+                      check_both_strands, check_degenerate, check_orfs, check_orfs_by_table):
             check(checks, ours, joined, records, data_files)
     print(f"{checks.failed} failed")
     return 1 if checks.failed else 0

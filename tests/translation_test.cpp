@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "sequence/dispatch.h"
+#include "sequence/genetic_code.h"
 #include "sequence/sequence.h"
 #include "tests/reference.h"
 #include "tests/test_support.h"
@@ -205,7 +206,8 @@ class TranslateCodonsKernel : public ::testing::TestWithParam<KernelLevel> {
   static std::string Translated(const char* codons, std::size_t count) {
     constexpr std::size_t kMargin = 33;
     std::string out(count + 2 * kMargin, '#');
-    KernelsFor(GetParam().level).translateCodons(codons, count, out.data() + kMargin);
+    KernelsFor(GetParam().level).translateCodons(codons, count, StandardCode().letters,
+                                                 out.data() + kMargin);
     EXPECT_EQ(std::string(kMargin, '#'), out.substr(0, kMargin)) << "written before the output";
     EXPECT_EQ(std::string(kMargin, '#'), out.substr(kMargin + count)) << "written after it";
     return out.substr(kMargin, count);
