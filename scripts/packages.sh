@@ -24,5 +24,5 @@ BUILD_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev qt6-base-dev strace
 # the accessibility bus read through pyatspi.
 E2E_PACKAGES=(xvfb xdotool x11-utils imagemagick dbus at-spi2-core python3-pyatspi)
 # What the peer-equality test of mirelta-seq needs: seqkit and EMBOSS to compare with, and the
-# real sequences that emboss-test ships.
-PEER_PACKAGES=(seqkit emboss emboss-test)
+# real sequences that emboss-test ships; and Snakemake, which runs the workflow's test.
+PEER_PACKAGES=(seqkit emboss emboss-test snakemake)
