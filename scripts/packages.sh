@@ -35,5 +35,6 @@ UseCompilerCache() {
 # the accessibility bus read through pyatspi.
 E2E_PACKAGES=(xvfb xdotool x11-utils imagemagick dbus at-spi2-core python3-pyatspi)
 # What the peer-equality tests of mirelta-seq need: seqkit and EMBOSS to compare with, the real
-# sequences that emboss-test ships, and bedtools to read back the BED lines of find and orfs.
-PEER_PACKAGES=(seqkit emboss emboss-test bedtools)
+# sequences that emboss-test ships, and bedtools to read back the BED lines of find and orfs;
+# and Snakemake, which runs the workflow's test.
+PEER_PACKAGES=(seqkit emboss emboss-test bedtools snakemake)
