@@ -116,6 +116,66 @@ void RecordProcessor::Process(FastaRecord& record) {
   }
 }
 
+void RecordProcessor::ProcessAll(FastaReader& reader, FastaRecord& record) {
+  if (!WritesLetterForLetter()) {
+    while (reader.Next(record)) Process(record);
+    return;
+  }
+  FastqView view;
+  for (;;) {
+    while (reader.NextInBlock(view)) ProcessInPlace(view);
+    if (!reader.Next(record)) return;
+    Process(record);
+  }
+}
+
+bool RecordProcessor::WritesLetterForLetter() const {
+  switch (options_.command) {
+    case Command::kFormat:
+    case Command::kRna:
+    case Command::kDna:
+    case Command::kUpper:
+    case Command::kLower:
+    case Command::kReverse:
+    case Command::kComplement:
+    case Command::kRevcomp: return true;
+    default: return false;
+  }
+}
+
+void RecordProcessor::ProcessInPlace(const FastqView& view) {
+  // What WriteResult and WriteQuality write for the record, without the copies: the sequence on
+  // one line, then "+" and the quality, which reverse and revcomp reverse too.
+  const Command command = options_.command;
+  const bool reversed = command == Command::kReverse || command == Command::kRevcomp;
+  const std::size_t size = view.sequence.size();
+  if (!options_.sequencesOnly) {
+    output_.Write(view.header);
+    output_.Put('\n');
+  }
+  char* const out = output_.Room(size);
+  if (reversed) {
+    ReversePiece(view.sequence, 0, size, out);
+    if (command == Command::kRevcomp) MapPiece(ByteMap::kComplement, std::string_view(out, size), 0, size, out);
+  } else if (const auto map = MapOf(command)) {
+    MapPiece(*map, view.sequence, 0, size, out);
+  } else {
+    std::memcpy(out, view.sequence.data(), size);
+  }
+  output_.Advance(size);
+  output_.Put('\n');
+  if (options_.sequencesOnly) return;
+  output_.Write("+\n");
+  char* const quality = output_.Room(size);
+  if (reversed) {
+    ReversePiece(view.quality, 0, size, quality);
+  } else {
+    std::memcpy(quality, view.quality.data(), size);
+  }
+  output_.Advance(size);
+  output_.Put('\n');
+}
+
 bool RecordProcessor::WritesFastq(const FastaRecord& record) const {
   return record.fastq && options_.command != Command::kTranslate;
 }
