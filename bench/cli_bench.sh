@@ -421,9 +421,22 @@ for size in $sizes; do
         command_for "$tool" "$task" "$input" "$out/result" || continue
         measure_once "$size:$task:$tool" "${command[@]}"
       done
+      # The floors under a FASTQ file's reverse complement, in turn with it: copying the file
+      # and flushing the copy to the disk, as -o does; mirelta-seq writing to standard output
+      # (/dev/null), which needs no flush.
+      if [[ $size == fastq && $task == revcomp ]] && ((have_ours)); then
+        measure_once "$size:$task:copy-and-flush" dd if="$input" of="$out/result" bs=2M conv=fsync
+        measure_once "$size:$task:to-stdout" "$ours" revcomp -q "$input"
+      fi
     done
   done
   report "$size"
+  if [[ -n ${seconds[$size:revcomp:copy-and-flush]:-} ]]; then
+    echo
+    echo "Floors of the reverse complement, in turn with it (seconds / MB): \`dd bs=2M conv=fsync\`"
+    echo "copying the file and flushing it to the disk, as \`-o\` does, $(figure "$size:revcomp:copy-and-flush");"
+    echo "mirelta-seq revcomp to standard output (/dev/null: no flush) $(figure "$size:revcomp:to-stdout")."
+  fi
   [[ $size == fastq* ]] && ((have_ours)) && agreement "$size"
 done
 exit 0

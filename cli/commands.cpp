@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <utility>
@@ -117,7 +116,7 @@ void RecordProcessor::Process(FastaRecord& record) {
 }
 
 void RecordProcessor::ProcessAll(FastaReader& reader, FastaRecord& record) {
-  if (!WritesLetterForLetter()) {
+  if (!WritesLetterForLetter() && options_.command != Command::kStats) {
     while (reader.Next(record)) Process(record);
     return;
   }
@@ -144,6 +143,12 @@ bool RecordProcessor::WritesLetterForLetter() const {
 }
 
 void RecordProcessor::ProcessInPlace(const FastqView& view) {
+  if (options_.command == Command::kStats) {
+    BaseCounts counts;
+    ActiveKernels().countBases(view.sequence, counts);
+    WriteStatsRow(NameInHeader(view.header), counts);
+    return;
+  }
   // What WriteResult and WriteQuality write for the record, without the copies: the sequence on
   // one line, then "+" and the quality, which reverse and revcomp reverse too.
   const Command command = options_.command;
@@ -383,17 +388,24 @@ void RecordProcessor::Stats(const FastaRecord& record) {
   BaseCounts counts = readCounts_;
   readCounts_ = {};
   ActiveKernels().countBases(record.sequence.view(), counts);
+  WriteStatsRow(record.name(), counts);
+}
+
+void RecordProcessor::WriteStatsRow(std::string_view name, const BaseCounts& counts) {
   const std::size_t length = counts.a + counts.c + counts.g + counts.t + counts.other;
   const double gc = length == 0 ? 0.0 : 100.0 * static_cast<double>(counts.g + counts.c) /
                                           static_cast<double>(length);
-  output_.Write(record.name());
+  output_.Write(name);
   for (const std::size_t value : {length, counts.a, counts.c, counts.g, counts.t, counts.other}) {
     output_.Put('\t');
     PutNumber(output_, value);
   }
+  // Rounded as printf's "%.2f" rounds, at a fraction of its cost.
   char percent[32];
-  const int written = std::snprintf(percent, sizeof percent, "\t%.2f\n", gc);
-  output_.Write(std::string_view(percent, static_cast<std::size_t>(written)));
+  percent[0] = '\t';
+  char* end = std::to_chars(percent + 1, percent + sizeof percent - 1, gc, std::chars_format::fixed, 2).ptr;
+  *end++ = '\n';
+  output_.Write(std::string_view(percent, static_cast<std::size_t>(end - percent)));
 }
 
 }  // namespace mirelta::cli

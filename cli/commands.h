@@ -41,8 +41,8 @@ class RecordProcessor {
  private:
   /// Whether the command writes each FASTQ record as a FASTQ record, letter for letter.
   bool WritesLetterForLetter() const;
-  /// Process for a FASTQ record read in place, for a command that writes letter for letter:
-  /// its result goes straight into the output's buffer.
+  /// Process for a FASTQ record read in place, for stats or a command that writes letter for
+  /// letter: its result goes straight into the output's buffer.
   void ProcessInPlace(const FastqView& view);
   /// Whether the result for `record` is written as FASTQ.
   bool WritesFastq(const FastaRecord& record) const;
@@ -67,6 +67,8 @@ class RecordProcessor {
   void WriteBedLine(const FastaRecord& record, std::size_t start, std::size_t end,
                     std::string_view name, char strand);
   void Stats(const FastaRecord& record);
+  /// The row of stats for a record named `name` whose bytes add up to `counts`.
+  void WriteStatsRow(std::string_view name, const BaseCounts& counts);
 
   /// find: one strand's walk along the record, from match to match.
   struct FindWalk {

@@ -453,6 +453,21 @@ TEST(CliCommands, FastqReadInPlaceOrCopiedGivesTheSameBytes) {
     EXPECT_TRUE(Output({test.command}, input) == FastqResult(records, test.function, test.reversed, false))
         << test.command;
   }
+  // stats reads them the same two ways; its GC% as printf rounds it.
+  std::string rows = "name\tlength\tA\tC\tG\tT\tother\tGC%\n";
+  for (const Record& record : records) {
+    const BaseCounts counts = CountBases(record.sequence);
+    const std::size_t length = record.sequence.size();
+    char gc[16];
+    std::snprintf(gc, sizeof gc, "%.2f",
+                  length == 0 ? 0.0 : 100.0 * static_cast<double>(counts.g + counts.c) / static_cast<double>(length));
+    rows += record.header.substr(1, record.header.find(' ') - 1) + "\t" + std::to_string(length);
+    for (const std::size_t value : {counts.a, counts.c, counts.g, counts.t, counts.other}) {
+      rows += "\t" + std::to_string(value);
+    }
+    rows += "\t" + std::string(gc) + "\n";
+  }
+  EXPECT_TRUE(Output({"stats"}, input) == rows) << "stats";
   const std::string revcomp = FastqResult(records, cases[4].function, true, false);
   EXPECT_TRUE(Output({"revcomp"}, Gzip(input)) == revcomp) << "gzip";
   EXPECT_TRUE(Output({"revcomp", "-s"}, input) == FastqResult(records, cases[4].function, true, true)) << "-s";
