@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <utility>
@@ -121,6 +120,72 @@ void RecordProcessor::Process(FastaRecord& record) {
     case Command::kStats: Stats(record); break;
     default: break;
   }
+}
+
+void RecordProcessor::ProcessAll(FastaReader& reader, FastaRecord& record) {
+  if (!WritesLetterForLetter() && options_.command != Command::kStats) {
+    while (reader.Next(record)) Process(record);
+    return;
+  }
+  FastqView view;
+  for (;;) {
+    while (reader.NextInBlock(view)) ProcessInPlace(view);
+    if (!reader.Next(record)) return;
+    Process(record);
+  }
+}
+
+bool RecordProcessor::WritesLetterForLetter() const {
+  switch (options_.command) {
+    case Command::kFormat:
+    case Command::kRna:
+    case Command::kDna:
+    case Command::kUpper:
+    case Command::kLower:
+    case Command::kReverse:
+    case Command::kComplement:
+    case Command::kRevcomp: return true;
+    default: return false;
+  }
+}
+
+void RecordProcessor::ProcessInPlace(const FastqView& view) {
+  if (options_.command == Command::kStats) {
+    BaseCounts counts;
+    ActiveKernels().countBases(view.sequence, counts);
+    WriteStatsRow(NameInHeader(view.header), counts);
+    return;
+  }
+  // What WriteResult and WriteQuality write for the record, without the copies: the sequence on
+  // one line, then "+" and the quality, which reverse and revcomp reverse too.
+  const Command command = options_.command;
+  const bool reversed = command == Command::kReverse || command == Command::kRevcomp;
+  const std::size_t size = view.sequence.size();
+  if (!options_.sequencesOnly) {
+    output_.Write(view.header);
+    output_.Put('\n');
+  }
+  char* const out = output_.Room(size);
+  if (reversed) {
+    ReversePiece(view.sequence, 0, size, out);
+    if (command == Command::kRevcomp) MapPiece(ByteMap::kComplement, std::string_view(out, size), 0, size, out);
+  } else if (const auto map = MapOf(command)) {
+    MapPiece(*map, view.sequence, 0, size, out);
+  } else {
+    std::memcpy(out, view.sequence.data(), size);
+  }
+  output_.Advance(size);
+  output_.Put('\n');
+  if (options_.sequencesOnly) return;
+  output_.Write("+\n");
+  char* const quality = output_.Room(size);
+  if (reversed) {
+    ReversePiece(view.quality, 0, size, quality);
+  } else {
+    std::memcpy(quality, view.quality.data(), size);
+  }
+  output_.Advance(size);
+  output_.Put('\n');
 }
 
 bool RecordProcessor::WritesFastq(const FastaRecord& record) const {
@@ -326,17 +391,24 @@ void RecordProcessor::Stats(const FastaRecord& record) {
   BaseCounts counts = readCounts_;
   readCounts_ = {};
   ActiveKernels().countBases(record.sequence.view(), counts);
+  WriteStatsRow(record.name(), counts);
+}
+
+void RecordProcessor::WriteStatsRow(std::string_view name, const BaseCounts& counts) {
   const std::size_t length = counts.a + counts.c + counts.g + counts.t + counts.other;
   const double gc = length == 0 ? 0.0 : 100.0 * static_cast<double>(counts.g + counts.c) /
                                           static_cast<double>(length);
-  output_.Write(record.name());
+  output_.Write(name);
   for (const std::size_t value : {length, counts.a, counts.c, counts.g, counts.t, counts.other}) {
     output_.Put('\t');
     PutNumber(output_, value);
   }
+  // Rounded as printf's "%.2f" rounds, at a fraction of its cost.
   char percent[32];
-  const int written = std::snprintf(percent, sizeof percent, "\t%.2f\n", gc);
-  output_.Write(std::string_view(percent, static_cast<std::size_t>(written)));
+  percent[0] = '\t';
+  char* end = std::to_chars(percent + 1, percent + sizeof percent - 1, gc, std::chars_format::fixed, 2).ptr;
+  *end++ = '\n';
+  output_.Write(std::string_view(percent, static_cast<std::size_t>(end - percent)));
 }
 
 }  // namespace mirelta::cli

@@ -14,6 +14,7 @@
 #include "cli/big_buffer.h"
 #include "cli/fasta_reader.h"
 #include "cli/fasta_record.h"
+#include "cli/fastq_view.h"
 #include "cli/options.h"
 #include "cli/orf_walk.h"
 #include "cli/output_file.h"
@@ -32,11 +33,19 @@ class RecordProcessor {
   void StartFile(std::string name);
   /// Writes the result for `record`, whose sequence it may change.
   void Process(FastaRecord& record);
+  /// Writes the results for every record `reader` has left, read into `record`, or for FASTQ
+  /// records that need no cleanup, where the reader holds them.
+  void ProcessAll(FastaReader& reader, FastaRecord& record);
   /// Has `reader` hand over long sequences piece by piece where the command needs no more
   /// (find, stats), so that no memory the size of a record is touched.
   void TakePiecesFrom(FastaReader& reader);
 
  private:
+  /// Whether the command writes each FASTQ record as a FASTQ record, letter for letter.
+  bool WritesLetterForLetter() const;
+  /// Process for a FASTQ record read in place, for stats or a command that writes letter for
+  /// letter: its result goes straight into the output's buffer.
+  void ProcessInPlace(const FastqView& view);
   /// Whether the result for `record` is written as FASTQ.
   bool WritesFastq(const FastaRecord& record) const;
   void WriteHeader(const FastaRecord& record, const char* frameLabel);
@@ -60,6 +69,8 @@ class RecordProcessor {
   void WriteBedLine(const FastaRecord& record, std::size_t start, std::size_t end,
                     std::string_view name, char strand);
   void Stats(const FastaRecord& record);
+  /// The row of stats for a record named `name` whose bytes add up to `counts`.
+  void WriteStatsRow(std::string_view name, const BaseCounts& counts);
 
   /// find: one strand's walk along the record, from match to match.
   struct FindWalk {

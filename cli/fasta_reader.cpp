@@ -1,6 +1,7 @@
 #include "cli/fasta_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -27,6 +28,20 @@ bool HasControlOrBlank(const char* from, const char* to) {
     if (IsTrimmed(*from)) return true;
   }
   return false;
+}
+
+/// The first byte of [from, to) that is one of 0-32, or `to`: the same test as HasControlOrBlank,
+/// whose lowest set top bit marks the first such byte, as a borrow only runs upwards.
+const char* FirstControlOrBlank(const char* from, const char* to) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kTops = 0x8080808080808080;
+  for (; to - from >= 8; from += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, from, 8);
+    if (const std::uint64_t found = (word - 33 * kOnes) & ~word & kTops) return from + std::countr_zero(found) / 8;
+  }
+  while (from < to && !IsTrimmed(*from)) ++from;
+  return from;
 }
 
 /// Writes the segment [from, to) to `out` with the bytes 0-32 cut from both ends and every
@@ -338,6 +353,33 @@ bool FastaReader::NextFastq(FastaRecord& record) {
     FailRecord(number, record.name(), "quality has " + std::to_string(letters) + (letters == 1 ? " letter" : " letters") +
                                           ", sequence " + std::to_string(record.sequence.size()));
   }
+  return true;
+}
+
+bool FastaReader::NextInBlock(FastqView& view) {
+  if (!fastq_ || begin_ == end_ || block_[begin_] != '@') return false;
+  const char* const start = block_ + begin_;
+  const char* const stop = block_ + end_;
+  const auto* headerEnd = static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(stop - start)));
+  if (!headerEnd) return false;
+  const std::string_view header(start, static_cast<std::size_t>(headerEnd - start));
+  if (header.back() == '\r' || header.find('\0') != std::string_view::npos) return false;
+  const char* const sequence = headerEnd + 1;
+  const char* const sequenceEnd = FirstControlOrBlank(sequence, stop);
+  if (sequenceEnd == stop || *sequenceEnd != '\n') return false;
+  const char* const plus = sequenceEnd + 1;
+  if (plus == stop || *plus != '+') return false;
+  const auto* plusEnd = static_cast<const char*>(std::memchr(plus, '\n', static_cast<std::size_t>(stop - plus)));
+  if (!plusEnd || std::memchr(plus, '\0', static_cast<std::size_t>(plusEnd - plus))) return false;
+  const char* const quality = plusEnd + 1;
+  const auto length = static_cast<std::size_t>(sequenceEnd - sequence);
+  if (stop - quality <= static_cast<std::ptrdiff_t>(length) || quality[length] != '\n' ||
+      FirstControlOrBlank(quality, quality + length) != quality + length) {
+    return false;
+  }
+  view = {header, std::string_view(sequence, length), std::string_view(quality, length)};
+  begin_ = static_cast<std::size_t>(quality + length + 1 - block_);
+  ++records_;
   return true;
 }
 

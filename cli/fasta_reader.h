@@ -26,6 +26,7 @@
 #include "cli/big_buffer.h"
 #include "cli/byte_source.h"
 #include "cli/fasta_record.h"
+#include "cli/fastq_view.h"
 #include "cli/read_ahead.h"
 #include "sequence/sequence.h"
 
@@ -41,6 +42,13 @@ class FastaReader {
   /// Throws CliError naming the input on a read error or a record it cannot read; the
   /// reason then names the record as "record N (NAME): ...".
   bool Next(FastaRecord& record);
+
+  /// For FASTQ, after a first Next: the next record without a copy, when the block read holds
+  /// all four of its lines, each ended by LF, with no byte below 33 in its sequence and quality
+  /// lines, no CR in its header line and no NUL anywhere, so that its views are exactly what Next
+  /// would give. Else false, with nothing read: Next then reads the record. The views stay valid
+  /// until the next call of either; each lies in one block, so it holds 2 MB at most.
+  bool NextInBlock(FastqView& view);
 
   /// For a command that takes a sequence piece by piece: from now on, each time a record's
   /// sequence held passes `pieceSize` bytes, `onPiece` takes the record and returns how many of

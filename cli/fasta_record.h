@@ -11,6 +11,14 @@
 
 namespace mirelta::cli {
 
+/// The identifier in a header line: after its ">" or "@", up to the first blank or control byte.
+inline std::string_view NameInHeader(std::string_view header) {
+  std::string_view rest = header.substr(1);
+  std::size_t end = 0;
+  while (end < rest.size() && static_cast<unsigned char>(rest[end]) > 32) ++end;
+  return rest.substr(0, end);
+}
+
 struct FastaRecord {
   bool hasHeader = false;  // false for plain sequence text
   bool fastq = false;
@@ -20,13 +28,7 @@ struct FastaRecord {
 
   /// The identifier that tables show: the header after ">" or "@" up to the first blank or control
   /// byte; empty for plain sequence text.
-  std::string_view name() const {
-    if (!hasHeader) return {};
-    std::string_view rest = std::string_view(header).substr(1);
-    std::size_t end = 0;
-    while (end < rest.size() && static_cast<unsigned char>(rest[end]) > 32) ++end;
-    return rest.substr(0, end);
-  }
+  std::string_view name() const { return hasHeader ? NameInHeader(header) : std::string_view(); }
 };
 
 }  // namespace mirelta::cli

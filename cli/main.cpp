@@ -41,7 +41,7 @@ int Run(const Options& options) {
     FastaReader reader(source, [&](std::uint64_t done) { progress.Update(done); });
     processor.TakePiecesFrom(reader);
     try {
-      while (reader.Next(record)) processor.Process(record);
+      processor.ProcessAll(reader, record);
     } catch (const std::bad_alloc&) {
       throw CliError(source.name(), "out of memory");
     }

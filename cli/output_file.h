@@ -39,6 +39,13 @@ class OutputFile {
     if (used_ == kBlockSize) Flush();
     buffer_[used_++] = byte;
   }
+  /// Room for `count` bytes, 2 MB at most, after what is buffered: the caller writes them there
+  /// and then keeps them with Advance(count).
+  char* Room(std::size_t count) {
+    if (count > kBlockSize - used_) Flush();
+    return buffer_ + used_;
+  }
+  void Advance(std::size_t count) { used_ += count; }
   /// A text written piece by piece in lines of `width` bytes (0: one line), each ended by LF:
   /// StartLines, any number of WriteLinePiece, then EndLines. An empty text makes no line,
   /// unless `emptyLine` asks EndLines for one.

@@ -64,7 +64,7 @@ std::string Output(std::vector<std::string> arguments, std::string_view input) {
     FastaReader reader(source);
     processor.TakePiecesFrom(reader);
     FastaRecord record;
-    while (reader.Next(record)) processor.Process(record);
+    processor.ProcessAll(reader, record);
     output.Commit();
   }
   return ReadFile(folder.File("out"));
@@ -210,6 +210,13 @@ TEST_P(ReaderFailures, NameTheFileAndTheReason) {
   if (!GetParam().input.starts_with("\x1f\x8b")) {
     EXPECT_FALSE(test::ReferenceRecords(GetParam().input)) << "the literal reading accepts it";
   }
+  // revcomp reads the FASTQ records it can in place: those that fail are read as before.
+  try {
+    Output({"revcomp"}, GetParam().input);
+    FAIL() << "no error from revcomp";
+  } catch (const CliError& error) {
+    EXPECT_EQ(error.what(), GetParam().reason);
+  }
 }
 
 std::string DamagedGzip() {
@@ -231,6 +238,12 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"FastqQualityShorter", "@r1\nA\n+\nI\n@r2\nAC\n+\nII\n@r3 x\nACGTACGTA\n+\nIIIIIIII\n",
                     "record 3 (r3): quality has 8 letters, sequence 9"},
         FailureCase{"FastqQualityLonger", "@r1\nAC\n+\nIII\n", "record 1 (r1): quality has 3 letters, sequence 2"},
+        // From the second record on, revcomp reads the records it can in place.
+        FailureCase{"FastqLaterQualityLonger", "@a\nA\n+\nI\n@r\nAC\n+\nIII\n", "record 2 (r): quality has 3 letters, sequence 2"},
+        FailureCase{"FastqLaterQualityWithoutItsLineEnd", "@a\nA\n+\nI\n@r\nAC\n+\nI", "record 2 (r): quality has 1 letter, sequence 2"},
+        FailureCase{"FastqLaterNulInHeader", "@a\nA\n+\nI\n@r\0\nAC\n+\nII\n"s, "binary data (a NUL byte in record 2)"},
+        FailureCase{"FastqLaterNulInPlusLine", "@a\nA\n+\nI\n@r\nAC\n+x\0\nII\n"s, "binary data (a NUL byte in record 2)"},
+        FailureCase{"FastqLaterNulInQuality", "@a\nA\n+\nI\n@r\nAC\n+\nI\0\n"s, "binary data (a NUL byte in record 2)"},
         FailureCase{"FastqEndsAfterItsHeader", "@r1\nA\n+\nI\n@r2\n", "record 2 (r2): ends before its sequence line"},
         FailureCase{"FastqEndsAfterItsSequence", "@r1\nAC", "record 1 (r1): ends before its '+' line"},
         FailureCase{"FastqEndsAfterItsPlusLine", "@r1\nAC\n+\n", "record 1 (r1): ends before its quality line"},
@@ -395,6 +408,91 @@ TEST(CliCommands, FastqStaysFastqWhereEachLetterStaysOneLetter) {
     // -w wraps FASTA only: a FASTQ record keeps one line for its letters, as its quality does.
     EXPECT_EQ(Output({test.command, "-w", "4"}, input), expected) << test.command;
     EXPECT_EQ(Output({test.command, "-s"}, input), sequences) << test.command;
+  }
+}
+
+/// What a letter-for-letter command writes for FASTQ records: `function` of each sequence, the
+/// quality reversed with it when `reversed`; the sequences alone for -s.
+std::string FastqResult(const std::vector<Record>& records, std::string (*function)(const std::string&),
+                        bool reversed, bool sequencesOnly) {
+  std::string out;
+  for (const Record& record : records) {
+    const std::string& quality = *record.quality;
+    if (!sequencesOnly) out += record.header + "\n";
+    out += function(record.sequence) + "\n";
+    if (!sequencesOnly) out += "+\n" + (reversed ? std::string(quality.rbegin(), quality.rend()) : quality) + "\n";
+  }
+  return out;
+}
+
+TEST(CliCommands, FastqReadInPlaceOrCopiedGivesTheSameBytes) {
+  // Most records are read where the reader's block holds them; those cut by a block's end,
+  // longer than a block, with CR LF, blanks at a line's ends, blank lines before them or a named
+  // "+" line are read as ever. Both kinds alternate here, with empty and megabyte reads.
+  test::TextGenerator generator(19);
+  std::string input;
+  for (int index = 0; input.size() < (std::size_t{10} << 20); ++index) {
+    const std::size_t length = index == 7000 ? std::size_t{3} << 20  // longer than a block
+                               : index == 9000 ? std::size_t{1} << 20
+                               : generator.OneIn(20) ? 0
+                                                     : 100 + generator.Below(200);
+    auto end = [&] { return generator.OneIn(30) ? "\r\n" : "\n"; };  // any line may end in CR LF
+    std::string sequence = generator.FromAlphabet("ACGTNacgtu", length);
+    if (generator.OneIn(30)) sequence = "\t" + sequence + " ";  // cut by the cleanup
+    input += "@r" + std::to_string(index) + " pos=" + std::to_string(length) + end() + sequence + end() + "+" +
+             (generator.OneIn(30) ? "r" + std::to_string(index) : "") + end() +
+             generator.FromAlphabet("!#5?@IJ~", length) + end() + (generator.OneIn(30) ? "\n" : "");
+  }
+  const std::vector<Record> records = test::ReferenceRecords(input).value();
+  ASSERT_GT(records.size(), 9000u);
+  const struct {
+    const char* command;
+    std::string (*function)(const std::string&);
+    bool reversed;
+  } cases[] = {
+      {"format", [](const std::string& s) { return s; }, false},
+      {"upper", [](const std::string& s) { return ConvertToUpper(s); }, false},
+      {"complement", [](const std::string& s) { return ComplementSequence(s); }, false},
+      {"reverse", [](const std::string& s) { return ReverseSequence(s); }, true},
+      {"revcomp", [](const std::string& s) { return ReverseComplement(s); }, true},
+  };
+  for (const auto& test : cases) {
+    EXPECT_TRUE(Output({test.command}, input) == FastqResult(records, test.function, test.reversed, false))
+        << test.command;
+  }
+  // stats reads them the same two ways; its GC% as printf rounds it.
+  std::string rows = "name\tlength\tA\tC\tG\tT\tother\tGC%\n";
+  for (const Record& record : records) {
+    const BaseCounts counts = CountBases(record.sequence);
+    const std::size_t length = record.sequence.size();
+    char gc[16];
+    std::snprintf(gc, sizeof gc, "%.2f",
+                  length == 0 ? 0.0 : 100.0 * static_cast<double>(counts.g + counts.c) / static_cast<double>(length));
+    rows += record.header.substr(1, record.header.find(' ') - 1) + "\t" + std::to_string(length);
+    for (const std::size_t value : {counts.a, counts.c, counts.g, counts.t, counts.other}) {
+      rows += "\t" + std::to_string(value);
+    }
+    rows += "\t" + std::string(gc) + "\n";
+  }
+  EXPECT_TRUE(Output({"stats"}, input) == rows) << "stats";
+  const std::string revcomp = FastqResult(records, cases[4].function, true, false);
+  EXPECT_TRUE(Output({"revcomp"}, Gzip(input)) == revcomp) << "gzip";
+  EXPECT_TRUE(Output({"revcomp", "-s"}, input) == FastqResult(records, cases[4].function, true, true)) << "-s";
+}
+
+TEST(CliCommands, FastqRecordWhereverABlockEnds) {
+  // A short record after a long one, moved byte by byte across the end of the first 2 MB block,
+  // so that each of its lines is cut there, or ends just before or after it.
+  constexpr std::size_t kBlock = std::size_t{2} << 20;
+  const std::string last = "@s x\nACGTN\n+\n!IJ5#\n@t\nGG\n+\nII\n";
+  const std::size_t length = (kBlock - 60) / 2;
+  for (std::size_t shift = 0; shift <= 64; ++shift) {
+    // The long record ends 50 bytes before the block's end, plus `shift`.
+    const std::string input = "@long" + std::string(shift, 'x') + "\n" + std::string(length, 'C') + "\n+\n" +
+                              std::string(length, 'I') + "\n" + last;
+    const std::vector<Record> records = test::ReferenceRecords(input).value();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_TRUE(Output({"revcomp"}, input) == FastqResult(records, ReverseComplement, true, false)) << shift;
   }
 }
 
@@ -646,7 +744,7 @@ TEST(CliCommands, StatsOfRecordsLongerThanThePiecesTheyAreCountedIn) {
       mixedLines += bases.substr(0, 20) + "\t" + bases.substr(20) + "\n";
       texts[3] += bases.substr(0, 20) + "\t" + bases.substr(20);
     } else {
-      mixedLines += " " + bases.substr(0, 30) + " " + bases.substr(30) + (line % 2 ? "\r\n" : "\n");
+      mixedLines.append(" ").append(bases, 0, 30).append(" ").append(bases, 30).append(line % 2 ? "\r\n" : "\n");
       texts[3] += bases;
     }
   }

@@ -3,7 +3,8 @@ agree: the reverse complement, the translation of complete codons (by NCBI's tab
 start positions of patterns that cannot overlap themselves, the matches of find --both-strands
 (with and without --degenerate) against those of seqkit locate (-d) that a walk from match to
 match takes, and the ORFs that getorf -find 3 reports on either strand, by a table's start and
-stop codons too.
+stop codons too; and on FASTQ reads drawn from the sequences, the reverse complement byte for
+byte and the names and lengths of stats against seqkit.
 
     peer_equality_test.py MIRELTA_SEQ FASTA...
 
@@ -12,6 +13,7 @@ so its rows must also land in the right record; each peer reads one record at a 
 (skipped) with the reason when a peer or a data file is missing.
 """
 import os
+import random
 import shutil
 import subprocess
 import sys
@@ -338,6 +340,34 @@ def check_orfs_by_table(checks, ours, joined, records, files):
                      {row[3] for row in table_rows}, {"+", "-"})
 
 
+def check_fastq(checks, ours, joined, records, files):
+    """Reads drawn from the records on both strands from a fixed seed, 3 MB of them so that
+    records cross the ends of mirelta-seq's 2 MB blocks, and a few as long as a record."""
+    rng = random.Random(20261217)
+    complement = str.maketrans("ACGTacgt", "TGCAtgca")
+    reads = []
+    size = 0
+    while size < 3 << 20:
+        sequence = rng.choice(records)[1]
+        length = len(sequence) if rng.random() < 0.001 else rng.randint(1, min(300, len(sequence)))
+        start = rng.randrange(len(sequence) - length + 1)
+        read = sequence[start:start + length]
+        if rng.random() < 0.5:
+            read = read.translate(complement)[::-1]
+        quality = "".join(chr(33 + rng.randint(2, 41)) for _ in range(length))
+        reads.append(f"@read{len(reads) + 1} start={start + 1}\n{read}\n+\n{quality}\n")
+        size += len(reads[-1])
+    path = os.path.join(os.path.dirname(joined), "reads.fastq")
+    with open(path, "w") as file:
+        file.write("".join(reads))
+    checks.equal("FASTQ reverse complement = seqkit seq -r -p", run(ours, "revcomp", "-q", path),
+                 run("seqkit", "seq", "-t", "dna", "-r", "-p", path))
+    lengths = [row[:2] for row in rows(run(ours, "stats", "-q", path))]
+    seqkit = [[line.split("\t")[0].split()[0], line.split("\t")[1]]
+              for line in run("seqkit", "fx2tab", "-n", "-l", path).splitlines()]
+    checks.equal("FASTQ stats: names and lengths = seqkit fx2tab -n -l", lengths, seqkit)
+
+
 def main(ours, *data_files):
     missing = sorted({package for tool, package in PEERS.items() if not shutil.which(tool)})
     if missing:
@@ -360,7 +390,8 @@ def main(ours, *data_files):
                 records += found
                 all_records.write(text)
         for check in (check_reverse_complement, check_translation, check_tables, check_search,
-                      check_both_strands, check_degenerate, check_orfs, check_orfs_by_table):
+                      check_both_strands, check_degenerate, check_orfs, check_orfs_by_table,
+                      check_fastq):
             check(checks, ours, joined, records, data_files)
     print(f"{checks.failed} failed")
     return 1 if checks.failed else 0

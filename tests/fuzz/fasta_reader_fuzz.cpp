@@ -3,7 +3,8 @@
 // again. Gzip input from the fuzzer itself must give records or a CliError, never a crash.
 // An input that starts with "@" is also read as FASTQ records made whole: its lines grouped in
 // fours, each quality line cut or padded to its sequence's length, so that the fuzzer reaches
-// past the first record.
+// past the first record. Each input is read again with the FASTQ records that the reader can
+// give in place taken so, which must change neither the records nor the refusal.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -27,8 +28,9 @@ using mirelta::test::Gzip;
 using mirelta::test::Record;
 using Records = std::optional<std::vector<Record>>;  // none: the input was refused
 
-/// The records the reader gives for `bytes`, read through a memory file.
-Records Read(std::string_view bytes, std::string* error = nullptr) {
+/// The records the reader gives for `bytes`, read through a memory file; with `inPlace`, each
+/// FASTQ record that NextInBlock takes is taken so.
+Records Read(std::string_view bytes, std::string* error = nullptr, bool inPlace = false) {
   const int fd = ::memfd_create("fasta_reader_fuzz", 0);
   if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
   Records records;
@@ -37,7 +39,12 @@ Records Read(std::string_view bytes, std::string* error = nullptr) {
     mirelta::cli::FastaReader reader(source);
     mirelta::cli::FastaRecord record;
     records.emplace();
-    while (reader.Next(record)) {
+    mirelta::cli::FastqView view;
+    for (;;) {
+      while (inPlace && reader.NextInBlock(view)) {
+        records->push_back({true, std::string(view.header), std::string(view.sequence), std::string(view.quality)});
+      }
+      if (!reader.Next(record)) break;
       records->push_back({record.hasHeader, record.header, std::string(record.sequence.view()),
                           record.fastq ? std::optional(std::string(record.quality.view())) : std::nullopt});
     }
@@ -78,6 +85,8 @@ void Check(std::string_view input) {
   if (!plain) {
     Expect(error.starts_with("binary data (a NUL byte in record ") || error.starts_with("record "), "the refusal");
   }
+  std::string inPlaceError;
+  Expect(Read(input, &inPlaceError, true) == expected && inPlaceError == error, "reading in place");
   const std::string gzip = Gzip(input);
   Expect(Read(gzip) == expected, "gzip input");
   // Cut anywhere after its magic bytes, the compressed input is refused.
