@@ -7,6 +7,7 @@
 // instructions and be the copy that the linker keeps.
 #include "sequence/dispatch.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -78,6 +79,12 @@ constexpr Kernels kAvx2Kernels = MakeKernels<simd::Vec32, Avx2>();
 SimdLevel LevelInForce() {
   const char* choice = std::getenv("MIRELTA_SIMD");
   const bool baseline = choice && std::string_view(choice) == "baseline";
+  if (choice && *choice && !baseline) {
+    std::fprintf(stderr,
+                 "MIRELTA_SIMD=%s is no setting this program knows (\"baseline\" keeps to SSE2); "
+                 "using the fastest kernels the processor runs\n",
+                 choice);
+  }
   __builtin_cpu_init();  // in case the first call comes before the constructors have run
   return __builtin_cpu_supports("avx2") && !baseline ? SimdLevel::kAvx2 : SimdLevel::kBaseline;
 }

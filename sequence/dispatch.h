@@ -71,7 +71,8 @@ enum class SimdLevel {
 };
 
 /// AVX2 where the processor has it, unless the environment holds MIRELTA_SIMD=baseline, which
-/// keeps to SSE2 so that tests and benchmarks can run those kernels on this machine too.
+/// keeps to SSE2 so that tests and benchmarks can run those kernels on this machine too. Any
+/// other value is named on standard error and changes nothing.
 SimdLevel LevelInForce();
 
 /// The kernels of a level; the AVX2 ones run only where the processor has AVX2.

@@ -118,6 +118,26 @@ TEST(CliProgram, ErrorsAreOneLineWithTheirStatus) {
   }
 }
 
+TEST(CliProgram, AnUnknownKernelSettingIsNamedAndChangesNothing) {
+  // The child takes this process's environment.
+  struct Setting {
+    explicit Setting(const char* value) { ::setenv("MIRELTA_SIMD", value, 1); }
+    ~Setting() { ::unsetenv("MIRELTA_SIMD"); }
+  };
+  for (const char* value : {"avx512", "Baseline", "baseline"}) {
+    SCOPED_TRACE(value);
+    const Setting setting(value);
+    const Result result = RunProgram({"revcomp"}, kRecords);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, ">a\nAAACGT\n>b\nGCC\n");
+    const bool known = std::string_view(value) == "baseline";
+    EXPECT_EQ(result.err.empty(), known) << result.err;
+    if (!known) {
+      EXPECT_NE(result.err.find(std::string("MIRELTA_SIMD=") + value), std::string::npos);
+    }
+  }
+}
+
 TEST(CliProgram, StandardInputAndSeveralFilesInOrder) {
   TempFolder folder;
   WriteFile(folder.File("one.fa"), ">one\nAAAC\n");

@@ -22,8 +22,6 @@ class TForm2 : public FixedDialog {
   /// shows; the main window sets it.
   std::function<qint64()> activeTextLength;
 
-  /// Both fields' maximum becomes the active editor's text length; their values stay.
-  void FormShow() override;
 
   QLabel* Label1;
   QLabel* Label2;
@@ -31,6 +29,10 @@ class TForm2 : public FixedDialog {
   SpinEdit* SpinEdit2;
   QPushButton* Button1;
   QPushButton* Button2;
+
+ protected:
+  /// Both fields' maximum becomes the active editor's text length; their values stay.
+  void FormShow() override;
 };
 
 }  // namespace mirelta

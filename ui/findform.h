@@ -35,8 +35,6 @@ class TForm1 : public FixedDialog {
 
   FindState findState;
 
-  /// Gives the pattern field the focus, its text selected.
-  void FormShow() override;
   /// Enter in the pattern field clicks Find!.
   void Edit1KeyPress();
   /// Searches the active page's editor from its start, selects the match, closes the dialog.
@@ -47,6 +45,10 @@ class TForm1 : public FixedDialog {
   QLineEdit* Edit1;
   QPushButton* Button1;
   QCheckBox* CheckBox1;
+
+ protected:
+  /// Gives the pattern field the focus, its text selected.
+  void FormShow() override;
 };
 
 }  // namespace mirelta

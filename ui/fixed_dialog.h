@@ -14,10 +14,9 @@ class FixedDialog : public QDialog {
   /// `name` is the object name, `caption` the title, `clientSize` the fixed size.
   FixedDialog(QWidget* parent, const QString& name, const QString& caption, QSize clientSize);
 
+ protected:
   /// Runs each time the program shows the dialog.
   virtual void FormShow() = 0;
-
- protected:
   void showEvent(QShowEvent* event) override;
   /// Enter presses the focused button only, and Escape closes nothing.
   void keyPressEvent(QKeyEvent* event) override;
