@@ -15,33 +15,43 @@
 
 namespace mirelta::kernels {
 
+/// A pattern's four probes as vectors, tested together across a block of positions. Unused
+/// probe slots repeat the first probe, so every block tests exactly four.
+template <class Vec>
+struct ProbeVectors {
+  [[gnu::always_inline]] explicit ProbeVectors(const PatternMatcher& matcher) {
+    const auto& probes = matcher.probes();
+    for (std::size_t i = 0; i < 4; ++i) {
+      const Probe& probe = probes[i < probes.size() ? i : 0];
+      offsets[i] = probe.offset;
+      folds[i] = simd::Splat<Vec>(probe.byte.fold);
+      foldeds[i] = simd::Splat<Vec>(probe.byte.folded);
+    }
+  }
+
+  /// Bit i set where every probe matches for the start block + i.
+  [[gnu::always_inline]] std::uint32_t Candidates(const unsigned char* block) const {
+    const char* bytes = reinterpret_cast<const char*>(block);
+    const Vec hits = ((simd::Load<Vec>(bytes + offsets[0]) | folds[0]) == foldeds[0]) &
+                     ((simd::Load<Vec>(bytes + offsets[1]) | folds[1]) == foldeds[1]) &
+                     ((simd::Load<Vec>(bytes + offsets[2]) | folds[2]) == foldeds[2]) &
+                     ((simd::Load<Vec>(bytes + offsets[3]) | folds[3]) == foldeds[3]);
+    return simd::BitMask(hits);
+  }
+
+  std::array<std::size_t, 4> offsets{};
+  std::array<Vec, 4> folds{}, foldeds{};
+};
+
 /// The first 0-based start in [first, last] where the pattern matches, or none.
 template <class Vec>
 [[gnu::always_inline]] inline std::optional<std::size_t> ScanPattern(
     const unsigned char* text, std::size_t first, std::size_t last, const PatternMatcher& matcher) {
   constexpr std::size_t kWidth = sizeof(Vec);
-  const auto& probes = matcher.probes();
-  std::array<Vec, 4> folds{}, foldeds{};
-  for (std::size_t i = 0; i < probes.size(); ++i) {
-    folds[i] = simd::Splat<Vec>(probes[i].byte.fold);
-    foldeds[i] = simd::Splat<Vec>(probes[i].byte.folded);
-  }
-  // Unused probe slots repeat the first probe, so every block tests exactly four.
-  std::array<std::size_t, 4> offsets{};
-  for (std::size_t i = 0; i < 4; ++i) {
-    std::size_t probe = i < probes.size() ? i : 0;
-    offsets[i] = probes[probe].offset;
-    folds[i] = folds[probe];
-    foldeds[i] = foldeds[probe];
-  }
+  const ProbeVectors<Vec> probes(matcher);
   std::size_t start = first;
   for (; start + kWidth - 1 <= last; start += kWidth) {
-    const char* block = reinterpret_cast<const char*>(text + start);
-    Vec hits = ((simd::Load<Vec>(block + offsets[0]) | folds[0]) == foldeds[0]) &
-               ((simd::Load<Vec>(block + offsets[1]) | folds[1]) == foldeds[1]) &
-               ((simd::Load<Vec>(block + offsets[2]) | folds[2]) == foldeds[2]) &
-               ((simd::Load<Vec>(block + offsets[3]) | folds[3]) == foldeds[3]);
-    for (std::uint32_t candidates = simd::BitMask(hits); candidates != 0;
+    for (std::uint32_t candidates = probes.Candidates(text + start); candidates != 0;
          candidates &= candidates - 1) {
       std::size_t candidate = start + __builtin_ctz(candidates);
       if (matcher.MatchesAt(text + candidate)) return candidate;
@@ -59,25 +69,12 @@ template <class Vec>
 [[gnu::always_inline]] inline std::optional<std::size_t> ScanPatternLast(
     const unsigned char* text, std::size_t first, std::size_t last, const PatternMatcher& matcher) {
   constexpr std::size_t kWidth = sizeof(Vec);
-  const auto& probes = matcher.probes();
-  std::array<Vec, 4> folds{}, foldeds{};
-  std::array<std::size_t, 4> offsets{};
-  for (std::size_t i = 0; i < 4; ++i) {
-    const Probe& probe = probes[i < probes.size() ? i : 0];
-    offsets[i] = probe.offset;
-    folds[i] = simd::Splat<Vec>(probe.byte.fold);
-    foldeds[i] = simd::Splat<Vec>(probe.byte.folded);
-  }
+  const ProbeVectors<Vec> probes(matcher);
   // Starts (last - kWidth, last] first, then the blocks below while a whole one fits above
   // first; the starts left below are tried one by one.
   std::size_t end = last + 1;  // starts below end are still to try
   for (; end >= first + kWidth; end -= kWidth) {
-    const char* block = reinterpret_cast<const char*>(text + end - kWidth);
-    Vec hits = ((simd::Load<Vec>(block + offsets[0]) | folds[0]) == foldeds[0]) &
-               ((simd::Load<Vec>(block + offsets[1]) | folds[1]) == foldeds[1]) &
-               ((simd::Load<Vec>(block + offsets[2]) | folds[2]) == foldeds[2]) &
-               ((simd::Load<Vec>(block + offsets[3]) | folds[3]) == foldeds[3]);
-    for (std::uint32_t candidates = simd::BitMask(hits); candidates != 0;) {
+    for (std::uint32_t candidates = probes.Candidates(text + end - kWidth); candidates != 0;) {
       const int highest = 31 - __builtin_clz(candidates);
       const std::size_t candidate = end - kWidth + static_cast<std::size_t>(highest);
       if (matcher.MatchesAt(text + candidate)) return candidate;
