@@ -92,6 +92,19 @@ def main():
         if "revcomp" in again or "orfs" in again:
             failures.append(f"a second run would run again:\n{again}")
 
+        # A folder without a sequence file, or none at all, fails and says why.
+        for missing, reason in ((os.path.join(folder, "empty"), "no FASTA or FASTQ file"),
+                                (os.path.join(folder, "absent"), "no such folder")):
+            os.makedirs(os.path.join(folder, "empty"), exist_ok=True)
+            result = subprocess.run([snakemake, "-s", snakefile, "--cores", "1", "--directory",
+                                     folder, "--config", f"input={missing}",
+                                     f"output={os.path.join(folder, 'none')}",
+                                     f"mirelta_seq={mirelta_seq}"], capture_output=True, text=True)
+            if result.returncode == 0 or reason not in result.stdout + result.stderr:
+                failures.append(f"{missing}: exit {result.returncode} without '{reason}'")
+            if os.path.exists(os.path.join(folder, "none")):
+                failures.append(f"{missing}: an output folder was made")
+
     for failure in failures:
         print("FAIL:", failure)
     if failures:
