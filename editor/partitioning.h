@@ -1,12 +1,17 @@
 // Consecutive partitions of a range (the lines of a text, or the rows of its lines) as the
 // ascending starts of the partitions followed by the end of the range.
 //
-// An edit moves every start after one partition. The move is kept pending as one step (a
-// partition index and a length) and applied only when an edit or a look-up needs it, so a run
-// of edits near one another costs little however many partitions follow them.
+// The starts are kept in chunks of a few thousand, each relative to a base of its own: an edit
+// that moves every start after one partition changes the entries of one chunk and the bases
+// of the chunks after it, so its cost grows with the square root of the number of partitions,
+// not with the number itself. Chunks are shared between copies and copied only when one of
+// them changes (copy-on-write), so a copy of the partitioning of a long text (a result page
+// laid out like the text it was made from) costs a pointer per chunk.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -16,24 +21,26 @@ class Partitioning {
  public:
   using Position = std::int64_t;
 
-  /// One empty partition at 0.
-  Partitioning();
+  /// Entries per chunk as a partitioning is built; an insert may let a chunk grow to twice
+  /// this before it is split.
+  static constexpr std::size_t kChunkEntries = 4096;
+
+  /// One empty partition at 0. `chunkEntries` (a power of two) is for tests that want many
+  /// chunks.
+  explicit Partitioning(std::size_t chunkEntries = kChunkEntries);
 
   /// Empties the partitioning (no partition at all) for a rebuild through Append.
   void Restart(Position expectedCount);
   /// Appends a start at the end (the last one appended is the end of the range). Only while
-  /// building: no step is pending then.
-  void Append(Position start) {
-    starts_.push_back(start);
-    stepPartition_ = static_cast<Position>(starts_.size()) - 1;
-  }
+  /// building, after Restart.
+  void Append(Position start);
 
   /// Number of partitions.
-  Position Count() const { return static_cast<Position>(starts_.size()) - 1; }
+  Position Count() const { return entries_ - 1; }
   /// Start of `partition`; Start(Count()) is the end of the range.
   Position Start(Position partition) const {
-    Position start = starts_[static_cast<std::size_t>(partition)];
-    return partition > stepPartition_ ? start + stepLength_ : start;
+    const Chunk& chunk = chunks_[ChunkOf(partition)];
+    return chunk.base + (*chunk.entries)[static_cast<std::size_t>(partition - chunk.first)];
   }
   Position End() const { return Start(Count()); }
   /// The last partition whose start is at most `position` (0 for a position before the first).
@@ -47,13 +54,36 @@ class Partitioning {
   void Erase(Position partition, Position count);
 
  private:
-  void ApplyStep(Position upTo);
-  void BackStep(Position downTo);
+  using Entries = std::vector<Position>;  // starts less the chunk's base
+  struct Chunk {
+    std::shared_ptr<Entries> entries;  // never empty
+    Position base = 0;
+    Position first = 0;  // index of its first entry
+  };
 
-  /// Starts of the partitions and, last, the end. Entries after stepPartition_ lack stepLength_.
-  std::vector<Position> starts_;
-  Position stepPartition_ = 0;
-  Position stepLength_ = 0;
+  /// The chunk that holds entry `index` (0 <= index < entries_).
+  std::size_t ChunkOf(Position index) const {
+    // Chunks start out kChunkEntries apart and mostly stay so: look there first.
+    const std::size_t guess = static_cast<std::size_t>(index) >> chunkShift_;
+    if (guess < chunks_.size() && chunks_[guess].first <= index &&
+        (guess + 1 == chunks_.size() || chunks_[guess + 1].first > index)) {
+      return guess;
+    }
+    return SearchChunk(index);
+  }
+  std::size_t SearchChunk(Position index) const;
+  /// Chunk `chunk`'s entries, copied first when another partitioning shares them.
+  Entries& Own(std::size_t chunk);
+  /// Sets `first` of the chunks from `chunk` on.
+  void Renumber(std::size_t chunk);
+  /// Splits chunk `chunk` into chunks of chunkEntries_ when it has grown past twice that;
+  /// the chunks from it on are renumbered after.
+  void SplitIfLong(std::size_t chunk);
+
+  std::vector<Chunk> chunks_;
+  Position entries_ = 0;  // starts and the end
+  std::size_t chunkEntries_;
+  int chunkShift_;  // log2 of chunkEntries_
 };
 
 }  // namespace mirelta
