@@ -390,10 +390,12 @@ void EditorModel::SetView(ViewOf view, Position length, MadeBuffer::Maker make,
     return;
   }
   const TextChange change{same, oldLength - same, length - same, true};
+  const bool linesKnown = facts.linesLike != nullptr && facts.linesLike->TextLength() == length;
   ReplaceWhole(change, [&] { return std::move(made); },
                {.holdsLineBreak = facts.holdsLineBreak,
                 .holdsBlank = facts.holdsBlank,
-                .view = std::move(view)});
+                .view = std::move(view),
+                .layout = linesKnown ? &facts.linesLike->layout_ : nullptr});
 }
 
 bool EditorModel::HoldsLineBreak() const {
@@ -425,7 +427,14 @@ void EditorModel::ReplaceWhole(const TextChange& change, const std::function<Pie
   view_ = known.view;
   holdsLineBreak_ = known.holdsLineBreak;
   holdsBlank_ = known.holdsBlank;
-  if (known.rowsFollowRemoved) {
+  if (known.layout) {
+    try {
+      layout_ = *known.layout;
+    } catch (...) {
+      // Out of memory for the copy: laid out from the text when next asked.
+      layout_.Invalidate(known.holdsLineBreak.value_or(true), known.holdsBlank.value_or(true));
+    }
+  } else if (known.rowsFollowRemoved) {
     layout_.Replace(text_, change.position, *known.rowsFollowRemoved, change.inserted);
   } else {
     layout_.Invalidate(known.holdsLineBreak.value_or(true), known.holdsBlank.value_or(true));

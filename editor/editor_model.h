@@ -111,6 +111,10 @@ class EditorModel {
   struct ViewFacts {
     bool holdsLineBreak = true;
     bool holdsBlank = true;
+    /// A model whose text is as long as the view and holds its line breaks and blanks where
+    /// the view holds them (the view maps bytes one to one and keeps both): the view takes its
+    /// lines and rows as they are, without a look at its own bytes.
+    const EditorModel* linesLike = nullptr;
   };
   /// Replaces the text, as WriteText would, with the `length` bytes that `make` writes on
   /// demand, a piece at a time, from `view.source`: nothing is made until it is read (drawn,
@@ -226,6 +230,8 @@ class EditorModel {
     const std::string* rowsFollowRemoved = nullptr;
     /// What the new text is a view of, when it is one.
     std::optional<ViewOf> view = std::nullopt;
+    /// The new text's layout, when another text laid out the same way has it.
+    const RowLayout* layout = nullptr;
   };
   /// The one way the whole text is replaced: raises onChanging with `change`, takes the new
   /// text from `make` (which may write bytes the change removes in place), makes it the text

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/editor_model.h"
 #include "editor/text_reader.h"
 #include "sequence/sequence.h"
 #include "tests/test_support.h"
@@ -107,6 +108,56 @@ TEST(ResultViews, ASnapshotKeepsTheInputAsItWasWhenTaken) {
   const PieceTable view = View(ResultFunction::kReverse, input);
   input.Replace(0, 8, std::string_view("TTTT"));
   EXPECT_EQ(Bytes(view), "TTGGCCAA");
+}
+
+/// Whether `model` has the rows that a model given its bytes afresh has, at `columns`.
+::testing::AssertionResult RowsAsFresh(const EditorModel& model, Position columns) {
+  EditorModel fresh;
+  fresh.SetText(model.Text());
+  if (model.RowCount(columns) != fresh.RowCount(columns))
+    return ::testing::AssertionFailure() << "rows " << model.RowCount(columns) << " vs "
+                                         << fresh.RowCount(columns);
+  for (Position row = 0; row < fresh.RowCount(columns); ++row) {
+    const auto got = model.RowAt(row, columns);
+    const auto expected = fresh.RowAt(row, columns);
+    if (got.start != expected.start || got.end != expected.end)
+      return ::testing::AssertionFailure() << "row " << row << " at " << columns << " columns";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(ResultViews, AComplementTakesTheLayoutOfItsInputAndKeepsItsOwnThroughEditsOfEither) {
+  // Short lines, a line wrapped at its blanks, empty lines and a line longer than the layout
+  // keeps in runs; laid out at one width and read at another too.
+  const std::string text = "ACG TTA GGC CAT " + std::string(40, 'a') + " TT\r\nGG CC\r\n\r\n" +
+                           std::string(20000, 'C') + " G " + std::string(300, 'T') + "\r\nT";
+  for (const Position columns : {Position{7}, Position{50}}) {
+    SCOPED_TRACE(columns);
+    EditorModel input;
+    input.SetText(text);
+    ASSERT_GT(input.RowCount(columns), 0);  // laid out before the page is made
+    EditorModel page;
+    const ResultMaker maker = MakerOf(ResultFunction::kComplement, input.Source());
+    page.SetView({static_cast<int>(ResultFunction::kComplement), input.Source()}, maker.length,
+                 maker.make, {true, true, &input});
+    ASSERT_EQ(page.Text(), ComplementSequence(text));
+    EXPECT_TRUE(RowsAsFresh(page, columns));
+    EXPECT_TRUE(RowsAsFresh(page, columns + 3));
+
+    // Lines split and joined in the input leave the page's rows as they were, and the other
+    // way round.
+    input.SetSelection(5, 0);
+    input.ReplaceSelection("\r\nGG GG\r\n");
+    input.SetSelection(70, 4);
+    input.ReplaceSelection("");
+    EXPECT_TRUE(RowsAsFresh(input, columns));
+    EXPECT_EQ(page.Text(), ComplementSequence(text));
+    EXPECT_TRUE(RowsAsFresh(page, columns));
+    page.SetSelection(60, 0);
+    page.ReplaceSelection("A\r\nA");
+    EXPECT_TRUE(RowsAsFresh(page, columns));
+    EXPECT_TRUE(RowsAsFresh(input, columns));
+  }
 }
 
 TEST(ResultViews, FindOnAResultFindsWhatFindPatternFindsInTheWholeResult) {

@@ -106,14 +106,15 @@ void WriteMapped(SequenceEditor* editor, ByteMap map, const QString& command) {
       command, EditorModel::PieceOrder::kAny);
 }
 
-/// Shows `function` of the Input text in `editor` as a view of a snapshot of it: nothing is
-/// made until it is drawn, searched or saved.
+/// Shows `function` of the text of `input` (the Input, or `editor` itself) in `editor` as a view
+/// of a snapshot of it: nothing is made until it is drawn, searched or saved.
 void ShowResult(SequenceEditor* editor, const SequenceEditor& input, ResultFunction function) {
   const bool translation = function >= ResultFunction::kFrame1;
   // A translation holds neither line breaks nor blanks; the other results hold those of the
-  // input.
-  const EditorModel::ViewFacts facts{!translation && input.holdsLineBreak(),
-                                     !translation && input.holdsBlank()};
+  // input, and the complement holds them where the input does, so it is laid out the same.
+  const EditorModel::ViewFacts facts{
+      !translation && input.holdsLineBreak(), !translation && input.holdsBlank(),
+      function == ResultFunction::kComplement ? &input.model() : nullptr};
   ResultMaker maker = MakerOf(function, input.source());
   editor->setView({static_cast<int>(function), input.source()}, maker.length,
                   std::move(maker.make), facts);
@@ -473,9 +474,7 @@ void TSDIAppForm::TabControl1Change() {
     // A reversed CR LF is LF CR, which the editor makes two line breaks: the reversal is
     // written whole, and the complement is taken of it as the editor holds it.
     Memo2->setText(ReversedText(Memo1->source()));
-    if (tab == 2) {
-      WriteMapped(Memo2, ByteMap::kComplement, Working(TabControl1->tabText(tab)));
-    }
+    if (tab == 2) ShowResult(Memo2, *Memo2, ResultFunction::kComplement);
     return;
   }
   ShowResult(Memo2, *Memo1, ResultFunction::kReverse);
