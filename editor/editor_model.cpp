@@ -395,7 +395,19 @@ void EditorModel::SetView(ViewOf view, Position length, MadeBuffer::Maker make,
                {.holdsLineBreak = facts.holdsLineBreak,
                 .holdsBlank = facts.holdsBlank,
                 .view = std::move(view),
-                .layout = linesKnown ? &facts.linesLike->layout_ : nullptr});
+                .layout = linesKnown ? &facts.linesLike->layout_ : nullptr,
+                .reversalOf = facts.reversalOf != nullptr && facts.reversedLines != nullptr &&
+                                      facts.reversedLines->Length() == length
+                                  ? &facts.reversalOf->layout_
+                                  : nullptr,
+                .reversedLines = facts.reversedLines});
+}
+
+std::shared_ptr<const ReversedLines> EditorModel::ReversedLinesOfText() const {
+  if (HoldsBlank() && !layout_.RowsReverse(text_)) return nullptr;
+  std::optional<Partitioning> starts = layout_.LineStarts();
+  if (!starts) return nullptr;
+  return std::make_shared<const ReversedLines>(std::move(*starts));
 }
 
 bool EditorModel::HoldsLineBreak() const {
@@ -427,7 +439,9 @@ void EditorModel::ReplaceWhole(const TextChange& change, const std::function<Pie
   view_ = known.view;
   holdsLineBreak_ = known.holdsLineBreak;
   holdsBlank_ = known.holdsBlank;
-  if (known.layout) {
+  if (known.reversalOf) {
+    layout_.SetReversal(*known.reversalOf, known.reversedLines);
+  } else if (known.layout) {
     try {
       layout_ = *known.layout;
     } catch (...) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -115,7 +116,15 @@ class EditorModel {
     /// the view holds them (the view maps bytes one to one and keeps both): the view takes its
     /// lines and rows as they are, without a look at its own bytes.
     const EditorModel* linesLike = nullptr;
+    /// A model whose text the view is the reversal of, as held, and the reversal's lines
+    /// (ReversedLinesOfText of that model): the view is laid out from that model's rows.
+    const EditorModel* reversalOf = nullptr;
+    std::shared_ptr<const ReversedLines> reversedLines = nullptr;
   };
+  /// The lines of the reversal of the text as this model would hold it, worked out from the
+  /// text's lines without a look at its bytes; null when the text is not laid out in rows
+  /// yet, or a line longer than a row holds a blank (its reversal wraps otherwise).
+  std::shared_ptr<const ReversedLines> ReversedLinesOfText() const;
   /// Replaces the text, as WriteText would, with the `length` bytes that `make` writes on
   /// demand, a piece at a time, from `view.source`: nothing is made until it is read (drawn,
   /// searched, saved), and nothing is copied. `make` writes bytes as this model holds them (no
@@ -232,6 +241,9 @@ class EditorModel {
     std::optional<ViewOf> view = std::nullopt;
     /// The new text's layout, when another text laid out the same way has it.
     const RowLayout* layout = nullptr;
+    /// The layout of the text the new one is the reversal of, and the reversal's lines.
+    const RowLayout* reversalOf = nullptr;
+    std::shared_ptr<const ReversedLines> reversedLines = nullptr;
   };
   /// The one way the whole text is replaced: raises onChanging with `change`, takes the new
   /// text from `make` (which may write bytes the change removes in place), makes it the text

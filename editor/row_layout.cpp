@@ -105,6 +105,7 @@ struct RowLayout::LinesEdit {
 // ---- RowLayout ----
 
 void RowLayout::Invalidate(bool holdsLineBreak, bool holdsBlank) {
+  reversal_.reset();
   cursor_ = {};
   linesValid_ = false;
   oneLine_ = !holdsLineBreak;
@@ -119,6 +120,7 @@ void RowLayout::Invalidate(bool holdsLineBreak, bool holdsBlank) {
 }
 
 std::optional<bool> RowLayout::KnownHoldsBlank() const {
+  if (reversal_) return std::nullopt;
   if (!linesValid_ || lines_.Count() != 1 || longLines_.size() != 1) return std::nullopt;
   return longLines_.front().blanks > 0;
 }
@@ -229,11 +231,16 @@ void RowLayout::EnsureRows(const TextSource& text, Position columns) {
 }
 
 Position RowLayout::RowCount(const TextSource& text, Position columns) {
+  if (FromReversal(columns)) {
+    const Partitioning& rows = reversal_->sourceRows;
+    return rows.End() + reversal_->lines->LineCount() - reversal_->lines->Count();
+  }
   EnsureRows(text, columns);
   return rows_.End();
 }
 
 RowLayout::Row RowLayout::RowAt(const TextSource& text, Position row, Position columns) {
+  if (FromReversal(columns)) return ReversalRowAt(row);
   EnsureRows(text, columns);
   row = std::clamp<Position>(row, 0, rows_.End() - 1);
   const Position line = rows_.Find(row);
@@ -258,6 +265,7 @@ RowLayout::Row RowLayout::RowAt(const TextSource& text, Position row, Position c
 }
 
 Position RowLayout::RowOf(const TextSource& text, Position position, Position columns) {
+  if (FromReversal(columns)) return ReversalRowOf(position);
   EnsureRows(text, columns);
   position = std::clamp<Position>(position, 0, text.Length());
   const Position line = lines_.Find(position);
@@ -280,7 +288,12 @@ Position RowLayout::RowOf(const TextSource& text, Position position, Position co
 
 void RowLayout::Replace(const TextSource& text, Position position, std::string_view removed,
                         Position insertedLength) {
-  if (!linesValid_) return;
+  if (reversal_) WriteOutReversal();
+  if (!linesValid_) {
+    // What was known of the text may not hold of the edited one.
+    oneLine_ = blankFree_ = false;
+    return;
+  }
   cursor_ = {};
   try {
     const Position firstLine = lines_.Find(position);
@@ -296,6 +309,112 @@ void RowLayout::Replace(const TextSource& text, Position position, std::string_v
     // Out of memory half-way: rebuild from the text when next asked.
     Invalidate();
   }
+}
+
+// ---- A reversal laid out from its source ----
+
+void RowLayout::SetReversal(const RowLayout& source,
+                            std::shared_ptr<const ReversedLines> reversed) {
+  const bool rows = source.linesValid_ && source.columns_ != 0;
+  try {
+    Reversal reversal{std::move(reversed), rows ? source.rows_ : Partitioning(),
+                      rows ? source.columns_ : 0};
+    Invalidate(true, false);
+    reversal_ = std::move(reversal);
+  } catch (...) {
+    Invalidate(true, false);
+  }
+}
+
+bool RowLayout::RowsReverse(const TextSource& text) {
+  if (!linesValid_ || columns_ == 0) return false;
+  auto nextLong = longLines_.begin();
+  for (Position line = 0; line < lines_.Count(); ++line) {
+    if (nextLong != longLines_.end() && nextLong->line == line) {
+      if (nextLong++->blanks > 0) return false;
+    } else if (ContentLength(line) > columns_ &&
+               ShortContent(text, line).find(kWrapBlank) != std::string_view::npos) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::optional<Partitioning> RowLayout::LineStarts() const {
+  if (!linesValid_) return std::nullopt;
+  return lines_;
+}
+
+bool RowLayout::FromReversal(Position columns) {
+  if (!reversal_) return false;
+  if (reversal_->columns == columns) return true;
+  WriteOutReversal();
+  return false;
+}
+
+void RowLayout::WriteOutReversal() {
+  const std::shared_ptr<const ReversedLines> lines = std::move(reversal_->lines);
+  reversal_.reset();
+  try {
+    Invalidate(true, false);
+    lines_.Restart(lines->LineCount());
+    Position line = 0;
+    lines->ForEachLine([&](Position start, Position length) {
+      lines_.Append(start);
+      if (length > kLongLine) longLines_.push_back({line, 0, {}});
+      ++line;
+    });
+    lines_.Append(lines->Length());
+    linesValid_ = true;
+  } catch (...) {
+    // Out of memory half-way: laid out from the text when next asked.
+    Invalidate(true, false);
+  }
+}
+
+Position RowLayout::ReversalRowsBefore(Position line) const {
+  // The rows of the source lines after `line`, and one for each empty line added among them.
+  const ReversedLines& lines = *reversal_->lines;
+  const Position added = lines.IndexOf(line) - (lines.Count() - 1 - line);
+  return reversal_->sourceRows.End() - reversal_->sourceRows.Start(line + 1) + added;
+}
+
+RowLayout::Row RowLayout::ReversalRowAt(Position row) const {
+  const ReversedLines& lines = *reversal_->lines;
+  const Partitioning& sourceRows = reversal_->sourceRows;
+  row = std::clamp<Position>(row, 0, sourceRows.End() + lines.LineCount() - lines.Count() - 1);
+  // The first source line whose rows start at or before `row` (they fall as the line grows).
+  Position low = 0;
+  Position high = lines.Count() - 1;
+  while (low < high) {
+    const Position middle = low + (high - low) / 2;
+    if (ReversalRowsBefore(middle) <= row) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  const ReversedLines::Line line = lines.LineOf(low);
+  const Position index = row - ReversalRowsBefore(low);
+  if (index >= ReversalRows(low)) {
+    const Position added = line.start + line.length + 2;
+    return {added, added};
+  }
+  // A line without blanks wraps every `columns` bytes.
+  const Position columns = reversal_->columns;
+  return {line.start + index * columns,
+          line.start + std::min(line.length, (index + 1) * columns)};
+}
+
+Position RowLayout::ReversalRowOf(Position position) const {
+  const ReversedLines& lines = *reversal_->lines;
+  position = std::clamp<Position>(position, 0, lines.Length());
+  const ReversedLines::Line line = lines.LineAt(position);
+  const Position before = ReversalRowsBefore(line.source);
+  const Position rows = ReversalRows(line.source);
+  if (line.added) return before + rows;
+  const Position offset = std::min(position - line.start, line.length);
+  return before + std::min(offset / reversal_->columns, rows - 1);
 }
 
 // ---- An edit within one line ----

@@ -18,12 +18,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "editor/partitioning.h"
+#include "editor/reversed_lines.h"
 #include "editor/text_source.h"
 #include "editor/wrap_runs.h"
 
@@ -58,6 +60,20 @@ class RowLayout {
   void Invalidate(bool holdsLineBreak = true, bool holdsBlank = true);
   /// As Invalidate, and gives the storage back (the text was emptied).
   void Release();
+  /// Whether the text's lines are laid out in rows, none longer than a row holding a blank:
+  /// then the rows of its reversal's lines are its own lines' rows, reversed (a line that fits
+  /// one row, or wraps every so many bytes, does so either way round). Reads the lines longer
+  /// than a row that are not known to be blank-free.
+  bool RowsReverse(const TextSource& text);
+  /// The text was replaced as a whole by the reversal (as held) of the text that `source`
+  /// lays out, whose lines are `reversed`; source.RowsReverse holds, or the source text holds
+  /// no blank. Rows at the column count `source` has rows for follow from those, with a look
+  /// at neither text; at another, or once the text is edited, the lines are written out from
+  /// `reversed` first.
+  void SetReversal(const RowLayout& source, std::shared_ptr<const ReversedLines> reversed);
+  /// The starts of the text's lines and, last, its end, when they are laid out (a copy that
+  /// shares their storage).
+  std::optional<Partitioning> LineStarts() const;
   /// The bytes [position, position + removed.size()) of the old text were replaced by
   /// `insertedLength` bytes; `text` is the new text. The text holds line breaks only as CR LF
   /// pairs, and the edit does not split one.
@@ -83,6 +99,25 @@ class RowLayout {
   };
   using LongLines = std::vector<LongLine>;
   struct LinesEdit;
+
+  /// Rows of a reversal at the columns of its source's rows, from those rows.
+  struct Reversal {
+    std::shared_ptr<const ReversedLines> lines;
+    Partitioning sourceRows;  // first row of each source line; the end is the row count
+    Position columns;         // the column count sourceRows are for; 0: none
+  };
+  /// The rows before the reversal's line of source line `line`.
+  Position ReversalRowsBefore(Position line) const;
+  Position ReversalRows(Position line) const {
+    return reversal_->sourceRows.Start(line + 1) - reversal_->sourceRows.Start(line);
+  }
+  Row ReversalRowAt(Position row) const;
+  Position ReversalRowOf(Position position) const;
+  /// Leaves the reversal's rows for lines of its own, written out from its ReversedLines.
+  void WriteOutReversal();
+  /// Whether a look-up at `columns` is answered from the reversal's rows (after writing it out
+  /// when it cannot be).
+  bool FromReversal(Position columns);
 
   void EnsureLines(const TextSource& text);
   void EnsureRows(const TextSource& text, Position columns);
@@ -145,6 +180,7 @@ class RowLayout {
     RowStart start;
   } cursor_;  // the last row found in a line wrapped when asked, to go on from
   std::string scratch_;  // a short line that lies across spans, joined
+  std::optional<Reversal> reversal_;  // set while the text is a reversal not yet written out
 };
 
 }  // namespace mirelta

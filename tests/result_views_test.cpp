@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/editor_model.h"
+#include "editor/held_text.h"
 #include "editor/text_reader.h"
 #include "sequence/sequence.h"
 #include "tests/test_support.h"
@@ -139,7 +140,7 @@ TEST(ResultViews, AComplementTakesTheLayoutOfItsInputAndKeepsItsOwnThroughEditsO
     EditorModel page;
     const ResultMaker maker = MakerOf(ResultFunction::kComplement, input.Source());
     page.SetView({static_cast<int>(ResultFunction::kComplement), input.Source()}, maker.length,
-                 maker.make, {true, true, &input});
+                 maker.make, {.holdsLineBreak = true, .holdsBlank = true, .linesLike = &input});
     ASSERT_EQ(page.Text(), ComplementSequence(text));
     EXPECT_TRUE(RowsAsFresh(page, columns));
     EXPECT_TRUE(RowsAsFresh(page, columns + 3));
@@ -158,6 +159,77 @@ TEST(ResultViews, AComplementTakesTheLayoutOfItsInputAndKeepsItsOwnThroughEditsO
     EXPECT_TRUE(RowsAsFresh(page, columns));
     EXPECT_TRUE(RowsAsFresh(input, columns));
   }
+}
+
+TEST(ResultViews, AReversalOfATextInLinesIsHeldAndLaidOutAsItsBytesWouldBe) {
+  // Runs of line breaks at the start, in the middle and at the end (each held as one more),
+  // lines shorter and longer than a row and one longer than the layout keeps in runs.
+  // Blanks only in a line shorter than a row.
+  const std::string text = "> 1\r\n\r\nACGTTAGG\r\nGGC\r\n\r\n" + std::string(40, 'a') + "\r\n" +
+                           std::string(20000, 'C') + "GT\r\n\r\n\r\nT\r\n";
+  for (const Position columns : {Position{7}, Position{50}}) {
+    SCOPED_TRACE(columns);
+    EditorModel input;
+    input.SetText(text);
+    ASSERT_GT(input.RowCount(columns), 0);  // laid out before the page is made
+    const std::shared_ptr<const ReversedLines> lines = input.ReversedLinesOfText();
+    ASSERT_NE(lines, nullptr);
+    for (const ResultFunction function :
+         {ResultFunction::kReverse, ResultFunction::kReverseComplement}) {
+      SCOPED_TRACE(static_cast<int>(function));
+      const std::string expected = NormalisedCopy(Expected(function, text));
+      const ResultMaker maker = MakerOf(function, input.Source(), lines);
+      EditorModel page;
+      page.SetView({static_cast<int>(function), input.Source()}, maker.length, maker.make,
+                   {.holdsLineBreak = true,
+                    .holdsBlank = false,
+                    .reversalOf = &input,
+                    .reversedLines = lines});
+      ASSERT_EQ(page.Text(), expected);
+      EXPECT_TRUE(RowsAsFresh(page, columns));
+      for (Position position = 0; position <= page.TextLength(); position += 13) {
+        EditorModel fresh;
+        fresh.SetText(expected);
+        ASSERT_EQ(page.RowOf(position, columns), fresh.RowOf(position, columns)) << position;
+      }
+      // Find reads the reversal as it is made.
+      const PieceTable result = page.Source();
+      for (const std::string pattern : {"GGCGTTA", "CCCG", "ACA"}) {
+        EXPECT_EQ(FindPatternInResult(function, input.Source(), result, pattern, 1),
+                  FindPattern(expected, pattern, 1))
+            << pattern;
+      }
+      // Another width, and an edit of the page, lay the reversal's lines out on their own.
+      EXPECT_TRUE(RowsAsFresh(page, columns + 3));
+      page.SetSelection(30, 0);
+      page.ReplaceSelection("A\r\nA");
+      EXPECT_TRUE(RowsAsFresh(page, columns));
+    }
+    // A blank in a line longer than a row wraps its reversal otherwise: such a text is not
+    // laid out so.
+    input.SetSelection(static_cast<Position>(text.find('a')) + 1, 0);
+    input.ReplaceSelection(" ");
+    ASSERT_GT(input.RowCount(columns), 0);
+    EXPECT_EQ(input.ReversedLinesOfText() == nullptr, columns <= 41);
+  }
+}
+
+TEST(ResultViews, AReversalLaidOutBeforeItsEditAtTheEndOfAText) {
+  // An edit right after the page is made, before any row is asked for.
+  EditorModel input;
+  input.SetText("AC\r\n\r\nGT\r\nTTT");
+  ASSERT_EQ(input.RowCount(10), 4);
+  const std::shared_ptr<const ReversedLines> lines = input.ReversedLinesOfText();
+  const ResultMaker maker = MakerOf(ResultFunction::kReverse, input.Source(), lines);
+  EditorModel page;
+  page.SetView({0, input.Source()}, maker.length, maker.make,
+               {.holdsLineBreak = true, .holdsBlank = false, .reversalOf = &input,
+                .reversedLines = lines});
+  page.SetSelection(page.TextLength(), page.TextLength());
+  page.ReplaceSelection("\r\nG");
+  EXPECT_EQ(page.Text(), std::string_view("TTT\r\n\r\nTG\r\n\r\n\r\nCA\r\nG"));
+  EXPECT_TRUE(RowsAsFresh(page, 10));
+  EXPECT_TRUE(RowsAsFresh(page, 1));
 }
 
 TEST(ResultViews, FindOnAResultFindsWhatFindPatternFindsInTheWholeResult) {

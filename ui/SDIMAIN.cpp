@@ -108,14 +108,22 @@ void WriteMapped(SequenceEditor* editor, ByteMap map, const QString& command) {
 
 /// Shows `function` of the text of `input` (the Input, or `editor` itself) in `editor` as a view
 /// of a snapshot of it: nothing is made until it is drawn, searched or saved.
-void ShowResult(SequenceEditor* editor, const SequenceEditor& input, ResultFunction function) {
+/// A reversal of a text with line breaks needs the lines of the reversal, `reversedLines`.
+void ShowResult(SequenceEditor* editor, const SequenceEditor& input, ResultFunction function,
+                std::shared_ptr<const ReversedLines> reversedLines = nullptr) {
   const bool translation = function >= ResultFunction::kFrame1;
   // A translation holds neither line breaks nor blanks; the other results hold those of the
   // input, and the complement holds them where the input does, so it is laid out the same.
-  const EditorModel::ViewFacts facts{
-      !translation && input.holdsLineBreak(), !translation && input.holdsBlank(),
-      function == ResultFunction::kComplement ? &input.model() : nullptr};
-  ResultMaker maker = MakerOf(function, input.source());
+  // A reversal is laid out from the rows of its input.
+  EditorModel::ViewFacts facts{
+      .holdsLineBreak = !translation && input.holdsLineBreak(),
+      .holdsBlank = !translation && input.holdsBlank(),
+      .linesLike = function == ResultFunction::kComplement ? &input.model() : nullptr};
+  if (reversedLines) {
+    facts.reversalOf = &input.model();
+    facts.reversedLines = reversedLines;
+  }
+  ResultMaker maker = MakerOf(function, input.source(), std::move(reversedLines));
   editor->setView({static_cast<int>(function), input.source()}, maker.length,
                   std::move(maker.make), facts);
 }
@@ -470,16 +478,22 @@ void TSDIAppForm::TabControl1Change() {
   const int tab = TabControl1->currentIndex();
   if (tab == 1) return ShowResult(Memo2, *Memo1, ResultFunction::kComplement);
   if (tab != 0 && tab != 2) return;
+  // A reversed CR LF is LF CR, which the editor makes two line breaks: the reversal of a text
+  // with line breaks is shown as the editor holds it, laid out from the Input's lines.
+  std::shared_ptr<const ReversedLines> reversedLines;
   if (Memo1->holdsLineBreak()) {
-    // A reversed CR LF is LF CR, which the editor makes two line breaks: the reversal is
-    // written whole, and the complement is taken of it as the editor holds it.
-    Memo2->setText(ReversedText(Memo1->source()));
-    if (tab == 2) ShowResult(Memo2, *Memo2, ResultFunction::kComplement);
-    return;
+    reversedLines = Memo1->model().ReversedLinesOfText();
+    if (!reversedLines) {
+      // Lines not laid out yet, or blanks, which wrap a reversed line otherwise: the reversal
+      // is written whole, and the complement is taken of it as the editor holds it.
+      Memo2->setText(ReversedText(Memo1->source()));
+      if (tab == 2) ShowResult(Memo2, *Memo2, ResultFunction::kComplement);
+      return;
+    }
   }
-  ShowResult(Memo2, *Memo1, ResultFunction::kReverse);
-  // The complement of the reversal as the editor holds it, which is the reversal itself.
-  if (tab == 2) ShowResult(Memo2, *Memo1, ResultFunction::kReverseComplement);
+  ShowResult(Memo2, *Memo1, ResultFunction::kReverse, reversedLines);
+  // The complement of the reversal as the editor holds it.
+  if (tab == 2) ShowResult(Memo2, *Memo1, ResultFunction::kReverseComplement, reversedLines);
 }
 
 void TSDIAppForm::TabControl2Change() {

@@ -28,7 +28,8 @@ std::string_view Part(const PieceTable& input, Position from, Position to) {
 
 }  // namespace
 
-ResultMaker MakerOf(ResultFunction function, PieceTable input) {
+ResultMaker MakerOf(ResultFunction function, PieceTable input,
+                    std::shared_ptr<const ReversedLines> reversedLines) {
   const Position length = input.Length();
   // The snapshot lives in the maker, which the editor's view keeps.
   auto snapshot = std::make_shared<const PieceTable>(std::move(input));
@@ -36,6 +37,17 @@ ResultMaker MakerOf(ResultFunction function, PieceTable input) {
     case ResultFunction::kReverse:
     case ResultFunction::kReverseComplement: {
       const bool complement = function == ResultFunction::kReverseComplement;
+      if (reversedLines) {
+        const Position heldLength = reversedLines->Length();
+        return {heldLength, [snapshot, reversedLines, complement](Position from, Position to,
+                                                                  char* out) {
+                  reversedLines->Write(from, to, out, [&](Position a, Position b) {
+                    return Part(*snapshot, a, b);
+                  });
+                  const auto count = static_cast<std::size_t>(to - from);
+                  if (complement) MapPiece(ByteMap::kComplement, {out, count}, 0, count, out);
+                }};
+      }
       return {length, [snapshot, length, complement](Position from, Position to,
                                                                char* out) {
                 // Bytes [from, to) of the reversal are the bytes [length - to, length - from).
@@ -78,6 +90,9 @@ std::optional<std::size_t> FindPatternInResult(ResultFunction function, const Pi
       return FindPatternIn(input, ComplementSequence(pattern), from);
     case ResultFunction::kReverse:
     case ResultFunction::kReverseComplement: {
+      // A reversal of a text with line breaks holds more of them than the text: it is
+      // searched as it is made.
+      if (result.Length() != length) break;
       const auto first = static_cast<Position>(std::max<std::size_t>(from, 1) - 1);
       if (first >= length) return std::nullopt;
       if (pattern.empty()) return static_cast<std::size_t>(first + 1);

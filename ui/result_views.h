@@ -5,10 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 
 #include "editor/piece_table.h"
+#include "editor/reversed_lines.h"
 #include "editor/text_buffer.h"
 
 namespace mirelta {
@@ -21,14 +23,17 @@ struct ResultMaker {
 };
 
 /// The result of `function` of `input`: ReverseSequence, ComplementSequence, the two in turn,
-/// or TranslateFrame in frame 1 to 3. A reversal is a view only of a text without line
-/// breaks: a reversed CR LF is LF CR, which an editor holds as two line breaks.
-ResultMaker MakerOf(ResultFunction function, PieceTable input);
+/// or TranslateFrame in frame 1 to 3. A reversed CR LF is LF CR, which an editor holds as two
+/// line breaks: the reversal of a text with line breaks is made as an editor holds it from
+/// `reversedLines`, the lines of that reversal, which it needs (without them it is ReverseSequence).
+ResultMaker MakerOf(ResultFunction function, PieceTable input,
+                    std::shared_ptr<const ReversedLines> reversedLines = nullptr);
 
 /// FindPatternIn over `result`, the result of `function` of `input` as MakerOf makes it. Where
 /// the function turns each byte into one (reverse, complement), the pattern turned the same way
 /// is looked for in `input` itself, backwards for a reversal, so that none of the result's
-/// bytes are made; a translation is searched as it is made.
+/// bytes are made; a translation, and a reversal longer than its input (one of a text with
+/// line breaks), are searched as they are made.
 std::optional<std::size_t> FindPatternInResult(ResultFunction function, const PieceTable& input,
                                                const PieceTable& result, std::string_view pattern,
                                                std::size_t from);
