@@ -126,6 +126,7 @@ std::string TemporaryName(const char* suffix) {
 }
 
 using Clock = std::chrono::steady_clock;
+using mirelta::test::Child;
 
 double Since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -272,10 +273,12 @@ int MeasureCommands(std::size_t bases) {
   const std::int64_t length = input->textLength();
   Clock::time_point okClicked;
   mirelta::test::OnNextModal<mirelta::TForm2>([&](mirelta::TForm2* dialog) {
-    dialog->SpinEdit1->findChild<QLineEdit*>()->setText(QString::number(length - 999));
-    dialog->SpinEdit2->findChild<QLineEdit*>()->setText(QString::number(length));
+    Child<mirelta::SpinEdit>(dialog, "SpinEdit1")->findChild<QLineEdit*>()->setText(
+        QString::number(length - 999));
+    Child<mirelta::SpinEdit>(dialog, "SpinEdit2")->findChild<QLineEdit*>()->setText(
+        QString::number(length));
     okClicked = Clock::now();
-    QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(dialog, "Button1"), Qt::LeftButton);
   });
   QTest::keySequence(window.get(), QKeySequence(Qt::CTRL | Qt::Key_F));
   window->repaint();
@@ -286,9 +289,10 @@ int MeasureCommands(std::size_t bases) {
   auto findString = [&](const QString& pattern) {
     Clock::time_point entered;
     mirelta::test::OnNextModal<mirelta::TForm1>([&](mirelta::TForm1* dialog) {
-      dialog->Edit1->setText(pattern);
+      auto* field = Child<QLineEdit>(dialog, "Edit1");
+      field->setText(pattern);
       entered = Clock::now();
-      QTest::keyClick(dialog->Edit1, Qt::Key_Return);
+      QTest::keyClick(field, Qt::Key_Return);
     });
     window->findChild<QAction*>("String1")->trigger();
     window->repaint();
@@ -619,9 +623,10 @@ void MeasureFindCommands(QWidget* window, mirelta::SequenceEditor* editor,
   editor->setSelLength(0);
   Clock::time_point entered;
   mirelta::test::OnNextModal<mirelta::TForm1>([&](mirelta::TForm1* dialog) {
-    dialog->Edit1->setText(QString::fromLatin1(start.data(), static_cast<qsizetype>(start.size())));
+    auto* field = Child<QLineEdit>(dialog, "Edit1");
+    field->setText(QString::fromLatin1(start.data(), static_cast<qsizetype>(start.size())));
     entered = Clock::now();
-    QTest::keyClick(dialog->Edit1, Qt::Key_Return);
+    QTest::keyClick(field, Qt::Key_Return);
   });
   window->findChild<QAction*>("String1")->trigger();
   window->repaint();
@@ -649,10 +654,12 @@ void MeasureFindCommands(QWidget* window, mirelta::SequenceEditor* editor,
   // Sel From... To...: from Ok to the painted last 1,000 letters.
   Clock::time_point okClicked = Clock::now();
   mirelta::test::OnNextModal<mirelta::TForm2>([&](mirelta::TForm2* dialog) {
-    dialog->SpinEdit1->findChild<QLineEdit*>()->setText(QString::number(length - 999));
-    dialog->SpinEdit2->findChild<QLineEdit*>()->setText(QString::number(length));
+    Child<mirelta::SpinEdit>(dialog, "SpinEdit1")->findChild<QLineEdit*>()->setText(
+        QString::number(length - 999));
+    Child<mirelta::SpinEdit>(dialog, "SpinEdit2")->findChild<QLineEdit*>()->setText(
+        QString::number(length));
     okClicked = Clock::now();
-    QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(dialog, "Button1"), Qt::LeftButton);
   });
   QTest::keySequence(window, QKeySequence(Qt::CTRL | Qt::Key_F));
   window->repaint();
@@ -752,9 +759,10 @@ int MeasureScale(std::size_t bases, const std::string& bigFile) {
     editor->setSelLength(0);
     Clock::time_point entered;
     mirelta::test::OnNextModal<mirelta::TForm1>([&](mirelta::TForm1* dialog) {
-      dialog->Edit1->setText(absent);
+      auto* field = Child<QLineEdit>(dialog, "Edit1");
+      field->setText(absent);
       entered = Clock::now();
-      QTest::keyClick(dialog->Edit1, Qt::Key_Return);
+      QTest::keyClick(field, Qt::Key_Return);
     });
     window->findChild<QAction*>("String1")->trigger();
     window->repaint();

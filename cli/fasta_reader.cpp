@@ -117,17 +117,21 @@ bool FastaReader::Start() {
   return true;
 }
 
-void FastaReader::ReadHeaderLine(std::string& header) {
-  header.clear();
-  for (;;) {
-    if (begin_ == end_ && !FillBlock()) break;
+template <class Text>
+void FastaReader::ReadLine(Text& line) {
+  while (!AtEnd()) {
     const char* from = block_ + begin_;
     const auto* lineEnd = static_cast<const char*>(std::memchr(from, '\n', end_ - begin_));
     const char* to = lineEnd ? lineEnd : block_ + end_;
-    header.append(from, to);
+    line.append(from, static_cast<std::size_t>(to - from));
     begin_ = static_cast<std::size_t>(to - block_) + (lineEnd ? 1 : 0);
     if (lineEnd) break;
   }
+}
+
+void FastaReader::ReadHeaderLine(std::string& header) {
+  header.clear();
+  ReadLine(header);
   if (header.find('\0') != std::string::npos) FailBinary(records_ + 1);
 }
 
@@ -218,18 +222,6 @@ void FastaReader::CheckNotFastq(const char* lineStart, const char* from, const c
       FailRecord(records_ + 1, FirstWord(line), "a FASTQ record in a FASTA file");
     }
     search = at + 1;
-  }
-}
-
-void FastaReader::ReadLine(BigBuffer& line) {
-  for (;;) {
-    if (AtEnd()) break;
-    const char* from = block_ + begin_;
-    const auto* lineEnd = static_cast<const char*>(std::memchr(from, '\n', end_ - begin_));
-    const char* to = lineEnd ? lineEnd : block_ + end_;
-    line.append(from, static_cast<std::size_t>(to - from));
-    begin_ = static_cast<std::size_t>(to - block_) + (lineEnd ? 1 : 0);
-    if (lineEnd) break;
   }
 }
 

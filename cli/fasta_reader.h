@@ -74,8 +74,10 @@ class FastaReader {
   /// False for an empty input.
   bool Start();
   bool NextFastq(FastaRecord& record);
-  /// Reads one whole line, however many blocks it takes, without its LF.
-  void ReadLine(BigBuffer& line);
+  /// Appends one whole line, however many blocks it takes, without its LF, to `line` (a header
+  /// line's string or a record's sequence buffer).
+  template <class Text>
+  void ReadLine(Text& line);
   /// Fails when a line of FASTA that starts in [from, stop) is the header of a FASTQ record;
   /// `lineStart` starts a line, at or before `from`.
   void CheckNotFastq(const char* lineStart, const char* from, const char* stop) const;

@@ -1,6 +1,7 @@
 // Scans of large texts for line breaks and single bytes, 16 bytes at a time (SSE2, which every
-// x86-64 has; a plain loop elsewhere). The editor runs them over whole chromosomes when a text
-// is replaced or loaded, so they must keep up with memory.
+// x86-64 has, with the sequence kernels' vector helpers; a plain loop elsewhere). The editor
+// runs them over whole chromosomes when a text is replaced or loaded, so they must keep up with
+// memory.
 #pragma once
 
 #include <algorithm>
@@ -11,7 +12,7 @@
 #include <string_view>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include "sequence/simd.h"
 #endif
 
 namespace mirelta::scan {
@@ -29,19 +30,22 @@ struct LineBreakCounts {
 
 namespace detail {
 
-inline __m128i Load(const char* at) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-}
-
-inline __m128i Splat(char byte) { return _mm_set1_epi8(byte); }
-
-inline unsigned Mask(__m128i lanes) { return static_cast<unsigned>(_mm_movemask_epi8(lanes)); }
+using simd::BitMask;
+using Vec = simd::Vec16;
 
 /// Adds the byte lanes of `counts` (each at most 255) into a 64-bit total.
-inline std::size_t Sum(__m128i counts) {
-  __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+inline std::size_t Sum(Vec counts) {
+  const __m128i sums = _mm_sad_epu8(reinterpret_cast<__m128i>(counts), _mm_setzero_si128());
   return static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
          static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+}
+
+/// Lane i holds lane i - 1 of `current`, lane 0 the last lane of `previous`. Two byte shifts:
+/// GCC makes a constant two-vector shuffle of SSE2 lanes one byte at a time.
+inline Vec ShiftInLast(Vec previous, Vec current) {
+  const __m128i shifted = _mm_slli_si128(reinterpret_cast<__m128i>(current), 1);
+  const __m128i carried = _mm_srli_si128(reinterpret_cast<__m128i>(previous), 15);
+  return reinterpret_cast<Vec>(_mm_or_si128(shifted, carried));
 }
 
 }  // namespace detail
@@ -52,13 +56,14 @@ inline std::size_t CountByte(std::string_view text, char byte) {
   const char* at = text.data();
   std::size_t left = text.size();
   std::size_t total = 0;
-  const __m128i wanted = Splat(byte);
+  const Vec wanted = simd::Splat<Vec>(static_cast<unsigned char>(byte));
   while (left >= 16) {
-    // Byte lanes count up to 255 blocks before they are summed.
+    // Byte lanes count up to 255 blocks before they are summed; a true comparison is all ones,
+    // so subtracting it adds one.
     std::size_t blocks = std::min<std::size_t>(left / 16, 255);
-    __m128i counts = _mm_setzero_si128();
+    Vec counts{};
     for (std::size_t i = 0; i < blocks; ++i, at += 16) {
-      counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(Load(at), wanted));
+      counts -= Vec(simd::Load<Vec>(at) == wanted);
     }
     total += Sum(counts);
     left -= blocks * 16;
@@ -73,22 +78,20 @@ inline LineBreakCounts CountLineBreaks(std::string_view text) {
   const char* at = text.data();
   std::size_t left = text.size();
   std::size_t crs = 0, lfs = 0, pairs = 0, nuls = 0;
-  const __m128i cr = Splat('\r'), lf = Splat('\n'), nul = _mm_setzero_si128();
-  __m128i previousCr = _mm_setzero_si128();
+  Vec previousCr{};
   while (left >= 16) {
     std::size_t blocks = std::min<std::size_t>(left / 16, 255);
-    __m128i crCounts = _mm_setzero_si128(), lfCounts = _mm_setzero_si128();
-    __m128i pairCounts = _mm_setzero_si128(), nulCounts = _mm_setzero_si128();
+    Vec crCounts{}, lfCounts{}, pairCounts{}, nulCounts{};
     for (std::size_t i = 0; i < blocks; ++i, at += 16) {
-      __m128i bytes = Load(at);
-      __m128i isCr = _mm_cmpeq_epi8(bytes, cr);
-      __m128i isLf = _mm_cmpeq_epi8(bytes, lf);
+      const Vec bytes = simd::Load<Vec>(at);
+      const Vec isCr = Vec(bytes == '\r');
+      const Vec isLf = Vec(bytes == '\n');
       // Lane i holds whether byte i - 1 is a CR (lane 0 looks at the previous block).
-      __m128i crBefore = _mm_or_si128(_mm_slli_si128(isCr, 1), _mm_srli_si128(previousCr, 15));
-      crCounts = _mm_sub_epi8(crCounts, isCr);
-      lfCounts = _mm_sub_epi8(lfCounts, isLf);
-      pairCounts = _mm_sub_epi8(pairCounts, _mm_and_si128(isLf, crBefore));
-      nulCounts = _mm_sub_epi8(nulCounts, _mm_cmpeq_epi8(bytes, nul));
+      const Vec crBefore = ShiftInLast(previousCr, isCr);
+      crCounts -= isCr;
+      lfCounts -= isLf;
+      pairCounts -= isLf & crBefore;
+      nulCounts -= Vec(bytes == 0);
       previousCr = isCr;
     }
     crs += Sum(crCounts);
@@ -111,11 +114,10 @@ inline LineBreakCounts CountLineBreaks(std::string_view text) {
 /// The index of the first CR or LF at or after `from`, or kNotFound.
 inline std::size_t FindLineBreak(std::string_view text, std::size_t from) {
   using namespace detail;
-  const __m128i cr = Splat('\r'), lf = Splat('\n');
   std::size_t at = from;
   for (; at + 16 <= text.size(); at += 16) {
-    __m128i bytes = Load(text.data() + at);
-    unsigned found = Mask(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+    const Vec bytes = simd::Load<Vec>(text.data() + at);
+    std::uint32_t found = BitMask(Vec((bytes == '\r') | (bytes == '\n')));
     if (found != 0) return at + static_cast<std::size_t>(std::countr_zero(found));
   }
   for (; at < text.size(); ++at) {
@@ -127,11 +129,10 @@ inline std::size_t FindLineBreak(std::string_view text, std::size_t from) {
 /// The index of the last CR or LF before `end`, or kNotFound.
 inline std::size_t FindLastLineBreak(std::string_view text, std::size_t end) {
   using namespace detail;
-  const __m128i cr = Splat('\r'), lf = Splat('\n');
   std::size_t at = end;
   for (; at >= 16; at -= 16) {
-    __m128i bytes = Load(text.data() + at - 16);
-    unsigned found = Mask(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+    const Vec bytes = simd::Load<Vec>(text.data() + at - 16);
+    std::uint32_t found = BitMask(Vec((bytes == '\r') | (bytes == '\n')));
     if (found != 0) return at - 16 + static_cast<std::size_t>(std::bit_width(found) - 1);
   }
   while (at > 0) {
@@ -145,10 +146,10 @@ inline std::size_t FindLastLineBreak(std::string_view text, std::size_t end) {
 template <class Visit>
 void ForEachByte(std::string_view text, char byte, Visit&& visit) {
   using namespace detail;
-  const __m128i wanted = Splat(byte);
+  const Vec wanted = simd::Splat<Vec>(static_cast<unsigned char>(byte));
   std::size_t at = 0;
   for (; at + 16 <= text.size(); at += 16) {
-    unsigned found = Mask(_mm_cmpeq_epi8(Load(text.data() + at), wanted));
+    std::uint32_t found = BitMask(Vec(simd::Load<Vec>(text.data() + at) == wanted));
     while (found != 0) {
       visit(at + static_cast<std::size_t>(std::countr_zero(found)));
       found &= found - 1;

@@ -1,4 +1,5 @@
-// Internal helpers of the sequence kernels: byte vectors and results written in place.
+// Byte vectors and results written in place: the helpers of the sequence kernels, which the
+// editor's byte scans (editor/byte_scan.h) use too.
 //
 // The kernels are written once as templates over the vector type with GCC's vector extensions,
 // which lower to the widest instructions that the calling function allows. dispatch.cpp takes

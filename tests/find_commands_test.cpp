@@ -53,14 +53,15 @@ class FindCommandsTest : public QObject {
 FindCommandsTest::BoxSeen FindCommandsTest::findString(const QString& pattern, bool enter) {
   BoxSeen box;
   OnNextModal<TForm1>([&box, pattern, enter](TForm1* dialog) {
-    box.enabled = dialog->CheckBox1->isEnabled();
-    box.checked = dialog->CheckBox1->isChecked();
-    QLineEdit* field = dialog->Edit1;
+    const auto* complement = Child<QCheckBox>(dialog, "CheckBox1");
+    box.enabled = complement->isEnabled();
+    box.checked = complement->isChecked();
+    auto* field = Child<QLineEdit>(dialog, "Edit1");
     TypeInto(field, pattern);
     if (enter) {
       QTest::keyClick(field, Qt::Key_Return);
     } else {
-      QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+      QTest::mouseClick(Child<QPushButton>(dialog, "Button1"), Qt::LeftButton);
     }
   });
   driver_.press(QKeySequence(Qt::Key_F2));
@@ -70,7 +71,7 @@ FindCommandsTest::BoxSeen FindCommandsTest::findString(const QString& pattern, b
 
 void FindCommandsTest::tickComplement() {
   OnNextModal<TForm1>([](TForm1* dialog) {
-    QTest::mouseClick(dialog->CheckBox1, Qt::LeftButton, {}, QPoint(5, 8));
+    QTest::mouseClick(Child<QCheckBox>(dialog, "CheckBox1"), Qt::LeftButton, {}, QPoint(5, 8));
     dialog->close();
   });
   driver_.press(QKeySequence(Qt::Key_F2));
@@ -134,7 +135,7 @@ void FindCommandsTest::findString() {
   QCOMPARE(findDialog()->findState.FindMemo, editor);
   driver_.activate();
   QVERIFY(editor->hasFocus());
-  QCOMPARE(findDialog()->Edit1->text(), pattern);  // as typed, never complemented
+  QCOMPARE(Child<QLineEdit>(findDialog(), "Edit1")->text(), pattern);  // as typed, never complemented
 }
 
 // ---- Find Next ----

@@ -10,11 +10,13 @@
 #include <QVBoxLayout>
 
 #include "controls/sequence_editor.h"
+#include "tests/ui_test_support.h"
 #include "ui/findform.h"
 
 using mirelta::FindState;
 using mirelta::SequenceEditor;
 using mirelta::TForm1;
+using mirelta::test::Child;
 
 class FindFormTest : public QObject {
   Q_OBJECT
@@ -36,6 +38,9 @@ class FindFormTest : public QObject {
  private:
   /// Types `pattern` into the shown dialog, then presses Find! with the mouse.
   void find(const QString& pattern, bool complement = false);
+  QLineEdit* patternField() const { return Child<QLineEdit>(dialog_, "Edit1"); }
+  QPushButton* findButton() const { return Child<QPushButton>(dialog_, "Button1"); }
+  QCheckBox* complementBox() const { return Child<QCheckBox>(dialog_, "CheckBox1"); }
 
   QWidget* window_ = nullptr;
   SequenceEditor* input_ = nullptr;
@@ -77,12 +82,12 @@ void FindFormTest::find(const QString& pattern, bool complement) {
     // A failed check must still close the dialog, or exec() would never return.
     const auto closeAfter = qScopeGuard([&] { dialog_->reject(); });
     QVERIFY(QTest::qWaitForWindowActive(dialog_));
-    patternFieldFocused = dialog_->focusWidget() == dialog_->Edit1;
-    dialog_->Edit1->selectAll();
-    QTest::keyClick(dialog_->Edit1, Qt::Key_Backspace);
-    QTest::keyClicks(dialog_->Edit1, pattern);
-    if (dialog_->CheckBox1->isChecked() != complement) dialog_->CheckBox1->setChecked(complement);
-    QTest::mouseClick(dialog_->Button1, Qt::LeftButton);
+    patternFieldFocused = dialog_->focusWidget() == patternField();
+    patternField()->selectAll();
+    QTest::keyClick(patternField(), Qt::Key_Backspace);
+    QTest::keyClicks(patternField(), pattern);
+    if (complementBox()->isChecked() != complement) complementBox()->setChecked(complement);
+    QTest::mouseClick(findButton(), Qt::LeftButton);
   });
   dialog_->exec();
   QVERIFY(patternFieldFocused);
@@ -91,12 +96,12 @@ void FindFormTest::find(const QString& pattern, bool complement) {
 void FindFormTest::layout() {
   QCOMPARE(dialog_->windowTitle(), QStringLiteral("Find String"));
   QCOMPARE(dialog_->size(), QSize(309, 116));
-  QCOMPARE(dialog_->Edit1->geometry(), QRect(24, 32, 201, 21));
-  QCOMPARE(dialog_->Button1->geometry(), QRect(232, 32, 57, 25));
-  QCOMPARE(dialog_->Button1->text(), QStringLiteral("Find!"));
-  QCOMPARE(dialog_->CheckBox1->geometry(), QRect(32, 80, 89, 17));
-  QCOMPARE(dialog_->CheckBox1->text(), QStringLiteral("Complement"));
-  QVERIFY(!dialog_->CheckBox1->isChecked());
+  QCOMPARE(patternField()->geometry(), QRect(24, 32, 201, 21));
+  QCOMPARE(findButton()->geometry(), QRect(232, 32, 57, 25));
+  QCOMPARE(findButton()->text(), QStringLiteral("Find!"));
+  QCOMPARE(complementBox()->geometry(), QRect(32, 80, 89, 17));
+  QCOMPARE(complementBox()->text(), QStringLiteral("Complement"));
+  QVERIFY(!complementBox()->isChecked());
 }
 
 void FindFormTest::findSelectsTheFirstMatch_data() {
@@ -127,16 +132,16 @@ void FindFormTest::findSelectsTheFirstMatch() {
   QFETCH(qint64, findPos);
   QFETCH(QString, readout);
   input_->setText(text);
-  dialog_->CheckBox1->setEnabled(true);
-  dialog_->CheckBox1->setChecked(complement);
-  dialog_->CheckBox1->setEnabled(boxEnabled);
+  complementBox()->setEnabled(true);
+  complementBox()->setChecked(complement);
+  complementBox()->setEnabled(boxEnabled);
   find(pattern, complement);
   QVERIFY(!dialog_->isVisible());
   QCOMPARE(dialog_->findState.FindPos, findPos);
   QCOMPARE(dialog_->findState.FindMemo, input_);
   QCOMPARE(dialog_->findState.FindLength, pattern.size());
   QCOMPARE(readouts_, QStringList{readout});
-  QCOMPARE(dialog_->Edit1->text(), pattern);  // kept as typed for the next showing
+  QCOMPARE(patternField()->text(), pattern);  // kept as typed for the next showing
   QCOMPARE(window_->focusWidget(), input_);  // the focus it gets back when the dialog closes
 }
 
@@ -144,8 +149,8 @@ void FindFormTest::enterInThePatternFieldSearchesAndCloses() {
   input_->setText(QByteArray("GATTACA"));
   QTimer::singleShot(0, dialog_, [&] {
     QVERIFY(QTest::qWaitForWindowActive(dialog_));
-    QTest::keyClicks(dialog_->Edit1, "TAC");
-    QTest::keyClick(dialog_->Edit1, Qt::Key_Return);
+    QTest::keyClicks(patternField(), "TAC");
+    QTest::keyClick(patternField(), Qt::Key_Return);
   });
   dialog_->exec();
   QCOMPARE(input_->selStart(), 3);
@@ -201,7 +206,7 @@ void FindFormTest::escapeClosesNothing() {
   bool open = false;
   QTimer::singleShot(0, dialog_, [&] {
     QVERIFY(QTest::qWaitForWindowActive(dialog_));
-    QTest::keyClick(dialog_->Edit1, Qt::Key_Escape);
+    QTest::keyClick(patternField(), Qt::Key_Escape);
     open = dialog_->isVisible();
     dialog_->reject();
   });

@@ -27,6 +27,7 @@
 #include "ui/Unit2.h"
 
 using mirelta::SequenceEditor;
+using mirelta::SpinEdit;
 using mirelta::TForm2;
 using namespace mirelta::test;
 
@@ -239,9 +240,11 @@ void LongTextTest::selectDialogTakesTheLength() {
   QList<qint64> maxima;
   QStringList texts;
   OnNextModal<TForm2>([&maxima, &texts](TForm2* dialog) {
-    maxima = {dialog->SpinEdit1->maxValue(), dialog->SpinEdit2->maxValue()};
-    texts = QStringList{dialog->SpinEdit1->text(), dialog->SpinEdit2->text()};
-    QTest::mouseClick(dialog->Button2, Qt::LeftButton);
+    const auto* from = Child<SpinEdit>(dialog, "SpinEdit1");
+    const auto* to = Child<SpinEdit>(dialog, "SpinEdit2");
+    maxima = {from->maxValue(), to->maxValue()};
+    texts = QStringList{from->text(), to->text()};
+    QTest::mouseClick(Child<QPushButton>(dialog, "Button2"), Qt::LeftButton);
   });
   driver_.press(QKeySequence(Qt::CTRL | Qt::Key_F));
   QCOMPARE(maxima, (QList<qint64>{kLength, kLength}));
@@ -273,10 +276,10 @@ void LongTextTest::selFromTo() {
   driver_.placeCaret(input(), 0);
   QString toShown;
   OnNextModal<TForm2>([from, to, &toShown](TForm2* dialog) {
-    TypeInto(dialog->SpinEdit1, from);
-    TypeInto(dialog->SpinEdit2, to);
-    QTest::mouseClick(dialog->Button1, Qt::LeftButton);
-    toShown = dialog->SpinEdit2->text();
+    TypeInto(Child<SpinEdit>(dialog, "SpinEdit1"), from);
+    TypeInto(Child<SpinEdit>(dialog, "SpinEdit2"), to);
+    QTest::mouseClick(Child<QPushButton>(dialog, "Button1"), Qt::LeftButton);
+    toShown = Child<SpinEdit>(dialog, "SpinEdit2")->text();
   });
   driver_.press(QKeySequence(Qt::CTRL | Qt::Key_F));
   QCOMPARE(toShown, toAfter);

@@ -69,9 +69,7 @@ class MainWindowDriver {
 
   template <class T>
   T* child(const char* name) const {
-    T* found = window_->findChild<T*>(QString::fromLatin1(name));
-    if (!found) qFatal("no %s", name);
-    return found;
+    return Child<T>(window_.get(), name);
   }
   QAction* action(const char* name) const { return child<QAction>(name); }
   /// Memo1, Memo2 or Memo3.

@@ -259,9 +259,9 @@ void ReadoutTest::selectAllFocusesTheEditorFirst() {
 
 void ReadoutTest::selectRange(const QString& from, const QString& to) {
   OnNextModal<TForm2>([from, to](TForm2* dialog) {
-    if (!from.isEmpty()) TypeInto(dialog->SpinEdit1, from);
-    if (!to.isEmpty()) TypeInto(dialog->SpinEdit2, to);
-    QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+    if (!from.isEmpty()) TypeInto(Child<SpinEdit>(dialog, "SpinEdit1"), from);
+    if (!to.isEmpty()) TypeInto(Child<SpinEdit>(dialog, "SpinEdit2"), to);
+    QTest::mouseClick(Child<QPushButton>(dialog, "Button1"), Qt::LeftButton);
   });
   driver_.press(QKeySequence(Qt::CTRL | Qt::Key_F));
   QVERIFY(!selectDialog()->isVisible());
@@ -326,9 +326,9 @@ void ReadoutTest::selFromToCancelledChangesNothingAndKeepsTheValues() {
   QTest::keyClick(input, Qt::Key_Shift);
   const QString before = driver_.readouts();
   OnNextModal<TForm2>([](TForm2* dialog) {
-    TypeInto(dialog->SpinEdit1, QStringLiteral("7"));
-    TypeInto(dialog->SpinEdit2, QStringLiteral("9"));
-    QTest::mouseClick(dialog->Button2, Qt::LeftButton);
+    TypeInto(Child<SpinEdit>(dialog, "SpinEdit1"), QStringLiteral("7"));
+    TypeInto(Child<SpinEdit>(dialog, "SpinEdit2"), QStringLiteral("9"));
+    QTest::mouseClick(Child<QPushButton>(dialog, "Button2"), Qt::LeftButton);
   });
   driver_.press(QKeySequence(Qt::CTRL | Qt::Key_F));
   QCOMPARE(input->selStart(), 4);
@@ -338,7 +338,8 @@ void ReadoutTest::selFromToCancelledChangesNothingAndKeepsTheValues() {
   // The next showing shows them again; its close box cancels too.
   QString shown;
   OnNextModal<TForm2>([&shown](TForm2* dialog) {
-    shown = dialog->SpinEdit1->text() + QLatin1Char(' ') + dialog->SpinEdit2->text();
+    shown = Child<SpinEdit>(dialog, "SpinEdit1")->text() + QLatin1Char(' ') +
+            Child<SpinEdit>(dialog, "SpinEdit2")->text();
     dialog->close();
   });
   driver_.press(QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -364,9 +365,9 @@ void ReadoutTest::selectDialogMaximaFollowTheActivePage() {
   driver_.window()->setActivePageIndex(page);
   qint64 maxima[2] = {-1, -1};
   OnNextModal<TForm2>([&maxima](TForm2* dialog) {
-    maxima[0] = dialog->SpinEdit1->maxValue();
-    maxima[1] = dialog->SpinEdit2->maxValue();
-    QTest::mouseClick(dialog->Button2, Qt::LeftButton);
+    maxima[0] = Child<SpinEdit>(dialog, "SpinEdit1")->maxValue();
+    maxima[1] = Child<SpinEdit>(dialog, "SpinEdit2")->maxValue();
+    QTest::mouseClick(Child<QPushButton>(dialog, "Button2"), Qt::LeftButton);
   });
   driver_.press(QKeySequence(Qt::CTRL | Qt::Key_F));
   QCOMPARE(maxima[0], maximum);

@@ -20,6 +20,14 @@
 
 namespace mirelta::test {
 
+/// The child of `parent` with the object name `name` (a window's or a dialog's component).
+template <class T>
+T* Child(const QObject* parent, const char* name) {
+  T* found = parent->findChild<T*>(QString::fromLatin1(name));
+  if (!found) qFatal("no %s", name);
+  return found;
+}
+
 /// Runs `act` on the next modal window of class T as soon as it shows, from inside its event
 /// loop (so a test can ask for a file dialog and the error box that follows it at once).
 /// Lets the event loop run dry and wait, as the program's loop does between the user's

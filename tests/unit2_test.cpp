@@ -14,6 +14,7 @@
 
 using mirelta::SpinEdit;
 using mirelta::TForm2;
+using mirelta::test::Child;
 using mirelta::test::TypeInto;
 
 class Unit2Test : public QObject {
@@ -37,6 +38,10 @@ class Unit2Test : public QObject {
  private:
   /// Shows the dialog modally and runs `act` inside it; returns the dialog's result.
   int runModal(const std::function<void()>& act);
+  SpinEdit* fromField() const { return Child<SpinEdit>(dialog_, "SpinEdit1"); }
+  SpinEdit* toField() const { return Child<SpinEdit>(dialog_, "SpinEdit2"); }
+  QPushButton* okButton() const { return Child<QPushButton>(dialog_, "Button1"); }
+  QPushButton* cancelButton() const { return Child<QPushButton>(dialog_, "Button2"); }
 
   TForm2* dialog_ = nullptr;
   qint64 length_ = 0;
@@ -103,31 +108,31 @@ void Unit2Test::layout() {
 void Unit2Test::showingSetsTheMaximaAndKeepsTheValues() {
   length_ = 20;
   int result = runModal([&] {
-    QCOMPARE(dialog_->SpinEdit1->maxValue(), 20);
-    QCOMPARE(dialog_->SpinEdit2->maxValue(), 20);
-    TypeInto(dialog_->SpinEdit1, QStringLiteral("7"));
-    TypeInto(dialog_->SpinEdit2, QStringLiteral("9"));
-    QTest::mouseClick(dialog_->Button2, Qt::LeftButton);
+    QCOMPARE(fromField()->maxValue(), 20);
+    QCOMPARE(toField()->maxValue(), 20);
+    TypeInto(fromField(), QStringLiteral("7"));
+    TypeInto(toField(), QStringLiteral("9"));
+    QTest::mouseClick(cancelButton(), Qt::LeftButton);
   });
   QCOMPARE(result, int(QDialog::Rejected));
   length_ = 5;  // a shorter text at the next showing: the values stay above the maximum
   result = runModal([&] {
-    QCOMPARE(dialog_->SpinEdit1->maxValue(), 5);
-    QCOMPARE(dialog_->SpinEdit1->value(), 7);
-    QCOMPARE(dialog_->SpinEdit2->value(), 9);
+    QCOMPARE(fromField()->maxValue(), 5);
+    QCOMPARE(dialog_->From(), 7);
+    QCOMPARE(dialog_->To(), 9);
   });
 }
 
 void Unit2Test::okClickBringsTheFocusedFieldIntoRange() {
   length_ = 100;
   const int result = runModal([&] {
-    TypeInto(dialog_->SpinEdit1, QStringLiteral("250"));
-    TypeInto(dialog_->SpinEdit2, QStringLiteral("250"));
-    QTest::mouseClick(dialog_->Button1, Qt::LeftButton);
+    TypeInto(fromField(), QStringLiteral("250"));
+    TypeInto(toField(), QStringLiteral("250"));
+    QTest::mouseClick(okButton(), Qt::LeftButton);
   });
   QCOMPARE(result, int(QDialog::Accepted));
-  QCOMPARE(dialog_->SpinEdit1->value(), 100);  // brought into range when it lost the focus
-  QCOMPARE(dialog_->SpinEdit2->value(), 100);  // brought into range when Ok took the focus
+  QCOMPARE(dialog_->From(), 100);  // brought into range when it lost the focus
+  QCOMPARE(dialog_->To(), 100);    // brought into range when Ok took the focus
 }
 
 void Unit2Test::typingReplacesAFieldEnteredFromTheKeyboard_data() {
@@ -157,8 +162,8 @@ void Unit2Test::typingReplacesAFieldEnteredFromTheKeyboard() {
   length_ = 100;
   if (shownBefore) {
     runModal([&] {
-      TypeInto(dialog_->SpinEdit2, QStringLiteral("9"));
-      TypeInto(dialog_->SpinEdit1, QStringLiteral("57"));
+      TypeInto(toField(), QStringLiteral("9"));
+      TypeInto(fromField(), QStringLiteral("57"));
       dialog_->close();  // the close box, which leaves the focus where it was
     });
   }
@@ -166,25 +171,25 @@ void Unit2Test::typingReplacesAFieldEnteredFromTheKeyboard() {
     for (int key : keys) QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
     QCOMPARE(QApplication::focusWidget()->objectName(), field);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
-    QCOMPARE(dialog_->SpinEdit1->text(), fromAfter);
-    QCOMPARE(dialog_->SpinEdit2->text(), toAfter);
+    QCOMPARE(fromField()->text(), fromAfter);
+    QCOMPARE(toField()->text(), toAfter);
   });
 }
 
 void Unit2Test::aClickPlacesTheCaret() {
   length_ = 100;
   runModal([&] {
-    TypeInto(dialog_->SpinEdit2, QStringLiteral("57"));
-    auto* line = dialog_->SpinEdit2->findChild<QLineEdit*>();
+    TypeInto(toField(), QStringLiteral("57"));
+    auto* line = toField()->findChild<QLineEdit*>();
     line->setCursorPosition(1);
     const QPoint between = line->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
     line->end(false);
-    dialog_->SpinEdit1->setFocus();
+    fromField()->setFocus();
     QTest::mouseClick(line, Qt::LeftButton, {}, between);  // between the 5 and the 7
-    QVERIFY(dialog_->SpinEdit2->hasFocus());
+    QVERIFY(toField()->hasFocus());
     QVERIFY(!line->hasSelectedText());
     QTest::keyClicks(line, QStringLiteral("3"));
-    QCOMPARE(dialog_->SpinEdit2->text(), QStringLiteral("537"));
+    QCOMPARE(toField()->text(), QStringLiteral("537"));
   });
 }
 
@@ -198,7 +203,7 @@ void Unit2Test::keysThatCloseNothing() {
   QFETCH(int, key);
   bool stillOpen = false;
   runModal([&] {
-    dialog_->SpinEdit1->setFocus();
+    fromField()->setFocus();
     QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
     stillOpen = dialog_->isVisible();
   });
@@ -207,13 +212,13 @@ void Unit2Test::keysThatCloseNothing() {
 
 void Unit2Test::enterOnAFocusedButtonPressesIt() {
   const int result = runModal([&] {
-    dialog_->Button2->setFocus();
-    QTest::keyClick(dialog_->Button2, Qt::Key_Return);
+    cancelButton()->setFocus();
+    QTest::keyClick(cancelButton(), Qt::Key_Return);
   });
   QCOMPARE(result, int(QDialog::Rejected));
   const int accepted = runModal([&] {
-    dialog_->Button1->setFocus();
-    QTest::keyClick(dialog_->Button1, Qt::Key_Return);
+    okButton()->setFocus();
+    QTest::keyClick(okButton(), Qt::Key_Return);
   });
   QCOMPARE(accepted, int(QDialog::Accepted));
 }

@@ -553,10 +553,10 @@ void TSDIAppForm::SelFromTo1Click() {
   TForm2* dialog = selectForm();
   if (dialog->exec() != QDialog::Accepted) return;
   SequenceEditor* editor = activeEditor();
-  editor->setSelStart(SaturatedSub(dialog->SpinEdit1->value(), 1));
+  editor->setSelStart(SaturatedSub(dialog->From(), 1));
   // From is read once more: the start stays where the editor put it.
-  const std::int64_t to = dialog->SpinEdit2->value();
-  const std::int64_t from = dialog->SpinEdit1->value();
+  const std::int64_t to = dialog->To();
+  const std::int64_t from = dialog->From();
   editor->setSelLength(SaturatedAdd(SaturatedSub(to, from), 1));
   editor->setFocusChecked();
   updateSelectionReadout(*editor);
@@ -600,7 +600,7 @@ void TSDIAppForm::filterTyping(SequenceEditor& editor) {
 
 void TSDIAppForm::String1Click() {
   TForm1* dialog = findForm();
-  dialog->CheckBox1->setEnabled(activePageIndex() != 2);
+  dialog->setComplementEnabled(activePageIndex() != 2);
   dialog->exec();
 }
 

@@ -49,4 +49,7 @@ void TForm2::FormShow() {
   SpinEdit2->setMaxValue(length);
 }
 
+qint64 TForm2::From() const { return SpinEdit1->value(); }
+qint64 TForm2::To() const { return SpinEdit2->value(); }
+
 }  // namespace mirelta

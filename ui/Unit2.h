@@ -22,17 +22,21 @@ class TForm2 : public FixedDialog {
   /// shows; the main window sets it.
   std::function<qint64()> activeTextLength;
 
+  /// The numbers in the From and To fields, as the fields read their text.
+  qint64 From() const;
+  qint64 To() const;
 
+ protected:
+  /// Both fields' maximum becomes the active editor's text length; their values stay.
+  void FormShow() override;
+
+ private:
   QLabel* Label1;
   QLabel* Label2;
   SpinEdit* SpinEdit1;
   SpinEdit* SpinEdit2;
   QPushButton* Button1;
   QPushButton* Button2;
-
- protected:
-  /// Both fields' maximum becomes the active editor's text length; their values stay.
-  void FormShow() override;
 };
 
 }  // namespace mirelta

@@ -53,6 +53,8 @@ void TForm1::FormShow() {
   Edit1->selectAll();
 }
 
+void TForm1::setComplementEnabled(bool enabled) { CheckBox1->setEnabled(enabled); }
+
 void TForm1::Edit1KeyPress() { Button1->click(); }
 
 void TForm1::Button1Click() {

@@ -35,20 +35,24 @@ class TForm1 : public FixedDialog {
 
   FindState findState;
 
-  /// Enter in the pattern field clicks Find!.
-  void Edit1KeyPress();
-  /// Searches the active page's editor from its start, selects the match, closes the dialog.
-  void Button1Click();
   /// Searches FindMemo again just after the last match (Find Next of the main window).
   void FindNext();
-
-  QLineEdit* Edit1;
-  QPushButton* Button1;
-  QCheckBox* CheckBox1;
+  /// Complement can be ticked; it still counts while it cannot.
+  void setComplementEnabled(bool enabled);
 
  protected:
   /// Gives the pattern field the focus, its text selected.
   void FormShow() override;
+
+ private:
+  /// Enter in the pattern field clicks Find!.
+  void Edit1KeyPress();
+  /// Searches the active page's editor from its start, selects the match, closes the dialog.
+  void Button1Click();
+
+  QLineEdit* Edit1;
+  QPushButton* Button1;
+  QCheckBox* CheckBox1;
 };
 
 }  // namespace mirelta
