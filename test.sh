@@ -20,7 +20,8 @@ case "${1:-}" in
 esac
 
 source scripts/packages.sh
-EnsurePackages "${BUILD_PACKAGES[@]}" "${E2E_PACKAGES[@]}" "${PEER_PACKAGES[@]}"
+EnsurePackages "${BUILD_PACKAGES[@]}" "${E2E_PACKAGES[@]}" "${PEER_PACKAGES[@]}" \
+  "${PACKAGE_PACKAGES[@]}"
 UseCompilerCache
 
 cmake -S . -B "$build" "${configure[@]}" "${CACHE_LAUNCHER[@]}"

@@ -43,7 +43,8 @@ int RunMirelta(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Mirelta"));
   QApplication::setApplicationVersion(QStringLiteral(MIRELTA_VERSION));
-  QGuiApplication::setDesktopFileName(QStringLiteral("mirelta"));
+  // The name of the installed desktop entry, by which a desktop matches the window to it.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.mirelta.mirelta"));
 
   // QApplication has taken its own options out of argv. QApplication::arguments() would
   // decode the rest as UTF-8 and lose the bytes of a file name that is not.
