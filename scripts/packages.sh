@@ -38,3 +38,5 @@ E2E_PACKAGES=(xvfb xdotool x11-utils imagemagick dbus at-spi2-core python3-pyats
 # sequences that emboss-test ships, and bedtools to read back the BED lines of find and orfs;
 # and Snakemake, which runs the workflow's test.
 PEER_PACKAGES=(seqkit emboss emboss-test bedtools snakemake)
+# Optional: gnuplot draws the benchmark plots (scripts/plots.sh); no build or test needs it.
+PLOT_PACKAGES=(gnuplot-nox)
