@@ -40,3 +40,5 @@ E2E_PACKAGES=(xvfb xdotool x11-utils imagemagick dbus at-spi2-core python3-pyats
 PEER_PACKAGES=(seqkit emboss emboss-test bedtools snakemake)
 # What the package test needs: lintian and appstreamcli check the .deb that cpack makes.
 PACKAGE_PACKAGES=(lintian appstream)
+# Optional: gnuplot draws the benchmark plots (scripts/plots.sh); no build or test needs it.
+PLOT_PACKAGES=(gnuplot-nox)
