@@ -404,10 +404,15 @@ void EditorModel::SetView(ViewOf view, Position length, MadeBuffer::Maker make,
 }
 
 std::shared_ptr<const ReversedLines> EditorModel::ReversedLinesOfText() const {
+  const Position columns = layout_.Columns();
+  if (reversedLines_ && reversedLinesColumns_ == columns) return reversedLines_;
+  reversedLines_.reset();
   if (HoldsBlank() && !layout_.RowsReverse(text_)) return nullptr;
   std::optional<Partitioning> starts = layout_.LineStarts();
   if (!starts) return nullptr;
-  return std::make_shared<const ReversedLines>(std::move(*starts));
+  reversedLines_ = std::make_shared<const ReversedLines>(std::move(*starts));
+  reversedLinesColumns_ = columns;
+  return reversedLines_;
 }
 
 bool EditorModel::HoldsLineBreak() const {
@@ -424,6 +429,7 @@ bool EditorModel::HoldsBlank() const {
 
 void EditorModel::TextReplaced(PieceTable text) {
   text_ = std::move(text);
+  reversedLines_.reset();
   view_.reset();
   holdsBlank_.reset();
   // The block goes once the text has left it.
@@ -473,6 +479,7 @@ void EditorModel::Clear() {
   Raise(onChanging, change);
   text_.Clear();
   view_.reset();
+  reversedLines_.reset();
   holdsBlank_ = false;
   block_.reset();
   anchor_ = caret_ = 0;
@@ -596,6 +603,7 @@ void EditorModel::Splice(Position position, const PieceTable& removed,
   if (keepRows) removedBytes = Bytes(removed);
   text_.Replace(position, removeLength, inserted);
   view_.reset();
+  reversedLines_.reset();
   if (keepRows) {
     layout_.Replace(text_, position, removedBytes, insertLength);
   } else {

@@ -291,6 +291,10 @@ class EditorModel {
   mutable RowLayout layout_;  // rows are derived from the text when first asked for
   mutable std::optional<bool> holdsLineBreak_;  // known, or found when first asked for
   mutable std::optional<bool> holdsBlank_;      // likewise
+  /// The lines of the text's reversal, kept from when they were first asked for until the text
+  /// changes, and the column count they were worked out at.
+  mutable std::shared_ptr<const ReversedLines> reversedLines_;
+  mutable Position reversedLinesColumns_ = 0;
 };
 
 }  // namespace mirelta

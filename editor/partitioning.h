@@ -46,6 +46,22 @@ class Partitioning {
   /// The last partition whose start is at most `position` (0 for a position before the first).
   Position Find(Position position) const;
 
+  /// Calls visit(partition, length) for every partition in order, with its length (the next
+  /// start less its own). A tight walk over the chunks, for passes over millions of them.
+  template <class Visit>
+  void ForEachLength(Visit&& visit) const {
+    Position partition = -1;
+    Position previous = 0;
+    for (const Chunk& chunk : chunks_) {
+      for (const Position entry : *chunk.entries) {
+        const Position start = chunk.base + entry;
+        if (partition >= 0) visit(partition, start - previous);
+        previous = start;
+        ++partition;
+      }
+    }
+  }
+
   /// Moves the starts of all partitions after `partition` (and the end) by `delta`.
   void Shift(Position partition, Position delta);
   /// Inserts partitions with the given starts (already in final terms) before `partition`.

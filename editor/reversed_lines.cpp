@@ -5,13 +5,11 @@
 namespace mirelta {
 
 ReversedLines::ReversedLines(Partitioning starts) : starts_(std::move(starts)) {
-  const Position count = Count();
-  Position next = count > 1 ? starts_.Start(1) : 0;
-  for (Position line = 1; line + 1 < count; ++line) {
-    const Position start = next;
-    next = starts_.Start(line + 1);
-    if (next - start == 2) emptyLines_.push_back(line);
-  }
+  // Lines 1 ... N - 2 that hold only their line break.
+  const Position last = Count() - 1;
+  starts_.ForEachLength([&](Position line, Position length) {
+    if (length == 2 && line >= 1 && line < last) emptyLines_.push_back(line);
+  });
   length_ = starts_.End() + 2 * Runs(0);
 }
 
@@ -67,24 +65,6 @@ ReversedLines::Line ReversedLines::LineNumber(Position index) const {
   const Line line = LineOf(low);
   if (IndexOf(low) == index) return line;
   return {line.start + line.length + 2, 0, low, true};
-}
-
-void ReversedLines::ForEachLine(
-    const std::function<void(Position start, Position length)>& visit) const {
-  Position start = 0;
-  auto empty = emptyLines_.end();  // past the empty lines above the one looked at
-  for (Position line = Count() - 1; line >= 0; --line) {
-    const Position length = ContentLength(line);
-    visit(start, length);
-    if (line == 0) break;
-    start += length + 2;
-    while (empty != emptyLines_.begin() && *std::prev(empty) >= line - 1) --empty;
-    const bool added = line - 1 == 0 || empty == emptyLines_.end() || *empty != line - 1;
-    if (added) {
-      visit(start, 0);
-      start += 2;
-    }
-  }
 }
 
 void ReversedLines::Write(Position from, Position to, char* out, const TextPart& part) const {

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -57,7 +58,22 @@ class ReversedLines {
   /// The text's line count.
   Position Count() const { return starts_.Count(); }
   /// Calls visit(start, length) for each line of the reversal, in order.
-  void ForEachLine(const std::function<void(Position start, Position length)>& visit) const;
+  template <class Visit>
+  void ForEachLine(Visit&& visit) const {
+    Position start = 0;
+    auto empty = emptyLines_.end();  // the first empty line at or after line - 1 (walking down)
+    for (Position line = Count() - 1; line >= 0; --line) {
+      const Position length = ContentLength(line);
+      visit(start, length);
+      if (line == 0) break;
+      start += length + 2;
+      while (empty != emptyLines_.begin() && *std::prev(empty) >= line - 1) --empty;
+      if (empty == emptyLines_.end() || *empty != line - 1) {
+        visit(start, Position{0});  // the empty line added after a run
+        start += 2;
+      }
+    }
+  }
 
   /// The text's bytes [from, to), where they lie, for Write.
   using TextPart = std::function<std::string_view(Position from, Position to)>;

@@ -328,16 +328,18 @@ void RowLayout::SetReversal(const RowLayout& source,
 
 bool RowLayout::RowsReverse(const TextSource& text) {
   if (!linesValid_ || columns_ == 0) return false;
-  auto nextLong = longLines_.begin();
-  for (Position line = 0; line < lines_.Count(); ++line) {
-    if (nextLong != longLines_.end() && nextLong->line == line) {
-      if (nextLong++->blanks > 0) return false;
-    } else if (ContentLength(line) > columns_ &&
-               ShortContent(text, line).find(kWrapBlank) != std::string_view::npos) {
-      return false;
-    }
-  }
-  return true;
+  // Long lines have their blanks counted; the other lines longer than a row are read.
+  if (std::ranges::any_of(longLines_, [](const LongLine& line) { return line.blanks > 0; }))
+    return false;
+  std::vector<Position> wide;
+  const Position last = lines_.Count() - 1;
+  lines_.ForEachLength([&](Position line, Position length) {
+    const Position content = line < last ? length - 2 : length;
+    if (content > columns_ && content <= kLongLine) wide.push_back(line);
+  });
+  return std::ranges::none_of(wide, [&](Position line) {
+    return ShortContent(text, line).find(kWrapBlank) != std::string_view::npos;
+  });
 }
 
 std::optional<Partitioning> RowLayout::LineStarts() const {

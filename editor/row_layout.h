@@ -74,6 +74,8 @@ class RowLayout {
   /// The starts of the text's lines and, last, its end, when they are laid out (a copy that
   /// shares their storage).
   std::optional<Partitioning> LineStarts() const;
+  /// The column count the rows are laid out at (0 while they are not).
+  Position Columns() const { return linesValid_ ? columns_ : 0; }
   /// The bytes [position, position + removed.size()) of the old text were replaced by
   /// `insertedLength` bytes; `text` is the new text. The text holds line breaks only as CR LF
   /// pairs, and the edit does not split one.
