@@ -38,8 +38,9 @@ await() {
 # The screen is the main window's size (its outer size in ui/SDIMAIN.cpp; no window manager
 # adds a frame): dialogs, centred on their window or on the screen, land over the window, and
 # a picture of the screen is a picture of the window with what shows over it.
+screen=563x441
 display_file=$runtime/display
-Xvfb -displayfd 3 -screen 0 563x441x24 -nolisten tcp -noreset 3>"$display_file" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>"$display_file" 2>/dev/null &
 pids+=($!)
 await test -s "$display_file"
 DISPLAY=:$(head -1 "$display_file")
@@ -57,11 +58,27 @@ start() {
 # The visible windows called exactly TITLE.
 windows() { xdotool search --onlyvisible --name "^$1\$"; }
 
+# The geometry of WINDOW as ImageMagick writes it, WIDTHxHEIGHT+X+Y.
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    /Width:/ { w = $NF } /Height:/ { h = $NF } END { print w "x" h "+" x "+" y }'
+}
+
+# The main window once it shows: the window called Mirelta that fills the screen (a progress
+# dialog of an Open at start-up is called Mirelta too).
+main_window() {
+  local candidate
+  for candidate in $(windows Mirelta); do
+    [[ $(geometry "$candidate") == "$screen+0+0" ]] && echo "$candidate" && return 0
+  done
+  return 1
+}
+
 # Starts the program on ARGUMENTS... and gives the main window the keyboard; sets $window.
 open_window() {
   start "$@"
-  await windows Mirelta
-  window=$(windows Mirelta | tail -1)
+  await main_window
+  window=$(main_window)
   xdotool windowfocus --sync "$window"
 }
 
@@ -81,12 +98,6 @@ await_dialog() {
   await windows "$1"
   dialog=$(windows "$1" | tail -1)
   sleep 0.3
-}
-
-# The geometry of WINDOW as ImageMagick writes it, WIDTHxHEIGHT+X+Y.
-geometry() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-    /Width:/ { w = $NF } /Height:/ { h = $NF } END { print w "x" h "+" x "+" y }'
 }
 
 # Saves the screen, or the part that WINDOW covers, as OUTPUT, and ends the program. No window
@@ -160,6 +171,16 @@ open_window "$sample"
 keys ctrl+Tab ctrl+Tab Right
 shoot docs/img/translate.png
 
+# The menus, open. Find, Input Sequence and Options have no letter of their own: Right goes on
+# from the Edit menu to them.
+for menu in file:alt+f edit:alt+e find:"alt+e Right" sequence:"alt+e Right Right" \
+            options:"alt+e Right Right Right"; do
+  open_window "$sample"
+  read -ra presses <<<"${menu#*:}"
+  keys "${presses[@]}"
+  shoot "docs/img/menu-${menu%%:*}.png"
+done
+
 # Find String (F2) with a pattern typed.
 open_window "$sample"
 keys F2
@@ -179,21 +200,25 @@ start no-such-file.fasta
 await windows Mirelta
 shoot docs/img/error.png "$(windows Mirelta | tail -1)"
 
-# The progress dialog of an Open that lasts: 1 GB of sequence in 60-column lines, chosen in
-# File > Open's dialog. The dialog shows from 0.3 s on; an Open of 1 GB lasts a second or more
-# here, and the picture is taken half a second after the dialog shows.
+# The progress dialog of a Save that lasts: 200 MB of sequence in 60-column lines, opened on
+# the command line and saved through File > Save's dialog into a named pipe, which a reader
+# empties at about 40 MB/s. The dialog shows from 0.3 s on; a Save to a file may end sooner.
 big=$runtime/chromosome.fasta
 {
-  echo ">chromosome, 1 GB of one 60-base line repeated"
+  echo ">chromosome, 200 MB of one 60-base line repeated"
   (yes GCGTTACCCAACTTAATCGCCTTGCAGCACATCCCCCTTTCGCCAGCTGGCGTAATAGCG || true) |
-    head -n 16393443
+    head -n 3333334
 } >"$big"
-open_window "$sample"
-keys ctrl+o
-await_dialog Open
-type_text "$big"
+mkfifo "$runtime/chromosome.txt"
+while head -c 4000000 >/dev/null && sleep 0.1; do :; done <"$runtime/chromosome.txt" &
+pids+=($!)
+open_window "$big"
+keys ctrl+s
+await_dialog "Save As"
+type_text "$runtime/chromosome.txt"
 keys Return
 # The progress dialog is the second visible window called Mirelta.
-await test "$(windows Mirelta | wc -l)" -ge 2
+two_shown() { (($(windows Mirelta | wc -l) >= 2)); }
+await two_shown
 dialog=$(windows Mirelta | grep -vx "$window" | tail -1)
-settle=0.5 shoot docs/img/progress.png
+shoot docs/img/progress.png
