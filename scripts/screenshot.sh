@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the pictures of README.md and docs/guide.md from the built program on a private X
-# display: docs/screenshot.png and every docs/img/*.png. Each picture is a fresh start of the
-# program on tests/data/lacz.fasta, driven with the keys a user would press. Builds nothing.
+# display: docs/screenshot.png and every docs/img/*.png but architecture.png. Each picture is a
+# fresh start of the program, on tests/data/lacz.fasta (the progress dialog's on 200 MB that the
+# script writes), driven with the keys a user would press. Builds nothing; about a minute.
 #   scripts/screenshot.sh [MIRELTA]    the program to show, build/mirelta by default
 set -euo pipefail
 cd "$(dirname "$0")/.."
