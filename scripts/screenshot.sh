@@ -203,7 +203,8 @@ shoot docs/img/error.png "$(windows Mirelta | tail -1)"
 
 # The progress dialog of a Save that lasts: 200 MB of sequence in 60-column lines, opened on
 # the command line and saved through File > Save's dialog into a named pipe, which a reader
-# empties at about 40 MB/s. The dialog shows from 0.3 s on; a Save to a file may end sooner.
+# empties at about 40 MB/s, so that the Save lasts seconds whatever the disk's and the memory's
+# speed. The dialog shows from 0.3 s on.
 big=$runtime/chromosome.fasta
 {
   echo ">chromosome, 200 MB of one 60-base line repeated"
