@@ -43,10 +43,9 @@ std::size_t Partitioning::SearchChunk(Position index) const {
 }
 
 Partitioning::Position Partitioning::Find(Position position) const {
-  const auto after = std::upper_bound(chunks_.begin(), chunks_.end(), position,
-                                      [](Position at, const Chunk& chunk) {
-                                        return at < chunk.base + chunk.entries->front();
-                                      });
+  const auto after = std::upper_bound(
+      chunks_.begin(), chunks_.end(), position,
+      [](Position at, const Chunk& chunk) { return at < chunk.base; });
   if (after == chunks_.begin()) return 0;
   const Chunk& chunk = *std::prev(after);
   const Entries& entries = *chunk.entries;
@@ -78,6 +77,7 @@ void Partitioning::Insert(Position partition, std::span<const Position> starts) 
   const auto at = entries.insert(entries.begin() + offset, starts.begin(), starts.end());
   std::for_each(at, at + std::ssize(starts), [base](Position& entry) { entry -= base; });
   entries_ += std::ssize(starts);
+  if (offset == 0) Rebase(chunk);
   SplitIfLong(chunk);
   Renumber(chunk);
 }
@@ -99,11 +99,20 @@ void Partitioning::Erase(Position partition, Position count) {
     } else {
       Entries& entries = Own(chunk);
       entries.erase(entries.begin() + from, entries.begin() + to);
+      if (from == 0) Rebase(chunk);
     }
   }
   if (emptied) std::erase_if(chunks_, [](const Chunk& chunk) { return !chunk.entries; });
   entries_ -= count;
   Renumber(firstChunk);
+}
+
+void Partitioning::Rebase(std::size_t chunk) {
+  const Position front = chunks_[chunk].entries->front();
+  if (front == 0) return;
+  Entries& entries = Own(chunk);
+  for (Position& entry : entries) entry -= front;
+  chunks_[chunk].base += front;
 }
 
 Partitioning::Entries& Partitioning::Own(std::size_t chunk) {
@@ -128,7 +137,10 @@ void Partitioning::SplitIfLong(std::size_t chunk) {
     const auto begin = entries.begin() + static_cast<std::ptrdiff_t>(from);
     const auto end = entries.begin() + static_cast<std::ptrdiff_t>(
                                            std::min(entries.size(), from + chunkEntries_));
-    parts.push_back({std::make_shared<Entries>(begin, end), chunks_[chunk].base, 0});
+    const Position front = *begin;
+    auto part = std::make_shared<Entries>(begin, end);
+    for (Position& entry : *part) entry -= front;
+    parts.push_back({std::move(part), chunks_[chunk].base + front, 0});
   }
   chunks_[chunk] = std::move(parts.front());
   chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(chunk) + 1,

@@ -70,10 +70,10 @@ class Partitioning {
   void Erase(Position partition, Position count);
 
  private:
-  using Entries = std::vector<Position>;  // starts less the chunk's base
+  using Entries = std::vector<Position>;  // starts less the chunk's base; the first is 0
   struct Chunk {
     std::shared_ptr<Entries> entries;  // never empty
-    Position base = 0;
+    Position base = 0;   // the start of its first entry, so that look-ups find the chunk unread
     Position first = 0;  // index of its first entry
   };
 
@@ -90,6 +90,8 @@ class Partitioning {
   std::size_t SearchChunk(Position index) const;
   /// Chunk `chunk`'s entries, copied first when another partitioning shares them.
   Entries& Own(std::size_t chunk);
+  /// Makes chunk `chunk`'s base its first start again, after its first entry changed.
+  void Rebase(std::size_t chunk);
   /// Sets `first` of the chunks from `chunk` on.
   void Renumber(std::size_t chunk);
   /// Splits chunk `chunk` into chunks of chunkEntries_ when it has grown past twice that;
