@@ -958,6 +958,9 @@ int MeasureLines(std::size_t bases) {
   }
   if (typing->isChecked()) typing->trigger();
   input->setFocus();
+  // The bench's own copies (the FASTA made here, the clipboard's UTF-16 text) are resident
+  // already: what the paste adds is the figure after it less this one.
+  table.Memory("resident with the text on the clipboard", StatusMegabytes("VmRSS"));
   table.Once("paste of the FASTA lines into the empty Input", Milliseconds([&] {
                QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
                window->repaint();

@@ -43,14 +43,25 @@ QString DecodeBytes(std::string_view bytes) {
 }
 
 std::string EncodeText(const QString& text, char replacement) {
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(text.size()));
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    std::optional<unsigned char> byte = ByteOfChar(text[i]);
-    bytes.push_back(byte ? static_cast<char>(*byte) : replacement);
+  std::string bytes(static_cast<std::size_t>(text.size()), '\0');
+  const QChar* characters = text.constData();
+  const qsizetype count = text.size();
+  std::size_t out = 0;
+  for (qsizetype i = 0; i < count; ++i) {
+    const char16_t unicode = characters[i].unicode();
+    if (unicode < 0x80) {
+      // ASCII is itself, and most of what is pasted.
+      bytes[out++] = static_cast<char>(unicode);
+      continue;
+    }
+    const std::optional<unsigned char> byte = ByteOfChar(characters[i]);
+    bytes[out++] = byte ? static_cast<char>(*byte) : replacement;
     // A character beyond the 16-bit range is one character, written in two halves.
-    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+    if (characters[i].isHighSurrogate() && i + 1 < count && characters[i + 1].isLowSurrogate()) {
+      ++i;
+    }
   }
+  bytes.resize(out);
   return bytes;
 }
 

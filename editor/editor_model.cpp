@@ -674,7 +674,14 @@ void EditorModel::ReplaceSelection(std::string_view typed) {
   if (nul != scan::kNotFound) typed = typed.substr(0, nul);
   MendSelection();
   if (typed.empty() && SelLength() == 0) return;
-  const std::string bytes = CapacityChecked([&] { return NormalisedCopy(typed); });
+  // A text whose line breaks are all CR LF already is put in as it is (a big paste is copied
+  // once, into the text's own buffer).
+  const scan::LineBreakCounts breaks = scan::CountLineBreaks(typed);
+  std::string normalised;
+  if (breaks.loneCr + breaks.loneLf > 0) {
+    normalised = CapacityChecked([&] { return NormalisedCopy(typed); });
+  }
+  const std::string_view bytes = normalised.empty() ? typed : normalised;
   const bool keystroke = SelLength() == 0 && (bytes.size() == 1 || bytes == "\r\n");
   Edit(SelStart(), SelLength(), bytes, keystroke ? EditKind::kTyping : EditKind::kOther);
 }
