@@ -501,6 +501,26 @@ class ScaleTable {
   std::string shape_;
 };
 
+/// Find String of an absent pattern in `editor` through the dialog, from Enter in the pattern
+/// field to the painted window; the 32-letter pattern occurs in random ACGT with a chance of
+/// about 1 in 10^10 per gigabase.
+double FindAbsentMs(ScaleTable& table, QWidget* window, mirelta::SequenceEditor* editor) {
+  editor->setSelStart(0);
+  editor->setSelLength(0);
+  Clock::time_point entered;
+  mirelta::test::OnNextModal<mirelta::TForm1>([&](mirelta::TForm1* dialog) {
+    auto* field = Child<QLineEdit>(dialog, "Edit1");
+    field->setText(QStringLiteral("ACGTTGCAACGTTGCATGCAACGTTGCAACGT"));
+    entered = Clock::now();
+    QTest::keyClick(field, Qt::Key_Return);
+  });
+  window->findChild<QAction*>("String1")->trigger();
+  window->repaint();
+  const double ms = Since(entered);
+  if (editor->selLength() != 0) table.Note("Find String found the pattern that should be absent");
+  return ms;
+}
+
 /// Clicks `widget` as the window system delivers a click: through its window, which a modal
 /// dialog blocks.
 void Click(QWidget* widget) {
@@ -751,24 +771,8 @@ int MeasureScale(std::size_t bases, const std::string& bigFile) {
   });
   table.Memory("resident after typing 1,000 keys", StatusMegabytes("VmRSS"));
 
-  // Find String through the dialog, from Enter in the pattern field to the painted window; the
-  // 32-letter pattern occurs in random ACGT with a chance of about 1 in 10^10 per gigabase.
-  const QString absent = QStringLiteral("ACGTTGCAACGTTGCATGCAACGTTGCAACGT");
   auto findString = [&](mirelta::SequenceEditor* editor) {
-    editor->setSelStart(0);
-    editor->setSelLength(0);
-    Clock::time_point entered;
-    mirelta::test::OnNextModal<mirelta::TForm1>([&](mirelta::TForm1* dialog) {
-      auto* field = Child<QLineEdit>(dialog, "Edit1");
-      field->setText(absent);
-      entered = Clock::now();
-      QTest::keyClick(field, Qt::Key_Return);
-    });
-    window->findChild<QAction*>("String1")->trigger();
-    window->repaint();
-    const double ms = Since(entered);
-    if (editor->selLength() != 0) table.Note("Find String found the pattern that should be absent");
-    return ms;
+    return FindAbsentMs(table, window.get(), editor);
   };
   table.Once("Find String, absent pattern, Input page", findString(input));
   WaitActive(window.get());
@@ -1003,6 +1007,13 @@ int MeasureLines(std::size_t bases) {
     table.Once("Second Frame tab", pick(frameTabs, 1));
     table.Once("back to Input page", pick(pages->tabBar(), 0));
     table.Memory("resident after every page", StatusMegabytes("VmRSS"));
+    // Find on the Input and on a Reverse page shown afresh (the one above was edited).
+    table.Once("Find String, absent pattern, Input page", FindAbsentMs(table, window.get(), input));
+    WaitActive(window.get());
+    pick(reverseTabs, 0);
+    pick(pages->tabBar(), 1);
+    table.Once("Find String, absent pattern, Reverse page",
+               FindAbsentMs(table, window.get(), reverse));
   }
   table.Memory("peak resident (VmHWM)", StatusMegabytes("VmHWM"));
   return 0;

@@ -107,6 +107,8 @@ class EditorModel {
   struct ViewOf {
     int function = 0;
     PieceTable source;
+    /// The lines of the view, when it is the reversal of a text with line breaks.
+    std::shared_ptr<const ReversedLines> reversedLines = nullptr;
   };
   /// What the caller knows of a view's bytes, so that laying them out reads none of them.
   struct ViewFacts {

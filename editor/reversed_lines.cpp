@@ -67,19 +67,35 @@ ReversedLines::Line ReversedLines::LineNumber(Position index) const {
   return {line.start + line.length + 2, 0, low, true};
 }
 
+ReversedLines::Position ReversedLines::SourceEnd(Position position) const {
+  const Position line = SourceLineAt(position);
+  const Position offset = position - LineOf(line).start;
+  if (offset <= ContentLength(line)) return ContentEnd(line) - offset;
+  // Past the line's content: the lines before it in the text come next.
+  return line > 0 ? ContentEnd(line - 1) : 0;
+}
+
+ReversedLines::Position ReversedLines::PositionOf(Position at, Position length) const {
+  const Position line = starts_.Find(at);
+  return LineOf(line).start + (ContentEnd(line) - (at + length));
+}
+
 void ReversedLines::Write(Position from, Position to, char* out, const TextPart& part) const {
   if (from >= to) return;
   Position line = SourceLineAt(from);
   Position start = LineOf(line).start;
+  // The text's bytes from the start of the last line read to the end of the first, at once.
+  const Position textFrom = starts_.Start(SourceLineAt(to - 1));
+  const std::string_view text = part(textFrom, ContentEnd(line));
   for (Position at = from; at < to;) {
     const Position length = ContentLength(line);
     const Position contentEnd = start + length;
     if (at < contentEnd) {
       // Bytes [at, end) of the reversal are the text's bytes before its line's end, reversed.
       const Position end = std::min(to, contentEnd);
-      const Position textEnd = ContentEnd(line);
-      const std::string_view bytes = part(textEnd - (end - start), textEnd - (at - start));
-      std::reverse_copy(bytes.begin(), bytes.end(), out + (at - from));
+      const Position textEnd = ContentEnd(line) - textFrom;
+      const auto first = text.begin() + (textEnd - (end - start));
+      std::reverse_copy(first, first + (end - at), out + (at - from));
       at = end;
     }
     if (line == 0) break;

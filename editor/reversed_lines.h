@@ -75,6 +75,13 @@ class ReversedLines {
     }
   }
 
+  /// Where in the text the matches of a pattern without line breaks end that start in the
+  /// reversal at `position` or after: a match [t, t + m) of the reversed pattern in the text
+  /// reads there if and only if t + m <= SourceEnd(position).
+  Position SourceEnd(Position position) const;
+  /// Where in the reversal the bytes [at, at + length) of one of the text's lines start.
+  Position PositionOf(Position at, Position length) const;
+
   /// The text's bytes [from, to), where they lie, for Write.
   using TextPart = std::function<std::string_view(Position from, Position to)>;
   /// Writes bytes [from, to) of the reversal to `out`, reading the text through `part`.

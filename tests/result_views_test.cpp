@@ -192,12 +192,16 @@ TEST(ResultViews, AReversalOfATextInLinesIsHeldAndLaidOutAsItsBytesWouldBe) {
         fresh.SetText(expected);
         ASSERT_EQ(page.RowOf(position, columns), fresh.RowOf(position, columns)) << position;
       }
-      // Find reads the reversal as it is made.
+      // Find puts each match of the input back in its line of the reversal, from every start;
+      // a pattern with a line break is looked for in the reversal as it is made.
       const PieceTable result = page.Source();
-      for (const std::string pattern : {"GGCGTTA", "CCCG", "ACA"}) {
-        EXPECT_EQ(FindPatternInResult(function, input.Source(), result, pattern, 1),
-                  FindPattern(expected, pattern, 1))
-            << pattern;
+      for (const std::string pattern : {"GGCGTTA", "CCCG", "ACA", "1", "T", "GG", "G\r\n\r\nG"}) {
+        for (std::size_t from = 0; from <= expected.size() + 1; ++from) {
+          if (from > 40 && from + 40 < expected.size() && from % 97 != 0) continue;
+          ASSERT_EQ(FindPatternInResult(function, input.Source(), result, pattern, from, lines),
+                    FindPattern(expected, pattern, from))
+              << Escaped(pattern) << " from " << from;
+        }
       }
       // Another width, and an edit of the page, lay the reversal's lines out on their own.
       EXPECT_TRUE(RowsAsFresh(page, columns + 3));

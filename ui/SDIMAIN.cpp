@@ -123,8 +123,9 @@ void ShowResult(SequenceEditor* editor, const SequenceEditor& input, ResultFunct
     facts.reversalOf = &input.model();
     facts.reversedLines = reversedLines;
   }
-  ResultMaker maker = MakerOf(function, input.source(), std::move(reversedLines));
-  editor->setView({static_cast<int>(function), input.source()}, maker.length,
+  ResultMaker maker = MakerOf(function, input.source(), reversedLines);
+  editor->setView({static_cast<int>(function), input.source(), std::move(reversedLines)},
+                  maker.length,
                   std::move(maker.make), facts);
 }
 

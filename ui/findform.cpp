@@ -21,7 +21,7 @@ std::optional<std::size_t> FindInEditor(const SequenceEditor& editor, std::strin
                                         std::size_t from) {
   if (const EditorModel::ViewOf* view = editor.view()) {
     return FindPatternInResult(static_cast<ResultFunction>(view->function), view->source,
-                               editor.source(), pattern, from);
+                               editor.source(), pattern, from, view->reversedLines);
   }
   return FindPatternIn(editor.source(), pattern, from);
 }

@@ -79,9 +79,10 @@ ResultMaker MakerOf(ResultFunction function, PieceTable input,
   return {0, {}};
 }
 
-std::optional<std::size_t> FindPatternInResult(ResultFunction function, const PieceTable& input,
-                                               const PieceTable& result, std::string_view pattern,
-                                               std::size_t from) {
+std::optional<std::size_t> FindPatternInResult(
+    ResultFunction function, const PieceTable& input, const PieceTable& result,
+    std::string_view pattern, std::size_t from,
+    const std::shared_ptr<const ReversedLines>& reversedLines) {
   const Position length = input.Length();
   switch (function) {
     case ResultFunction::kComplement:
@@ -90,20 +91,28 @@ std::optional<std::size_t> FindPatternInResult(ResultFunction function, const Pi
       return FindPatternIn(input, ComplementSequence(pattern), from);
     case ResultFunction::kReverse:
     case ResultFunction::kReverseComplement: {
-      // A reversal of a text with line breaks holds more of them than the text: it is
-      // searched as it is made.
-      if (result.Length() != length) break;
+      // A reversal of a text with line breaks holds more of them than the text. A pattern
+      // without line breaks matches within one line, which the reversal's lines tell where it
+      // is; another one is searched for as the reversal is made.
+      const bool lines = result.Length() != length;
+      if (lines && (!reversedLines || pattern.find_first_of("\r\n") != std::string_view::npos))
+        break;
       const auto first = static_cast<Position>(std::max<std::size_t>(from, 1) - 1);
-      if (first >= length) return std::nullopt;
+      if (first >= result.Length()) return std::nullopt;
       if (pattern.empty()) return static_cast<std::size_t>(first + 1);
-      // Result bytes [p, p + m) are input bytes [length - p - m, length - p) turned; the first
-      // match from `first` on is the last match in the input that ends by length - first.
+      // Result bytes [p, p + m) are input bytes [length - p - m, length - p) turned (in a text
+      // without line breaks); the first match from `first` on is the last match in the input
+      // that ends by length - first.
       std::string turned = function == ResultFunction::kReverse ? std::string(pattern)
                                                                 : ComplementSequence(pattern);
       std::reverse(turned.begin(), turned.end());
-      const auto match = FindLastPatternIn(input, turned, length - first);
+      const Position end = lines ? reversedLines->SourceEnd(first) : length - first;
+      const auto match = FindLastPatternIn(input, turned, end);
       if (!match) return std::nullopt;
-      return static_cast<std::size_t>(length) - (*match - 1) - pattern.size() + 1;
+      const auto at = static_cast<Position>(*match - 1);
+      const auto size = static_cast<Position>(pattern.size());
+      return static_cast<std::size_t>(
+                 lines ? reversedLines->PositionOf(at, size) : length - at - size) + 1;
     }
     case ResultFunction::kFrame1:
     case ResultFunction::kFrame2:

@@ -32,10 +32,12 @@ ResultMaker MakerOf(ResultFunction function, PieceTable input,
 /// FindPatternIn over `result`, the result of `function` of `input` as MakerOf makes it. Where
 /// the function turns each byte into one (reverse, complement), the pattern turned the same way
 /// is looked for in `input` itself, backwards for a reversal, so that none of the result's
-/// bytes are made; a translation, and a reversal longer than its input (one of a text with
-/// line breaks), are searched as they are made.
-std::optional<std::size_t> FindPatternInResult(ResultFunction function, const PieceTable& input,
-                                               const PieceTable& result, std::string_view pattern,
-                                               std::size_t from);
+/// bytes are made; in a reversal of a text with line breaks (`reversedLines`, as MakerOf) a
+/// match is put back in the line it lies in. A translation, and a pattern with a line break in
+/// such a reversal, are searched as they are made.
+std::optional<std::size_t> FindPatternInResult(
+    ResultFunction function, const PieceTable& input, const PieceTable& result,
+    std::string_view pattern, std::size_t from,
+    const std::shared_ptr<const ReversedLines>& reversedLines = nullptr);
 
 }  // namespace mirelta
