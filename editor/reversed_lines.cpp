@@ -1,6 +1,7 @@
 #include "editor/reversed_lines.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace mirelta {
 
@@ -84,27 +85,35 @@ void ReversedLines::Write(Position from, Position to, char* out, const TextPart&
   if (from >= to) return;
   Position line = SourceLineAt(from);
   Position start = LineOf(line).start;
-  // The text's bytes from the start of the last line read to the end of the first, at once.
-  const Position textFrom = starts_.Start(SourceLineAt(to - 1));
-  const std::string_view text = part(textFrom, ContentEnd(line));
+  // The text's bytes from the start of the last line read to the end of the first, reversed:
+  // the text's byte p is reversed[textEnd - 1 - p].
+  const Position textEnd = ContentEnd(line);
+  const std::string_view reversed = part(starts_.Start(SourceLineAt(to - 1)), textEnd);
+  static constexpr char kBreaks[] = "\r\n\r\n";
+  // The line's start and the next one's, walking down the lines.
+  Position lineStart = starts_.Start(line);
+  Position nextStart = starts_.Start(line + 1);
   for (Position at = from; at < to;) {
-    const Position length = ContentLength(line);
+    const Position length = nextStart - lineStart - (line + 1 < Count() ? 2 : 0);
     const Position contentEnd = start + length;
     if (at < contentEnd) {
-      // Bytes [at, end) of the reversal are the text's bytes before its line's end, reversed.
+      // Byte at of the reversal is the text's byte before the line's end by at - start + 1.
       const Position end = std::min(to, contentEnd);
-      const Position textEnd = ContentEnd(line) - textFrom;
-      const auto first = text.begin() + (textEnd - (end - start));
-      std::reverse_copy(first, first + (end - at), out + (at - from));
+      const Position offset = textEnd - (lineStart + length) + (at - start);
+      std::memcpy(out + (at - from), reversed.data() + offset, static_cast<std::size_t>(end - at));
       at = end;
     }
     if (line == 0) break;
-    const Position breaks = EmptyLineAfter(line) ? 4 : 2;
-    for (; at < to && at < contentEnd + breaks; ++at) {
-      out[at - from] = (at - contentEnd) % 2 == 0 ? '\r' : '\n';
+    const Position breaksEnd = contentEnd + (EmptyLineAfter(line) ? 4 : 2);
+    if (at < breaksEnd && at < to) {
+      const Position end = std::min(to, breaksEnd);
+      std::memcpy(out + (at - from), kBreaks + (at - contentEnd), static_cast<std::size_t>(end - at));
+      at = end;
     }
-    start = contentEnd + breaks;
+    start = breaksEnd;
     --line;
+    nextStart = lineStart;
+    lineStart = starts_.Start(line);
   }
 }
 

@@ -82,9 +82,10 @@ class ReversedLines {
   /// Where in the reversal the bytes [at, at + length) of one of the text's lines start.
   Position PositionOf(Position at, Position length) const;
 
-  /// The text's bytes [from, to), where they lie, for Write.
+  /// The text's bytes [from, to) reversed, for Write (which asks once per call).
   using TextPart = std::function<std::string_view(Position from, Position to)>;
-  /// Writes bytes [from, to) of the reversal to `out`, reading the text through `part`.
+  /// Writes bytes [from, to) of the reversal to `out`, reading the text through `part`: each
+  /// line's bytes are a run of the reversed text's.
   void Write(Position from, Position to, char* out, const TextPart& part) const;
 
  private:

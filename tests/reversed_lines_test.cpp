@@ -49,8 +49,11 @@ std::vector<std::pair<Position, Position>> Lines(const std::string& text) {
 std::string Written(const ReversedLines& lines, const std::string& text, Position from,
                     Position to) {
   std::string out(static_cast<std::size_t>(to - from), '?');
+  std::string reversed;
   lines.Write(from, to, out.data(), [&](Position a, Position b) {
-    return std::string_view(text).substr(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a));
+    reversed = text.substr(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a));
+    std::reverse(reversed.begin(), reversed.end());
+    return std::string_view(reversed);
   });
   return out;
 }

@@ -42,7 +42,12 @@ ResultMaker MakerOf(ResultFunction function, PieceTable input,
         return {heldLength, [snapshot, reversedLines, complement](Position from, Position to,
                                                                   char* out) {
                   reversedLines->Write(from, to, out, [&](Position a, Position b) {
-                    return Part(*snapshot, a, b);
+                    // Reversed in one pass by the vector kernel; lines are runs of it.
+                    thread_local std::string reversed;
+                    const std::string_view part = Part(*snapshot, a, b);
+                    reversed.resize(part.size());
+                    ReversePiece(part, 0, part.size(), reversed.data());
+                    return std::string_view(reversed);
                   });
                   const auto count = static_cast<std::size_t>(to - from);
                   if (complement) MapPiece(ByteMap::kComplement, {out, count}, 0, count, out);
