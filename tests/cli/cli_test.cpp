@@ -18,7 +18,7 @@
 #include "cli/progress_bar.h"
 #include "sequence/genetic_code.h"
 #include "sequence/sequence.h"
-#include "tests/cli_test_support.h"
+#include "tests/cli/cli_test_support.h"
 #include "tests/test_support.h"
 
 namespace mirelta::cli {

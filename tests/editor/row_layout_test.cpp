@@ -16,7 +16,7 @@
 #include "editor/partitioning.h"
 #include "editor/row_layout.h"
 #include "editor/text_source.h"
-#include "tests/editor_reference.h"
+#include "tests/editor/editor_reference.h"
 #include "tests/test_support.h"
 
 namespace mirelta {

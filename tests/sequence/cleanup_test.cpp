@@ -12,7 +12,7 @@
 
 #include "sequence/piece_cleanup.h"
 #include "sequence/sequence.h"
-#include "tests/reference.h"
+#include "tests/sequence/reference.h"
 #include "tests/test_support.h"
 
 namespace mirelta {
