@@ -11,7 +11,7 @@
 #include <string>
 
 #include "editor/editor_model.h"
-#include "tests/editor_reference.h"
+#include "tests/editor/editor_reference.h"
 
 namespace {
 

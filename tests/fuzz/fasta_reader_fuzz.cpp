@@ -19,7 +19,7 @@
 #include "cli/byte_source.h"
 #include "cli/cli_error.h"
 #include "cli/fasta_reader.h"
-#include "tests/cli_test_support.h"
+#include "tests/cli/cli_test_support.h"
 
 namespace {
 

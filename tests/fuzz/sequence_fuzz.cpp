@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "sequence/sequence.h"
-#include "tests/reference.h"
+#include "tests/sequence/reference.h"
 
 namespace {
 

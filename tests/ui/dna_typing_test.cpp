@@ -9,7 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "tests/main_window_driver.h"
+#include "tests/ui/main_window_driver.h"
 
 using mirelta::SequenceEditor;
 using namespace mirelta::test;

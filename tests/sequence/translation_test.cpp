@@ -15,7 +15,7 @@
 #include "sequence/dispatch.h"
 #include "sequence/genetic_code.h"
 #include "sequence/sequence.h"
-#include "tests/reference.h"
+#include "tests/sequence/reference.h"
 #include "tests/test_support.h"
 
 namespace mirelta {

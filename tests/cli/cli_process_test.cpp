@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "cli/progress_bar.h"
-#include "tests/cli_test_support.h"
+#include "tests/cli/cli_test_support.h"
 
 extern char** environ;
 

@@ -1,27 +1,30 @@
 // The editor's rows and text after random edits, compared with a literal word wrap of the
-// whole text and with a plain string edited the same way; the row layout read through small
-// spans; and the partitioning under the rows, compared with a plain vector.
+// whole text and with a plain string edited the same way (long lines among them, whose wrap is
+// kept as runs: editor/wrap_runs); the row layout read through small spans; and the displayed
+// lines and rows that the model gives.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "editor/editor_model.h"
-#include "editor/partitioning.h"
 #include "editor/row_layout.h"
 #include "editor/text_source.h"
-#include "tests/editor_reference.h"
+#include "tests/editor/editor_model_fixture.h"
+#include "tests/editor/editor_reference.h"
 #include "tests/test_support.h"
 
 namespace mirelta {
 namespace {
 
+using test::EditorModelTest;
 using test::Escaped;
 using test::LiteralRows;
 using test::Position;
@@ -415,116 +418,104 @@ TEST(RowLayout, ReadThroughSmallSpansMatchesTheLiteralWrap) {
   }
 }
 
-// ---- Partitioning ----
+// ---- Displayed lines and rows through the model ----
 
-/// A partitioning and the plain vector of starts (and, last, the end) it must match.
-struct PartitioningPair {
-  Partitioning partitioning;
-  std::vector<Position> plain = {0, 0};
+TEST_F(EditorModelTest, RowsFollowAReplaceAsTheyWouldARebuild) {
+  // A small replace moves the rows outside it as an edit does; one that would split a CR LF
+  // pair, or has lone line breaks, rebuilds them. Either way they are the rows of the new text.
+  struct Case {
+    const char* name;
+    std::string held;
+    std::string written;
+  };
+  const std::string words = "ACG TTA GGC CAT " + std::string(40, 'A') + " TT\r\nGG CC\r\n";
+  for (const Case& c :
+       {Case{"LetterTakenOut", words, words.substr(0, 5) + words.substr(6)},
+        Case{"BlankTakenOut", words, words.substr(0, 3) + words.substr(4)},
+        Case{"LineBreakAdded", words, words.substr(0, 8) + "\r\n" + words.substr(8)},
+        Case{"LineBreakTakenOut", words, words.substr(0, 59) + words.substr(61)},
+        Case{"AfterCarriageReturn", "AC\r\nGT", "AC\r\r\nGT"},
+        Case{"LoneBreaks", words, "AC\nGT\rTT"}}) {
+    SCOPED_TRACE(c.name);
+    EditorModel kept;
+    kept.SetText(c.held);
+    ASSERT_GT(kept.RowCount(7), 0);  // rows known before the replace
+    kept.SetText(c.written);
+    EditorModel rebuilt;
+    rebuilt.SetText(kept.Text());
+    ASSERT_EQ(kept.RowCount(7), rebuilt.RowCount(7));
+    for (Position row = 0; row < rebuilt.RowCount(7); ++row) {
+      EXPECT_EQ(kept.RowAt(row, 7).start, rebuilt.RowAt(row, 7).start) << "row " << row;
+      EXPECT_EQ(kept.RowAt(row, 7).end, rebuilt.RowAt(row, 7).end) << "row " << row;
+    }
+  }
+}
+
+struct LinesCase {
+  const char* name;
+  std::string text;
+  int columns;
+  std::vector<std::string> lines;
+  friend void PrintTo(const LinesCase& c, std::ostream* out) { *out << c.name; }
 };
 
-/// One random shift, insert or erase, made on both sides of `pair`.
-void RandomChange(TextGenerator& random, PartitioningPair& pair) {
-  std::vector<Position>& plain = pair.plain;
-  const Position count = static_cast<Position>(plain.size()) - 1;
-  const Position partition = static_cast<Position>(random.Below(static_cast<std::size_t>(count)));
-  switch (random.Below(3)) {
-    case 0: {
-      const Position delta = static_cast<Position>(random.Below(21)) - 10;
-      // Starts stay ascending: a shift down is at most the gap after the partition.
-      const Position gap = plain[static_cast<std::size_t>(partition) + 1] -
-                           plain[static_cast<std::size_t>(partition)];
-      const Position shift = std::max(delta, -gap);
-      pair.partitioning.Shift(partition, shift);
-      for (std::size_t i = static_cast<std::size_t>(partition) + 1; i < plain.size(); ++i)
-        plain[i] += shift;
-      break;
-    }
-    case 1: {
-      const Position low = plain[static_cast<std::size_t>(partition)];
-      const Position high = plain[static_cast<std::size_t>(partition) + 1];
-      std::vector<Position> starts;
-      for (std::size_t n = random.Below(random.Below(8) == 0 ? 40 : 3) + 1; n > 0; --n) {
-        starts.push_back(
-            low + static_cast<Position>(random.Below(static_cast<std::size_t>(high - low) + 1)));
-      }
-      std::sort(starts.begin(), starts.end());
-      pair.partitioning.Insert(partition + 1, starts);
-      plain.insert(plain.begin() + partition + 1, starts.begin(), starts.end());
-      break;
-    }
-    case 2: {
-      if (count < 2) break;
-      const Position first =
-          1 + static_cast<Position>(random.Below(static_cast<std::size_t>(count - 1)));
-      const Position most = static_cast<Position>(random.Below(random.Below(8) == 0 ? 60 : 3)) + 1;
-      const Position erased = std::min<Position>(most, count - first);
-      pair.partitioning.Erase(first, erased);
-      plain.erase(plain.begin() + first, plain.begin() + first + erased);
-      break;
-    }
+class DisplayedLines : public ::testing::TestWithParam<LinesCase> {};
+
+TEST_P(DisplayedLines, CountAndContent) {
+  const LinesCase& c = GetParam();
+  EditorModel model;
+  model.SetText(c.text);
+  ASSERT_EQ(model.LineCount(c.columns), static_cast<Position>(c.lines.size()));
+  for (std::size_t i = 0; i < c.lines.size(); ++i) {
+    EXPECT_EQ(model.Line(static_cast<Position>(i), c.columns), c.lines[i]) << "line " << i;
   }
+  EXPECT_EQ(model.Line(-1, c.columns), "");
+  EXPECT_EQ(model.Line(static_cast<Position>(c.lines.size()), c.columns), "");
 }
 
-/// Whether `pair`'s two sides agree on the count and on a few random starts and look-ups.
-::testing::AssertionResult SameAsPlain(TextGenerator& random, const PartitioningPair& pair) {
-  const std::vector<Position>& plain = pair.plain;
-  const Partitioning& partitioning = pair.partitioning;
-  if (partitioning.Count() != static_cast<Position>(plain.size()) - 1)
-    return ::testing::AssertionFailure() << "count " << partitioning.Count();
-  for (std::size_t probe = 0; probe < 4; ++probe) {
-    const std::size_t i = random.Below(plain.size());
-    if (partitioning.Start(static_cast<Position>(i)) != plain[i])
-      return ::testing::AssertionFailure() << "start of partition " << i;
-    const Position position = plain[i] + static_cast<Position>(random.Below(3)) - 1;
-    const auto after = std::upper_bound(plain.begin(), plain.end() - 1, position);
-    const Position expected = std::max<Position>(0, static_cast<Position>(after - plain.begin()) - 1);
-    if (partitioning.Find(position) != expected)
-      return ::testing::AssertionFailure() << "find " << position;
-  }
-  return ::testing::AssertionSuccess();
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DisplayedLines,
+    ::testing::Values(
+        LinesCase{"Empty", "", 10, {}}, LinesCase{"FinalBreakNotALine", "ACGT\r\n", 10, {"ACGT"}},
+        LinesCase{"OnlyABreak", "\r\n", 10, {""}},
+        LinesCase{"EmptyLinesInside", "A\r\n\r\nB", 10, {"A", "", "B"}},
+        LinesCase{"TwoFinalBreaks", "A\r\n\r\n", 10, {"A", ""}},
+        LinesCase{"WordCutAtWidth", "ACGTACGTAC", 4, {"ACGT", "ACGT", "AC"}},
+        LinesCase{"ExactWidth", "ACGT\r\nAC", 4, {"ACGT", "AC"}},
+        LinesCase{"BreakAfterBlank", "AB CDE", 4, {"AB ", "CDE"}},
+        LinesCase{"WordsThatFitStay", "AB CD EF", 5, {"AB CD ", "EF"}},
+        LinesCase{"BlanksHangAtRowEnd", "AB     CD", 3, {"AB     ", "CD"}},
+        LinesCase{"BlankAtWidthHangs", "ABC DEF", 3, {"ABC ", "DEF"}},
+        LinesCase{"LongWordAfterShortOne", "A BCDEFGH", 4, {"A ", "BCDE", "FGH"}},
+        LinesCase{"LeadingBlanks", "  ABCDEFG", 4, {"  ", "ABCD", "EFG"}},
+        LinesCase{"OnlyBlanks", "       ", 3, {"       "}},
+        LinesCase{"TrailingBlanksOfLine", "ABCD  \r\nEF", 4, {"ABCD  ", "EF"}},
+        LinesCase{"OneColumn", "AB C", 1, {"A", "B ", "C"}},
+        LinesCase{"ColumnsBelowOneCountAsOne", "ACG", 0, {"A", "C", "G"}},
+        LinesCase{"TabIsNoBlank", "AB\tCDEF", 4, {"AB\tC", "DEF"}},
+        LinesCase{"ReadCutAt4096", std::string(5000, 'A'), 10000, {std::string(4096, 'A')}}));
+
+TEST_F(EditorModelTest, RowsCountTheLastEmptyLine) {
+  Start("ACGT\r\n");
+  EXPECT_EQ(model_.RowCount(10), 2);
+  EXPECT_EQ(model_.LineCount(10), 1);
+  EXPECT_EQ(model_.RowAt(1, 10).start, 6);
+  EXPECT_EQ(model_.RowOf(6, 10), 1);
+  Start("");
+  EXPECT_EQ(model_.RowCount(10), 1);
+  EXPECT_EQ(model_.RowOf(0, 10), 0);
 }
 
-TEST(Partitioning, MatchesAPlainVectorThroughRandomChanges) {
-  // Chunks of one entry, of a few and of the default size; a copy taken now and then is
-  // changed on its own afterwards, and neither side may see the other's changes.
-  for (const std::size_t chunkEntries : {std::size_t{1}, std::size_t{4}, Partitioning::kChunkEntries}) {
-    SCOPED_TRACE(chunkEntries);
-    TextGenerator random(3);
-    PartitioningPair original{Partitioning(chunkEntries)};
-    original.partitioning.Restart(1);
-    original.partitioning.Append(0);
-    original.partitioning.Append(0);
-    PartitioningPair copy = original;
-    for (int step = 0; step < 20000; ++step) {
-      RandomChange(random, original);
-      ASSERT_TRUE(SameAsPlain(random, original)) << "step " << step;
-      if (step % 500 == 0) copy = original;
-      RandomChange(random, copy);
-      ASSERT_TRUE(SameAsPlain(random, copy)) << "copy, step " << step;
-    }
-  }
-}
-
-TEST(Partitioning, BuiltByAppendAcrossChunksAndSharedWithACopy) {
-  Partitioning built(4);
-  built.Restart(10);
-  for (Position start = 0; start <= 30; start += 3) built.Append(start);  // 10 partitions
-  const Partitioning copy = built;
-  built.Shift(1, 5);  // inside the first chunk
-  built.Erase(5, 3);  // across the second and third
-  EXPECT_EQ(built.Count(), 7);
-  EXPECT_EQ(built.Start(1), 3);
-  EXPECT_EQ(built.Start(2), 11);
-  EXPECT_EQ(built.Start(5), 29);
-  EXPECT_EQ(built.End(), 35);
-  EXPECT_EQ(built.Find(28), 4);
-  EXPECT_EQ(copy.Count(), 10);
-  for (Position partition = 0; partition <= 10; ++partition) {
-    EXPECT_EQ(copy.Start(partition), 3 * partition);
-  }
-  EXPECT_EQ(copy.Find(28), 9);
-  EXPECT_EQ(copy.Find(-1), 0);
+TEST_F(EditorModelTest, PositionAtARowEndBelongsToTheNextRowUnlessTheLineEnds) {
+  Start("ACGTACGTAC\r\nGG");
+  EXPECT_EQ(model_.RowOf(3, 4), 0);
+  EXPECT_EQ(model_.RowOf(4, 4), 1);   // end of row 0, start of row 1
+  EXPECT_EQ(model_.RowOf(10, 4), 2);  // end of the line: its last row
+  EXPECT_EQ(model_.RowOf(12, 4), 3);
+  EXPECT_EQ(model_.RowOf(14, 4), 3);  // end of the text
+  EXPECT_EQ(model_.RowAt(2, 4).start, 8);
+  EXPECT_EQ(model_.RowAt(2, 4).end, 10);
+  EXPECT_EQ(model_.RowAt(99, 4).start, 12);  // clamped to the last row
 }
 
 }  // namespace

@@ -23,7 +23,7 @@
 
 #include "controls/spin_edit.h"
 #include "editor/text_reader.h"
-#include "tests/main_window_driver.h"
+#include "tests/ui/main_window_driver.h"
 #include "ui/Unit2.h"
 
 using mirelta::SequenceEditor;

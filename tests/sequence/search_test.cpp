@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "sequence/sequence.h"
-#include "tests/reference.h"
+#include "tests/sequence/reference.h"
 #include "tests/test_support.h"
 
 namespace mirelta {

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "tests/drag_support.h"
-#include "tests/main_window_driver.h"
+#include "tests/ui/main_window_driver.h"
 
 using mirelta::SequenceEditor;
 using namespace mirelta::test;

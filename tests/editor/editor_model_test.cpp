@@ -1,6 +1,7 @@
-// EditorModel: replacing the text (normalisation, the equal-text no-op, the NUL cut, change
-// events and their nesting, capacity), the selection rules, displayed lines, and the user's
-// edits with undo and redo.
+// EditorModel: replacing the text (the equal-text no-op, the NUL cut, change events and their
+// nesting, capacity), text written piece by piece, the selection rules, and the user's edits.
+// What the model holds of a text, its rows and its undo history have suites of their own
+// (held_text_test, row_layout_test, undo_history_test).
 #include "editor/editor_model.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "editor/progress.h"
+#include "tests/editor/editor_model_fixture.h"
 #include "tests/test_support.h"
 
 namespace mirelta {
@@ -23,88 +25,11 @@ using namespace std::string_literals;
 using Position = EditorModel::Position;
 using test::Escaped;
 using test::SameBytes;
-
-/// A change record as "whole 0 -8 +4" (a program's replace) or "edit 2 -0 +1".
-std::string Described(const TextChange& change) {
-  const char* kind = change.cleared ? "cleared " : change.wholeText ? "whole " : "edit ";
-  return kind + std::to_string(change.position) + " -" +
-         std::to_string(change.removed) + " +" + std::to_string(change.inserted);
-}
-
-/// Records the notifications a model raises, in order.
-class Notifications {
- public:
-  explicit Notifications(EditorModel& model) {
-    model.onChanging = [this](const TextChange& c) { log_.push_back("changing " + Described(c)); };
-    model.onChanged = [this](const TextChange& c) { log_.push_back("changed " + Described(c)); };
-    model.onSelectionChanged = [this] { log_.push_back("selection"); };
-  }
-  const std::vector<std::string>& Log() const { return log_; }
-  void Forget() { log_.clear(); }
-
- private:
-  std::vector<std::string> log_;
-};
-
-using Log = std::vector<std::string>;
-
-class EditorModelTest : public ::testing::Test {
- protected:
-  /// Sets the text and then forgets the notifications that raised.
-  void Start(std::string_view text) {
-    model_.SetText(text);
-    events_.Forget();
-  }
-  void Select(Position start, Position length) {
-    model_.SetSelStart(start);
-    model_.SetSelLength(length);
-    events_.Forget();
-  }
-
-  EditorModel model_;
-  Notifications events_{model_};
-};
+using test::Described;
+using test::EditorModelTest;
+using test::Log;
 
 // ---- Replacing the text ----
-
-struct NormaliseCase {
-  const char* name;
-  std::string text;
-  std::string expected;
-  friend void PrintTo(const NormaliseCase& c, std::ostream* out) { *out << c.name; }
-};
-
-class SetTextNormalises : public ::testing::TestWithParam<NormaliseCase> {};
-
-TEST_P(SetTextNormalises, StoresExpectedBytes) {
-  const NormaliseCase& c = GetParam();
-  EditorModel model;
-  model.SetText(c.text);
-  EXPECT_TRUE(SameBytes(c.expected, model.Text())) << "text: " << Escaped(c.text);
-  EXPECT_EQ(model.TextLength(), static_cast<Position>(c.expected.size()));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SetTextNormalises,
-    ::testing::Values(
-        NormaliseCase{"LoneLfBecomesPair", "A\nC", "A\r\nC"},
-        NormaliseCase{"LoneCrBecomesPair", "A\rC", "A\r\nC"},
-        NormaliseCase{"PairStays", "A\r\nC", "A\r\nC"},
-        NormaliseCase{"LfCrIsTwoBreaks", "A\n\rC", "A\r\n\r\nC"},
-        NormaliseCase{"CrCrLf", "\r\r\n", "\r\n\r\n"},
-        NormaliseCase{"TrailingCr", "ACGT\r", "ACGT\r\n"},
-        NormaliseCase{"LeadingLf", "\nACGT", "\r\nACGT"},
-        NormaliseCase{"OnlyBreaks", "\n\n\r\r", "\r\n\r\n\r\n\r\n"},
-        NormaliseCase{"BreaksAcrossVectorBlocks",
-                      std::string(15, 'A') + "\r" + "\n" + std::string(15, 'C') + "\n",
-                      std::string(15, 'A') + "\r\n" + std::string(15, 'C') + "\r\n"},
-        NormaliseCase{"CrAtBlockEndLfAtNextStart",
-                      std::string(15, 'A') + "\r\nG" + std::string(40, 'T') + "\r",
-                      std::string(15, 'A') + "\r\nG" + std::string(40, 'T') + "\r\n"},
-        NormaliseCase{"HighBytesAndControlsKept", "\x80\xff\t\x01 z", "\x80\xff\t\x01 z"},
-        NormaliseCase{"CutAtNul", "AC\0GT"s, "AC"},
-        NormaliseCase{"CrBeforeNulIsLone", "AC\r\0\nGT"s, "AC\r\n"},
-        NormaliseCase{"NulFirst", "\0ACGT"s, ""}, NormaliseCase{"Empty", "", ""}));
 
 TEST_F(EditorModelTest, DifferentTextPutsCaretAtStartAndIsReportedOnce) {
   Start("ACGTACGT");
@@ -158,50 +83,6 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"LongerThanACompareBlock", std::string(9000, 'A') + "C" + std::string(9000, 'G'),
                    std::string(9000, 'A') + "T" + std::string(9000, 'G'), "whole 9000 -1 +1"}));
 
-TEST_F(EditorModelTest, RowsFollowAReplaceAsTheyWouldARebuild) {
-  // A small replace moves the rows outside it as an edit does; one that would split a CR LF
-  // pair, or has lone line breaks, rebuilds them. Either way they are the rows of the new text.
-  struct Case {
-    const char* name;
-    std::string held;
-    std::string written;
-  };
-  const std::string words = "ACG TTA GGC CAT " + std::string(40, 'A') + " TT\r\nGG CC\r\n";
-  for (const Case& c :
-       {Case{"LetterTakenOut", words, words.substr(0, 5) + words.substr(6)},
-        Case{"BlankTakenOut", words, words.substr(0, 3) + words.substr(4)},
-        Case{"LineBreakAdded", words, words.substr(0, 8) + "\r\n" + words.substr(8)},
-        Case{"LineBreakTakenOut", words, words.substr(0, 59) + words.substr(61)},
-        Case{"AfterCarriageReturn", "AC\r\nGT", "AC\r\r\nGT"},
-        Case{"LoneBreaks", words, "AC\nGT\rTT"}}) {
-    SCOPED_TRACE(c.name);
-    EditorModel kept;
-    kept.SetText(c.held);
-    ASSERT_GT(kept.RowCount(7), 0);  // rows known before the replace
-    kept.SetText(c.written);
-    EditorModel rebuilt;
-    rebuilt.SetText(kept.Text());
-    ASSERT_EQ(kept.RowCount(7), rebuilt.RowCount(7));
-    for (Position row = 0; row < rebuilt.RowCount(7); ++row) {
-      EXPECT_EQ(kept.RowAt(row, 7).start, rebuilt.RowAt(row, 7).start) << "row " << row;
-      EXPECT_EQ(kept.RowAt(row, 7).end, rebuilt.RowAt(row, 7).end) << "row " << row;
-    }
-  }
-}
-
-TEST_F(EditorModelTest, EditsUndoAndRedoReportWhatTheyReplace) {
-  Start("ACGT");
-  model_.SetSelection(1, 3);
-  model_.ReplaceSelection("TTT");
-  model_.DeleteBackward();
-  model_.Undo();
-  model_.Redo();
-  EXPECT_EQ(events_.Log(),
-            (Log{"selection", "changing edit 1 -2 +3", "changed edit 1 -2 +3",
-                 "changing edit 3 -1 +0", "changed edit 3 -1 +0", "changing edit 3 -0 +1",
-                 "changed edit 3 -0 +1", "changing edit 3 -1 +0", "changed edit 3 -1 +0"}));
-}
-
 TEST_F(EditorModelTest, EqualTextChangesNothingAtAll) {
   struct Case {
     const char* name;
@@ -220,35 +101,6 @@ TEST_F(EditorModelTest, EqualTextChangesNothingAtAll) {
     EXPECT_EQ(model_.SelLength(), c.held.empty() ? 0 : 3);
     EXPECT_TRUE(events_.Log().empty());
   }
-}
-
-TEST_F(EditorModelTest, TextWithLoneBreaksIsComparedWithATextInPieces) {
-  // Typing leaves the text in pieces; a text whose line breaks become those bytes is equal,
-  // one whose LF CR becomes two breaks is not.
-  struct Case {
-    const char* written;
-    bool same;
-  };
-  for (const Case& c : {Case{"AC\nGT\rAC", true}, Case{"AC\rGT\nAC", true},
-                        Case{"AC\nGT\n\rAC", false}, Case{"AC\nGT\rAG", false},
-                        Case{"AC\nGT\rACG", false}}) {
-    SCOPED_TRACE(c.written);
-    Start("AC\r\nGTAC");
-    model_.SetSelStart(6);
-    model_.ReplaceSelection("\r\n");
-    ASSERT_GT(model_.Source().PieceCount(), 1);
-    events_.Forget();
-    model_.SetText(std::string_view(c.written));
-    EXPECT_EQ(events_.Log().empty(), c.same);
-  }
-}
-
-TEST_F(EditorModelTest, EqualTextKeepsUndoHistory) {
-  Start("ACGT");
-  model_.SetSelStart(4);
-  model_.ReplaceSelection("T");
-  model_.SetText("ACGTT");
-  EXPECT_TRUE(model_.CanUndo());
 }
 
 TEST_F(EditorModelTest, NulIsCutAfterTheComparison) {
@@ -308,25 +160,6 @@ TEST_F(EditorModelTest, HandlerMayReplaceItselfWhileRunning) {
   EXPECT_EQ(model_.Text(), "second");
 }
 
-TEST_F(EditorModelTest, TextMayViewTheModelsOwnText) {
-  struct Case {
-    const char* name;
-    std::size_t offset;
-    std::size_t length;
-    std::string expected;
-  };
-  for (const Case& c :
-       {Case{"Whole", 0, std::string::npos, "AC\r\nGT\r\nTT"},
-        Case{"TailWithoutLoneBreaks", 4, std::string::npos, "GT\r\nTT"},
-        Case{"StartsWithLoneLf", 3, std::string::npos, "\r\nGT\r\nTT"},
-        Case{"EndsWithLoneCr", 0, 3, "AC\r\n"}, Case{"Middle", 1, 6, "C\r\nGT\r\n"}}) {
-    SCOPED_TRACE(c.name);
-    Start("AC\r\nGT\r\nTT");
-    model_.SetText(model_.Text().substr(c.offset, c.length));
-    EXPECT_TRUE(SameBytes(c.expected, model_.Text()));
-  }
-}
-
 TEST_F(EditorModelTest, TextBeyondCapacityFailsAndChangesNothing) {
   model_.SetCapacity(6);
   Start("ACG");
@@ -380,8 +213,6 @@ TEST_F(EditorModelTest, StorageIsReusedForTextThatFits) {
   EXPECT_EQ(model_.Text().data(), storage);
   EXPECT_EQ(model_.Text(), std::string(99999, 'C'));
 }
-
-// ---- Selection ----
 
 // ---- Text written piece by piece ----
 
@@ -572,6 +403,8 @@ TEST_F(EditorModelTest, KnowsWhetherItsTextHoldsALineBreak) {
   EXPECT_FALSE(model_.HoldsLineBreak());
 }
 
+// ---- Selection ----
+
 struct SelectionCase {
   const char* name;
   std::string text;
@@ -645,75 +478,6 @@ TEST_F(EditorModelTest, SelectionOperationsRaiseNoChange) {
   model_.SelectAll();
   model_.SetSelection(1, 1);
   EXPECT_EQ(events_.Log(), (Log{"selection", "selection", "selection", "selection"}));
-}
-
-// ---- Displayed lines ----
-
-struct LinesCase {
-  const char* name;
-  std::string text;
-  int columns;
-  std::vector<std::string> lines;
-  friend void PrintTo(const LinesCase& c, std::ostream* out) { *out << c.name; }
-};
-
-class DisplayedLines : public ::testing::TestWithParam<LinesCase> {};
-
-TEST_P(DisplayedLines, CountAndContent) {
-  const LinesCase& c = GetParam();
-  EditorModel model;
-  model.SetText(c.text);
-  ASSERT_EQ(model.LineCount(c.columns), static_cast<Position>(c.lines.size()));
-  for (std::size_t i = 0; i < c.lines.size(); ++i) {
-    EXPECT_EQ(model.Line(static_cast<Position>(i), c.columns), c.lines[i]) << "line " << i;
-  }
-  EXPECT_EQ(model.Line(-1, c.columns), "");
-  EXPECT_EQ(model.Line(static_cast<Position>(c.lines.size()), c.columns), "");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DisplayedLines,
-    ::testing::Values(
-        LinesCase{"Empty", "", 10, {}}, LinesCase{"FinalBreakNotALine", "ACGT\r\n", 10, {"ACGT"}},
-        LinesCase{"OnlyABreak", "\r\n", 10, {""}},
-        LinesCase{"EmptyLinesInside", "A\r\n\r\nB", 10, {"A", "", "B"}},
-        LinesCase{"TwoFinalBreaks", "A\r\n\r\n", 10, {"A", ""}},
-        LinesCase{"WordCutAtWidth", "ACGTACGTAC", 4, {"ACGT", "ACGT", "AC"}},
-        LinesCase{"ExactWidth", "ACGT\r\nAC", 4, {"ACGT", "AC"}},
-        LinesCase{"BreakAfterBlank", "AB CDE", 4, {"AB ", "CDE"}},
-        LinesCase{"WordsThatFitStay", "AB CD EF", 5, {"AB CD ", "EF"}},
-        LinesCase{"BlanksHangAtRowEnd", "AB     CD", 3, {"AB     ", "CD"}},
-        LinesCase{"BlankAtWidthHangs", "ABC DEF", 3, {"ABC ", "DEF"}},
-        LinesCase{"LongWordAfterShortOne", "A BCDEFGH", 4, {"A ", "BCDE", "FGH"}},
-        LinesCase{"LeadingBlanks", "  ABCDEFG", 4, {"  ", "ABCD", "EFG"}},
-        LinesCase{"OnlyBlanks", "       ", 3, {"       "}},
-        LinesCase{"TrailingBlanksOfLine", "ABCD  \r\nEF", 4, {"ABCD  ", "EF"}},
-        LinesCase{"OneColumn", "AB C", 1, {"A", "B ", "C"}},
-        LinesCase{"ColumnsBelowOneCountAsOne", "ACG", 0, {"A", "C", "G"}},
-        LinesCase{"TabIsNoBlank", "AB\tCDEF", 4, {"AB\tC", "DEF"}},
-        LinesCase{"ReadCutAt4096", std::string(5000, 'A'), 10000, {std::string(4096, 'A')}}));
-
-TEST_F(EditorModelTest, RowsCountTheLastEmptyLine) {
-  Start("ACGT\r\n");
-  EXPECT_EQ(model_.RowCount(10), 2);
-  EXPECT_EQ(model_.LineCount(10), 1);
-  EXPECT_EQ(model_.RowAt(1, 10).start, 6);
-  EXPECT_EQ(model_.RowOf(6, 10), 1);
-  Start("");
-  EXPECT_EQ(model_.RowCount(10), 1);
-  EXPECT_EQ(model_.RowOf(0, 10), 0);
-}
-
-TEST_F(EditorModelTest, PositionAtARowEndBelongsToTheNextRowUnlessTheLineEnds) {
-  Start("ACGTACGTAC\r\nGG");
-  EXPECT_EQ(model_.RowOf(3, 4), 0);
-  EXPECT_EQ(model_.RowOf(4, 4), 1);   // end of row 0, start of row 1
-  EXPECT_EQ(model_.RowOf(10, 4), 2);  // end of the line: its last row
-  EXPECT_EQ(model_.RowOf(12, 4), 3);
-  EXPECT_EQ(model_.RowOf(14, 4), 3);  // end of the text
-  EXPECT_EQ(model_.RowAt(2, 4).start, 8);
-  EXPECT_EQ(model_.RowAt(2, 4).end, 10);
-  EXPECT_EQ(model_.RowAt(99, 4).start, 12);  // clamped to the last row
 }
 
 // ---- The user's edits ----
@@ -875,97 +639,6 @@ TEST_F(EditorModelTest, EditsThatShortenATextAboveALoweredCapacityGoThrough) {
   EXPECT_THROW(model_.ReplaceSelection("CC"), EditorError);  // growth is still refused
   EXPECT_THROW(model_.Undo(), EditorError);                  // back to ACGTACG: growth
   EXPECT_EQ(model_.Text(), "TTACG");
-}
-
-TEST_F(EditorModelTest, TypingMergesIntoOneUndoStep) {
-  Start("ACGT");
-  model_.SetSelStart(4);
-  for (std::string_view key : {"T", "T", "\r\n", "G"}) model_.ReplaceSelection(key);
-  EXPECT_EQ(model_.Text(), "ACGTTT\r\nG");
-  events_.Forget();
-  model_.Undo();
-  EXPECT_EQ(model_.Text(), "ACGT");
-  EXPECT_EQ(model_.Caret(), 4);
-  EXPECT_FALSE(model_.CanUndo());
-  EXPECT_EQ(events_.Log(), (Log{"changing edit 4 -5 +0", "changed edit 4 -5 +0"}));
-  model_.Redo();
-  EXPECT_EQ(model_.Text(), "ACGTTT\r\nG");
-  EXPECT_EQ(model_.Caret(), 9);
-  EXPECT_FALSE(model_.CanRedo());
-}
-
-TEST_F(EditorModelTest, UndoStepsEndWhereTheUserDidSomethingElse) {
-  Start("ACGT");
-  model_.SetSelStart(4);
-  model_.ReplaceSelection("A");
-  model_.ReplaceSelection("A");
-  model_.SetSelStart(0);  // caret moved: the next keystroke starts a new step
-  model_.ReplaceSelection("C");
-  model_.ReplaceSelection("paste");  // a paste is a step of its own
-  model_.ReplaceSelection("G");
-  model_.DeleteBackward();
-  model_.DeleteBackward();
-  EXPECT_EQ(model_.Text(), "CpastACGTAA");
-  const std::vector<std::string> history = {"CpasteGACGTAA", "CpasteACGTAA", "CACGTAA", "ACGTAA",
-                                            "ACGT"};
-  for (const std::string& expected : history) {
-    model_.Undo();
-    EXPECT_EQ(model_.Text(), expected);
-  }
-  EXPECT_FALSE(model_.CanUndo());
-  for (auto step = history.rbegin() + 1; step != history.rend(); ++step) {
-    model_.Redo();
-    EXPECT_EQ(model_.Text(), *step);
-  }
-  model_.Redo();
-  EXPECT_EQ(model_.Text(), "CpastACGTAA");
-}
-
-TEST_F(EditorModelTest, UndoRestoresTheSelectionBeforeTheEdit) {
-  Start("ACGTACGT");
-  model_.SetSelection(6, 2);
-  model_.DeleteBackward();
-  EXPECT_EQ(model_.Text(), "ACGT");
-  model_.Undo();
-  EXPECT_EQ(model_.Text(), "ACGTACGT");
-  EXPECT_EQ(model_.Anchor(), 6);
-  EXPECT_EQ(model_.Caret(), 2);
-}
-
-TEST_F(EditorModelTest, ConsecutiveDeletesMergeAndUndoTogether) {
-  Start("AC\r\nGTAC");
-  model_.SetSelStart(6);
-  model_.DeleteBackward();
-  model_.DeleteBackward();
-  model_.DeleteBackward();
-  EXPECT_EQ(model_.Text(), "ACAC");
-  model_.DeleteForward();
-  model_.DeleteForward();
-  EXPECT_EQ(model_.Text(), "AC");
-  model_.Undo();
-  EXPECT_EQ(model_.Text(), "ACAC");
-  model_.Undo();
-  EXPECT_EQ(model_.Text(), "AC\r\nGTAC");
-  EXPECT_EQ(model_.Caret(), 6);
-}
-
-TEST_F(EditorModelTest, NewEditClearsRedoAndProgramReplaceClearsAll) {
-  Start("AC");
-  model_.SetSelStart(2);
-  model_.ReplaceSelection("G");
-  model_.Undo();
-  EXPECT_TRUE(model_.CanRedo());
-  model_.ReplaceSelection("T");
-  EXPECT_FALSE(model_.CanRedo());
-  model_.Undo();
-  model_.SetText("other");
-  EXPECT_FALSE(model_.CanUndo());
-  EXPECT_FALSE(model_.CanRedo());
-  events_.Forget();
-  model_.Undo();
-  model_.Redo();
-  EXPECT_EQ(model_.Text(), "other");
-  EXPECT_TRUE(events_.Log().empty());
 }
 
 }  // namespace

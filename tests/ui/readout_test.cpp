@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "controls/spin_edit.h"
-#include "tests/main_window_driver.h"
+#include "tests/ui/main_window_driver.h"
 #include "ui/Unit2.h"
 
 using mirelta::SequenceEditor;

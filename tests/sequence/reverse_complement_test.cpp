@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "sequence/sequence.h"
-#include "tests/reference.h"
+#include "tests/sequence/reference.h"
 #include "tests/test_support.h"
 
 namespace mirelta {

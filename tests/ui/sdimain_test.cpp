@@ -27,7 +27,7 @@
 
 #include "controls/error_box.h"
 #include "controls/sequence_editor.h"
-#include "tests/main_window_driver.h"
+#include "tests/ui/main_window_driver.h"
 #include "tests/ui_test_support.h"
 #include "ui/ABOUT.h"
 #include "ui/SDIMAIN.h"

@@ -8,7 +8,7 @@
 
 #include <random>
 
-#include "tests/main_window_driver.h"
+#include "tests/ui/main_window_driver.h"
 #include "tests/ui_test_support.h"
 
 using namespace mirelta::test;

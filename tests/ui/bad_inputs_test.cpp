@@ -20,7 +20,7 @@
 
 #include "controls/sequence_editor.h"
 #include "sequence/sequence.h"
-#include "tests/main_window_driver.h"
+#include "tests/ui/main_window_driver.h"
 #include "tests/ui_test_support.h"
 #include "ui/SDIMAIN.h"
 #include "ui/startup.h"

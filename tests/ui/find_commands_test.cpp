@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "tests/main_window_driver.h"
+#include "tests/ui/main_window_driver.h"
 #include "ui/findform.h"
 
 using mirelta::SequenceEditor;

@@ -3,7 +3,7 @@
 # and checks it as Debian's own tools do: lintian reports no error, AppStream accepts the
 # metainfo and finds the desktop entry it launches, and the package holds the programs, both
 # manual pages, the desktop entry with its icon, the copyright and the changelog.
-#   tests/package_test.sh CPACK BUILD_DIR
+#   tests/project/package_test.sh CPACK BUILD_DIR
 # Exits 77 (skipped) when cpack, lintian, appstreamcli or dpkg-deb is missing.
 set -euo pipefail
 cpack=$1
