@@ -16,7 +16,6 @@
 # Prints a table of medians and ranges and writes docs/bench-data/startup.tsv.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
 binary=$(realpath "${1:-build/mirelta}")
 sizes=(${PEER_SIZES_MB:-1 10 100 1000})
 runs=${PEER_RUNS:-3}
@@ -125,7 +124,7 @@ measure() {
     if ! cpu_ticks "$pid"; then
       wait "$pid" 2>/dev/null || true
       app=""
-      kill "$watcher" 2>/dev/null; wait "$watcher" 2>/dev/null || true
+      kill "$watcher" 2>/dev/null || true; wait "$watcher" 2>/dev/null || true
       result="did not open"
       return
     fi
@@ -133,9 +132,9 @@ measure() {
     [[ -e $tmp/shown ]] && shown=1
     if ((shown && now - changed >= settle_ms)); then break; fi
     if ((now - start > limit * 1000)); then
-      kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
+      kill -9 "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true
       app=""
-      kill "$watcher" 2>/dev/null; wait "$watcher" 2>/dev/null || true
+      kill "$watcher" 2>/dev/null || true; wait "$watcher" 2>/dev/null || true
       if ((shown)); then result=over; else result="did not open"; fi
       return
     fi
@@ -143,7 +142,7 @@ measure() {
   done
   local peak
   peak=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
-  kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
+  kill -9 "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true
   app=""
   result="$((changed - start)) $peak"
 }
