@@ -42,3 +42,6 @@ PEER_PACKAGES=(seqkit emboss emboss-test bedtools snakemake)
 PACKAGE_PACKAGES=(lintian appstream)
 # Optional: gnuplot draws the benchmark plots (scripts/plots.sh); no build or test needs it.
 PLOT_PACKAGES=(gnuplot-nox)
+# Optional: the desktop editors whose start-up bench/desktop_peers.sh measures beside Mirelta's;
+# no build or test needs them.
+DESKTOP_PEER_PACKAGES=(seaview geany)

@@ -8,18 +8,21 @@ set key box opaque
 
 # Start-up and peak memory against the file's size, one line per program.
 set output img."/startup.png"
-set multiplot layout 1,2 title "Start-up with a FASTA file of 60-column lines (window_bench)"
+set multiplot layout 1,2 title "Start-up with a FASTA file of 60-column lines, fresh process each run (bench/desktop_peers.sh; log scales)"
 set logscale xy
 set xrange [0.7:1500]
-set xlabel "file size (MB)"
-set ylabel "start-up to the painted window (ms)"
-set key top left
+set xtics ("1 MB" 1, "10 MB" 10, "100 MB" 100, "1 GB" 1000)
+set xlabel "file size"
+set ylabel "start-up to the idle window (ms)"
+set key top left title "median of 3 runs;\nbars: lowest to highest"
 plot for [p in programs] data."/startup.tsv" \
-       using 2:(strcol(1) eq p ? ($3 + $4) / 2 : NaN):3:4 \
-       with yerrorlines lw 2 pt 7 title p." (bars: lowest to highest)"
-set ylabel "peak resident memory above the empty program (MB)"
+       using 2:(strcol(1) eq p ? $6 : NaN):3:4 \
+       with yerrorlines lw 2 pt 7 title p
+set ylabel "peak resident memory, VmHWM (MB)"
+set yrange [5:5000]
+set key notitle
 plot for [p in programs] data."/startup.tsv" \
-       using 2:(strcol(1) eq p ? $5 : NaN) with linespoints lw 2 pt 7 title p, \
+       using 2:(strcol(1) eq p ? $7 : NaN) with linespoints lw 2 pt 7 title p, \
      x with lines dt 2 lc "gray" title "the file's size"
 unset multiplot
 
