@@ -217,7 +217,8 @@ TEST(CliCommands, FastqReadInPlaceOrCopiedGivesTheSameBytes) {
                   length == 0 ? 0.0 : 100.0 * static_cast<double>(counts.g + counts.c) / static_cast<double>(length));
     rows += record.header.substr(1, record.header.find(' ') - 1) + "\t" + std::to_string(length);
     for (const std::size_t value : {counts.a, counts.c, counts.g, counts.t, counts.other}) {
-      rows += "\t" + std::to_string(value);
+      rows += '\t';
+      rows += std::to_string(value);
     }
     rows += "\t" + std::string(gc) + "\n";
   }

@@ -107,8 +107,9 @@ TEST(CliReader, LongFastqAcrossBlocksMatchesALiteralReading) {
   for (int index = 0; input.size() < (std::size_t{5} << 20); ++index) {
     const std::size_t length = generator.OneIn(40) ? generator.Below(std::size_t{3} << 20) : generator.Below(300);
     const char* end = generator.OneIn(3) ? "\r\n" : "\n";
-    input += "@r" + std::to_string(index) + " x" + end + generator.FromAlphabet("ACGTNacgt", length) + end + "+" +
-             (generator.OneIn(2) ? "r" + std::to_string(index) : "") + end +
+    // (std::string on the left: GCC 12 warns falsely of a literal + a temporary string.)
+    input += std::string("@r") + std::to_string(index) + " x" + end + generator.FromAlphabet("ACGTNacgt", length) + end + "+" +
+             (generator.OneIn(2) ? std::string("r") + std::to_string(index) : "") + end +
              generator.FromAlphabet("!#5?@IJ~", length) + end + (generator.OneIn(10) ? "\n" : "");
   }
   const std::vector<Record> expected = test::ReferenceRecords(input).value();

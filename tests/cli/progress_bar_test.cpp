@@ -11,7 +11,9 @@ namespace mirelta::cli {
 namespace {
 
 std::string Bar(int filled, int empty) {
-  return "[" + std::string(static_cast<std::size_t>(filled), '#') + std::string(static_cast<std::size_t>(empty), ' ') + "]";
+  std::string bar = "[";
+  bar.append(static_cast<std::size_t>(filled), '#').append(static_cast<std::size_t>(empty), ' ');
+  return bar + "]";
 }
 
 TEST(CliProgress, LineShowsBytesRateAndTimeLeftWithinTheWidth) {
