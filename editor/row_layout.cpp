@@ -356,17 +356,30 @@ bool RowLayout::FromReversal(Position columns) {
 
 void RowLayout::WriteOutReversal() {
   const std::shared_ptr<const ReversedLines> lines = std::move(reversal_->lines);
+  const Position columns = reversal_->columns;
   reversal_.reset();
   try {
     Invalidate(true, false);
     lines_.Restart(lines->LineCount());
+    // The rows at the mirrored column count come with the lines: a line fits one row or, as
+    // it holds no blank, wraps every `columns` bytes.
+    if (columns != 0) rows_.Restart(lines->LineCount());
     Position line = 0;
+    Position row = 0;
     lines->ForEachLine([&](Position start, Position length) {
       lines_.Append(start);
+      if (columns != 0) {
+        rows_.Append(row);
+        row += length <= columns ? 1 : ArithmeticRows(length, columns);
+      }
       if (length > kLongLine) longLines_.push_back({line, 0, {}});
       ++line;
     });
     lines_.Append(lines->Length());
+    if (columns != 0) {
+      rows_.Append(row);
+      columns_ = columns;
+    }
     linesValid_ = true;
   } catch (...) {
     // Out of memory half-way: laid out from the text when next asked.

@@ -187,6 +187,16 @@ TEST(ResultViews, AReversalOfATextInLinesIsHeldAndLaidOutAsItsBytesWouldBe) {
                     .reversedLines = lines});
       ASSERT_EQ(page.Text(), expected);
       EXPECT_TRUE(RowsAsFresh(page, columns));
+      {
+        // Read first at another width.
+        EditorModel other;
+        other.SetView({static_cast<int>(function), input.Source()}, maker.length, maker.make,
+                      {.holdsLineBreak = true,
+                       .holdsBlank = false,
+                       .reversalOf = &input,
+                       .reversedLines = lines});
+        EXPECT_TRUE(RowsAsFresh(other, columns + 3));
+      }
       for (Position position = 0; position <= page.TextLength(); position += 13) {
         EditorModel fresh;
         fresh.SetText(expected);
@@ -203,11 +213,12 @@ TEST(ResultViews, AReversalOfATextInLinesIsHeldAndLaidOutAsItsBytesWouldBe) {
               << Escaped(pattern) << " from " << from;
         }
       }
-      // Another width, and an edit of the page, lay the reversal's lines out on their own.
-      EXPECT_TRUE(RowsAsFresh(page, columns + 3));
+      // An edit of the page lays the reversal's lines and rows out on their own, and so does
+      // another width.
       page.SetSelection(30, 0);
       page.ReplaceSelection("A\r\nA");
       EXPECT_TRUE(RowsAsFresh(page, columns));
+      EXPECT_TRUE(RowsAsFresh(page, columns + 3));
     }
     // A blank in a line longer than a row wraps its reversal otherwise: such a text is not
     // laid out so.
