@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
@@ -391,16 +392,14 @@ void EditorModel::SetView(ViewOf view, Position length, MadeBuffer::Maker make,
   }
   const TextChange change{same, oldLength - same, length - same, true};
   const bool linesKnown = facts.linesLike != nullptr && facts.linesLike->TextLength() == length;
+  const bool reversalKnown = facts.reversalOf != nullptr && view.reversedLines != nullptr &&
+                             view.reversedLines->Length() == length;
   ReplaceWhole(change, [&] { return std::move(made); },
                {.holdsLineBreak = facts.holdsLineBreak,
                 .holdsBlank = facts.holdsBlank,
                 .view = std::move(view),
                 .layout = linesKnown ? &facts.linesLike->layout_ : nullptr,
-                .reversalOf = facts.reversalOf != nullptr && facts.reversedLines != nullptr &&
-                                      facts.reversedLines->Length() == length
-                                  ? &facts.reversalOf->layout_
-                                  : nullptr,
-                .reversedLines = facts.reversedLines});
+                .reversalOf = reversalKnown ? &facts.reversalOf->layout_ : nullptr});
 }
 
 std::shared_ptr<const ReversedLines> EditorModel::ReversedLinesOfText() const {
@@ -446,7 +445,7 @@ void EditorModel::ReplaceWhole(const TextChange& change, const std::function<Pie
   holdsLineBreak_ = known.holdsLineBreak;
   holdsBlank_ = known.holdsBlank;
   if (known.reversalOf) {
-    layout_.SetReversal(*known.reversalOf, known.reversedLines);
+    layout_.SetReversal(*known.reversalOf, known.view->reversedLines);
   } else if (known.layout) {
     try {
       layout_ = *known.layout;
@@ -670,18 +669,15 @@ void EditorModel::Travel(UndoHistory::Direction direction) {
 }
 
 void EditorModel::ReplaceSelection(std::string_view typed) {
-  const std::size_t nul = scan::FindByte(typed, '\0');
-  if (nul != scan::kNotFound) typed = typed.substr(0, nul);
+  // Only growth is refused, by Edit: no capacity here.
+  const HeldText held = HeldText::Of(typed, std::numeric_limits<std::uint64_t>::max());
   MendSelection();
-  if (typed.empty() && SelLength() == 0) return;
+  if (held.kept.empty() && SelLength() == 0) return;
   // A text whose line breaks are all CR LF already is put in as it is (a big paste is copied
   // once, into the text's own buffer).
-  const scan::LineBreakCounts breaks = scan::CountLineBreaks(typed);
   std::string normalised;
-  if (breaks.loneCr + breaks.loneLf > 0) {
-    normalised = CapacityChecked([&] { return NormalisedCopy(typed); });
-  }
-  const std::string_view bytes = normalised.empty() ? typed : normalised;
+  if (held.hasLoneBreaks) normalised = CapacityChecked([&] { return NormalisedCopy(held.kept); });
+  const std::string_view bytes = held.hasLoneBreaks ? std::string_view(normalised) : held.kept;
   const bool keystroke = SelLength() == 0 && (bytes.size() == 1 || bytes == "\r\n");
   Edit(SelStart(), SelLength(), bytes, keystroke ? EditKind::kTyping : EditKind::kOther);
 }

@@ -118,10 +118,10 @@ class EditorModel {
     /// the view holds them (the view maps bytes one to one and keeps both): the view takes its
     /// lines and rows as they are, without a look at its own bytes.
     const EditorModel* linesLike = nullptr;
-    /// A model whose text the view is the reversal of, as held, and the reversal's lines
-    /// (ReversedLinesOfText of that model): the view is laid out from that model's rows.
+    /// A model whose text the view is the reversal of, as held, the view's ViewOf holding the
+    /// reversal's lines (ReversedLinesOfText of that model): the view is laid out from that
+    /// model's rows.
     const EditorModel* reversalOf = nullptr;
-    std::shared_ptr<const ReversedLines> reversedLines = nullptr;
   };
   /// The lines of the reversal of the text as this model would hold it, worked out from the
   /// text's lines without a look at its bytes; null when the text is not laid out in rows
@@ -243,9 +243,9 @@ class EditorModel {
     std::optional<ViewOf> view = std::nullopt;
     /// The new text's layout, when another text laid out the same way has it.
     const RowLayout* layout = nullptr;
-    /// The layout of the text the new one is the reversal of, and the reversal's lines.
+    /// The layout of the text the new one is the reversal of (view->reversedLines are its
+    /// lines).
     const RowLayout* reversalOf = nullptr;
-    std::shared_ptr<const ReversedLines> reversedLines = nullptr;
   };
   /// The one way the whole text is replaced: raises onChanging with `change`, takes the new
   /// text from `make` (which may write bytes the change removes in place), makes it the text

@@ -32,17 +32,7 @@ ReversedLines::Line ReversedLines::LineOf(Position line) const {
 ReversedLines::Position ReversedLines::SourceLineAt(Position position) const {
   // The reversal's starts fall as the text's line grows: find the first line whose start is
   // at or before `position`.
-  Position low = 0;
-  Position high = Count() - 1;
-  while (low < high) {
-    const Position middle = low + (high - low) / 2;
-    if (LineOf(middle).start <= position) {
-      high = middle;
-    } else {
-      low = middle + 1;
-    }
-  }
-  return low;
+  return FirstLineWhere([&](Position line) { return LineOf(line).start <= position; });
 }
 
 ReversedLines::Line ReversedLines::LineAt(Position position) const {
@@ -53,19 +43,10 @@ ReversedLines::Line ReversedLines::LineAt(Position position) const {
 }
 
 ReversedLines::Line ReversedLines::LineNumber(Position index) const {
-  Position low = 0;
-  Position high = Count() - 1;
-  while (low < high) {
-    const Position middle = low + (high - low) / 2;
-    if (IndexOf(middle) <= index) {
-      high = middle;
-    } else {
-      low = middle + 1;
-    }
-  }
-  const Line line = LineOf(low);
-  if (IndexOf(low) == index) return line;
-  return {line.start + line.length + 2, 0, low, true};
+  const Position source = FirstLineWhere([&](Position line) { return IndexOf(line) <= index; });
+  const Line line = LineOf(source);
+  if (IndexOf(source) == index) return line;
+  return {line.start + line.length + 2, 0, source, true};
 }
 
 ReversedLines::Position ReversedLines::SourceEnd(Position position) const {

@@ -13,9 +13,11 @@
 // and kept in a list.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <ranges>
 #include <string_view>
 #include <vector>
 
@@ -53,6 +55,14 @@ class ReversedLines {
   /// The index of the reversal's line that text line `line` becomes; the added empty line, if
   /// any, follows it.
   Position IndexOf(Position line) const { return (Count() - 1 - line) + Runs(line); }
+  /// The first text line for which `holds(line)` is true, where the lines it holds for follow
+  /// those it does not (a start, index or row of the reversal at most some value: they fall as
+  /// the text's line grows); the last line when it holds for none before.
+  template <class Holds>
+  Position FirstLineWhere(Holds holds) const {
+    return *std::ranges::partition_point(std::views::iota(Position{0}, Count() - 1),
+                                         [&](Position line) { return !holds(line); });
+  }
   /// Whether an empty line is added after the reversal's line of text line `line`.
   bool EmptyLineAfter(Position line) const;
   /// The text's line count.

@@ -231,10 +231,7 @@ void RowLayout::EnsureRows(const TextSource& text, Position columns) {
 }
 
 Position RowLayout::RowCount(const TextSource& text, Position columns) {
-  if (FromReversal(columns)) {
-    const Partitioning& rows = reversal_->sourceRows;
-    return rows.End() + reversal_->lines->LineCount() - reversal_->lines->Count();
-  }
+  if (FromReversal(columns)) return ReversalRowCount();
   EnsureRows(text, columns);
   return rows_.End();
 }
@@ -387,6 +384,11 @@ void RowLayout::WriteOutReversal() {
   }
 }
 
+Position RowLayout::ReversalRowCount() const {
+  // The source's rows, and one for each empty line added.
+  return reversal_->sourceRows.End() + reversal_->lines->LineCount() - reversal_->lines->Count();
+}
+
 Position RowLayout::ReversalRowsBefore(Position line) const {
   // The rows of the source lines after `line`, and one for each empty line added among them.
   const ReversedLines& lines = *reversal_->lines;
@@ -396,22 +398,13 @@ Position RowLayout::ReversalRowsBefore(Position line) const {
 
 RowLayout::Row RowLayout::ReversalRowAt(Position row) const {
   const ReversedLines& lines = *reversal_->lines;
-  const Partitioning& sourceRows = reversal_->sourceRows;
-  row = std::clamp<Position>(row, 0, sourceRows.End() + lines.LineCount() - lines.Count() - 1);
+  row = std::clamp<Position>(row, 0, ReversalRowCount() - 1);
   // The first source line whose rows start at or before `row` (they fall as the line grows).
-  Position low = 0;
-  Position high = lines.Count() - 1;
-  while (low < high) {
-    const Position middle = low + (high - low) / 2;
-    if (ReversalRowsBefore(middle) <= row) {
-      high = middle;
-    } else {
-      low = middle + 1;
-    }
-  }
-  const ReversedLines::Line line = lines.LineOf(low);
-  const Position index = row - ReversalRowsBefore(low);
-  if (index >= ReversalRows(low)) {
+  const Position source =
+      lines.FirstLineWhere([&](Position line) { return ReversalRowsBefore(line) <= row; });
+  const ReversedLines::Line line = lines.LineOf(source);
+  const Position index = row - ReversalRowsBefore(source);
+  if (index >= ReversalRows(source)) {
     const Position added = line.start + line.length + 2;
     return {added, added};
   }

@@ -108,6 +108,7 @@ class RowLayout {
     Partitioning sourceRows;  // first row of each source line; the end is the row count
     Position columns;         // the column count sourceRows are for; 0: none
   };
+  Position ReversalRowCount() const;
   /// The rows before the reversal's line of source line `line`.
   Position ReversalRowsBefore(Position line) const;
   Position ReversalRows(Position line) const {

@@ -119,10 +119,7 @@ void ShowResult(SequenceEditor* editor, const SequenceEditor& input, ResultFunct
       .holdsLineBreak = !translation && input.holdsLineBreak(),
       .holdsBlank = !translation && input.holdsBlank(),
       .linesLike = function == ResultFunction::kComplement ? &input.model() : nullptr};
-  if (reversedLines) {
-    facts.reversalOf = &input.model();
-    facts.reversedLines = reversedLines;
-  }
+  if (reversedLines) facts.reversalOf = &input.model();
   ResultMaker maker = MakerOf(function, input.source(), reversedLines);
   editor->setView({static_cast<int>(function), input.source(), std::move(reversedLines)},
                   maker.length,

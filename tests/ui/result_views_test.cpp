@@ -180,21 +180,15 @@ TEST(ResultViews, AReversalOfATextInLinesIsHeldAndLaidOutAsItsBytesWouldBe) {
       const std::string expected = NormalisedCopy(Expected(function, text));
       const ResultMaker maker = MakerOf(function, input.Source(), lines);
       EditorModel page;
-      page.SetView({static_cast<int>(function), input.Source()}, maker.length, maker.make,
-                   {.holdsLineBreak = true,
-                    .holdsBlank = false,
-                    .reversalOf = &input,
-                    .reversedLines = lines});
+      page.SetView({static_cast<int>(function), input.Source(), lines}, maker.length, maker.make,
+                   {.holdsLineBreak = true, .holdsBlank = false, .reversalOf = &input});
       ASSERT_EQ(page.Text(), expected);
       EXPECT_TRUE(RowsAsFresh(page, columns));
       {
         // Read first at another width.
         EditorModel other;
-        other.SetView({static_cast<int>(function), input.Source()}, maker.length, maker.make,
-                      {.holdsLineBreak = true,
-                       .holdsBlank = false,
-                       .reversalOf = &input,
-                       .reversedLines = lines});
+        other.SetView({static_cast<int>(function), input.Source(), lines}, maker.length,
+                      maker.make, {.holdsLineBreak = true, .holdsBlank = false, .reversalOf = &input});
         EXPECT_TRUE(RowsAsFresh(other, columns + 3));
       }
       for (Position position = 0; position <= page.TextLength(); position += 13) {
@@ -237,9 +231,8 @@ TEST(ResultViews, AReversalLaidOutBeforeItsEditAtTheEndOfAText) {
   const std::shared_ptr<const ReversedLines> lines = input.ReversedLinesOfText();
   const ResultMaker maker = MakerOf(ResultFunction::kReverse, input.Source(), lines);
   EditorModel page;
-  page.SetView({0, input.Source()}, maker.length, maker.make,
-               {.holdsLineBreak = true, .holdsBlank = false, .reversalOf = &input,
-                .reversedLines = lines});
+  page.SetView({0, input.Source(), lines}, maker.length, maker.make,
+               {.holdsLineBreak = true, .holdsBlank = false, .reversalOf = &input});
   page.SetSelection(page.TextLength(), page.TextLength());
   page.ReplaceSelection("\r\nG");
   EXPECT_EQ(page.Text(), std::string_view("TTT\r\n\r\nTG\r\n\r\n\r\nCA\r\nG"));
