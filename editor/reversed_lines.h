@@ -13,11 +13,9 @@
 // and kept in a list.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <iterator>
-#include <ranges>
 #include <string_view>
 #include <vector>
 
@@ -60,8 +58,19 @@ class ReversedLines {
   /// the text's line grows); the last line when it holds for none before.
   template <class Holds>
   Position FirstLineWhere(Holds holds) const {
-    return *std::ranges::partition_point(std::views::iota(Position{0}, Count() - 1),
-                                         [&](Position line) { return !holds(line); });
+    // A binary search over line numbers (the clang that builds the fuzzers cannot use
+    // std::views::iota with this standard library).
+    Position low = 0;
+    Position high = Count() - 1;
+    while (low < high) {
+      const Position middle = low + (high - low) / 2;
+      if (holds(middle)) {
+        high = middle;
+      } else {
+        low = middle + 1;
+      }
+    }
+    return low;
   }
   /// Whether an empty line is added after the reversal's line of text line `line`.
   bool EmptyLineAfter(Position line) const;
