@@ -910,16 +910,17 @@ int MeasureScale(std::size_t bases, const std::string& bigFile) {
   return 0;
 }
 
-/// `bases` random ACGT as a FASTA record: a header line, then 60-column lines with LF breaks.
-std::string FastaLines(std::size_t bases) {
+/// `bases` random `letters` (ACGT unless told) as a FASTA record: a header line, then 60-column
+/// lines with LF breaks.
+std::string FastaLines(std::size_t bases, std::string_view letters = "ACGT") {
   std::mt19937_64 random(20240601);
-  std::string text = ">chrBench random ACGT in 60-column lines\n";
+  std::string text = ">chrBench random bases in 60-column lines\n";
   text.reserve(text.size() + bases + bases / 60 + 1);
   std::uint64_t bits = 0;
   for (std::size_t done = 0; done < bases; done += 60) {
     for (std::size_t i = done; i < std::min(bases, done + 60); ++i, bits >>= 2) {
       if ((i & 31) == 0) bits = random();
-      text.push_back("ACGT"[bits & 3]);
+      text.push_back(letters[(bits & 3) % letters.size()]);
     }
     text.push_back('\n');
   }
@@ -1014,6 +1015,27 @@ int MeasureLines(std::size_t bases) {
     pick(pages->tabBar(), 1);
     table.Once("Find String, absent pattern, Reverse page",
                FindAbsentMs(table, window.get(), reverse));
+    // Find ORF over the whole text: A, C and G alone hold neither a start nor a stop codon,
+    // whichever way round they are read.
+    pick(pages->tabBar(), 0);
+    input->setText(FastaLines(bases, "ACG"));
+    auto findOrf = [&](mirelta::SequenceEditor* editor) {
+      editor->setSelStart(0);
+      const double ms = Milliseconds([&] {
+        window->findChild<QAction*>("FindORF1")->trigger();
+        window->repaint();
+      });
+      if (editor->selLength() != 0) table.Note("Find ORF found an ORF in bases without T");
+      return ms;
+    };
+    table.Once("Find ORF, no ORF, Input page", findOrf(input));
+    table.Once("Find ORF, no ORF, Input page", findOrf(input));
+    pick(pages->tabBar(), 1);
+    table.Note("reverse holds " + std::to_string(reverse->textLength()) + " " + reverse->text().left(80).toStdString());
+    table.Once("Find ORF, no ORF, Reverse page", findOrf(reverse));
+    table.Once("Find ORF, no ORF, Reverse page", findOrf(reverse));
+    pick(pages->tabBar(), 0);
+    table.Once("Find ORF, no ORF, Input page", findOrf(input));
   }
   table.Memory("peak resident (VmHWM)", StatusMegabytes("VmHWM"));
   return 0;

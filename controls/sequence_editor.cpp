@@ -68,6 +68,9 @@ void SequenceEditor::connectModel() {
     textChanged(change);
     if (!change.cleared) emit changed();
   };
+  model_.runLongWork = [this](const std::function<void(Progress&)>& work) {
+    RunLongWork(window(), tr("Making the page editable…"), work);
+  };
   model_.onSelectionChanged = [this] {
     notifyCopyAvailable();
     restartBlink();

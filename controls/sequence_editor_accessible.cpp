@@ -273,6 +273,8 @@ void SequenceEditorAccessible::replaceText(int startOffset, int endOffset, const
     // The tool's call returns first; the user then sees why nothing changed.
     const QString message = QString::fromLocal8Bit(error.what());
     QTimer::singleShot(0, view, [view, message] { ShowErrorBox(view->window(), message); });
+  } catch (const WorkCancelled&) {
+    // The user stopped the work the edit needed first: nothing changed.
   }
 }
 

@@ -349,6 +349,7 @@ void EditorModel::SetTextReplacing(Position position, Position removeLength,
   if (Bytes(text_, position, position + removeLength) == inserted) return;
   const Position newLength = length - removeLength + std::ssize(inserted);
   if (static_cast<std::uint64_t>(newLength) > capacity_) throw EditorError::Capacity();
+  WriteOutLinesAhead();
   const PieceTable added = CapacityChecked([&] { return text_.Added(inserted); });
   const std::string removed = Bytes(text_, position, position + removeLength);
   const TextChange change{position, removeLength, std::ssize(inserted), true};
@@ -628,6 +629,7 @@ void EditorModel::Edit(Position position, Position removeLength, std::string_vie
   if (static_cast<std::uint64_t>(newLength) > capacity_ && newLength > length) {
     throw EditorError::Capacity();
   }
+  WriteOutLinesAhead();
   // Everything that can fail comes first, so that a failure changes nothing.
   UndoHistory::Pending pending;
   PieceTable added;
@@ -649,6 +651,8 @@ void EditorModel::Edit(Position position, Position removeLength, std::string_vie
 }
 
 void EditorModel::Travel(UndoHistory::Direction direction) {
+  if (direction == UndoHistory::Direction::kUndo ? !CanUndo() : !CanRedo()) return;
+  WriteOutLinesAhead();
   const std::optional<UndoHistory::Travel> travel =
       CapacityChecked([&] { return history_.Prepare(direction); });
   if (!travel) return;
@@ -666,6 +670,20 @@ void EditorModel::Travel(UndoHistory::Direction direction) {
   caret_ = travel->caret;
   history_.Commit(direction);
   Raise(onChanged, change);
+}
+
+void EditorModel::WriteOutLinesAhead() {
+  // Fewer lines are written out by the edit itself in a few milliseconds.
+  constexpr Position kLinesWrittenAhead = Position{1} << 20;
+  if (!runLongWork || layout_.LinesToWriteOut() < kLinesWrittenAhead) return;
+  const auto work = layout_.WriteOutWork();
+  std::optional<RowLayout::WrittenOut> written;
+  try {
+    runLongWork([&](Progress& progress) { written = work(&progress); });
+  } catch (const std::bad_alloc&) {
+    return;  // the edit writes them out itself, or lays the text out afresh
+  }
+  if (written) layout_.Adopt(std::move(*written));
 }
 
 void EditorModel::ReplaceSelection(std::string_view typed) {

@@ -47,6 +47,11 @@ class EditorModel {
   std::function<void(const TextChange&)> onChanged;
   /// Selection or caret moved without a text change (so the view repaints).
   std::function<void()> onSelectionChanged;
+  /// Runs `work` where the user can see it and stop it, and throws WorkCancelled when it was
+  /// stopped. Given work that can take long before an edit (a result page's lines written out
+  /// at its first edit), which reads nothing that changes meanwhile. Unset: the edit does that
+  /// work itself.
+  std::function<void(const std::function<void(Progress&)>& work)> runLongWork;
 
   // ---- The editor operations ----
   /// The text exactly as held (CR LF line breaks, no line break added at the end), read as
@@ -229,6 +234,9 @@ class EditorModel {
   void Edit(Position position, Position removeLength, std::string_view inserted, EditKind kind);
   /// Undo or redo.
   void Travel(UndoHistory::Direction direction);
+  /// The lines of a result page written out ahead of its first edit, through runLongWork when
+  /// they are many; a cancel there throws WorkCancelled with nothing changed.
+  void WriteOutLinesAhead();
   /// Replaces [position, position + removed.Length()) by `inserted` and brings the rows up to
   /// date; `removed` holds the pieces the text has there. Cannot fail but for memory, before
   /// anything changed.

@@ -5,6 +5,7 @@
 
 #include "editor/byte_scan.h"
 #include "editor/line_wrapper.h"
+#include "editor/progress.h"
 #include "editor/text_reader.h"
 
 namespace mirelta {
@@ -352,36 +353,70 @@ bool RowLayout::FromReversal(Position columns) {
 }
 
 void RowLayout::WriteOutReversal() {
-  const std::shared_ptr<const ReversedLines> lines = std::move(reversal_->lines);
-  const Position columns = reversal_->columns;
-  reversal_.reset();
   try {
-    Invalidate(true, false);
-    lines_.Restart(lines->LineCount());
-    // The rows at the mirrored column count come with the lines: a line fits one row or, as
-    // it holds no blank, wraps every `columns` bytes.
-    if (columns != 0) rows_.Restart(lines->LineCount());
-    Position line = 0;
-    Position row = 0;
-    lines->ForEachLine([&](Position start, Position length) {
-      lines_.Append(start);
-      if (columns != 0) {
-        rows_.Append(row);
-        row += length <= columns ? 1 : ArithmeticRows(length, columns);
-      }
-      if (length > kLongLine) longLines_.push_back({line, 0, {}});
-      ++line;
-    });
-    lines_.Append(lines->Length());
-    if (columns != 0) {
-      rows_.Append(row);
-      columns_ = columns;
-    }
-    linesValid_ = true;
+    Take(WriteOut(reversal_->lines, reversal_->columns, nullptr));
   } catch (...) {
     // Out of memory half-way: laid out from the text when next asked.
     Invalidate(true, false);
   }
+}
+
+RowLayout::Position RowLayout::LinesToWriteOut() const {
+  return reversal_ ? reversal_->lines->LineCount() : 0;
+}
+
+std::function<RowLayout::WrittenOut(Progress*)> RowLayout::WriteOutWork() const {
+  return [lines = reversal_->lines, columns = reversal_->columns](Progress* progress) {
+    return WriteOut(lines, columns, progress);
+  };
+}
+
+RowLayout::WrittenOut RowLayout::WriteOut(std::shared_ptr<const ReversedLines> lines,
+                                          Position columns, Progress* progress) {
+  constexpr Position kLinesPerReport = Position{1} << 16;
+  WrittenOut written;
+  written.from = std::move(lines);
+  written.columns = columns;
+  const ReversedLines& reversed = *written.from;
+  if (progress) progress->SetTotal(reversed.LineCount());
+  written.lines.Restart(reversed.LineCount());
+  // The rows at the mirrored column count come with the lines: a line fits one row or, as it
+  // holds no blank, wraps every `columns` bytes.
+  if (columns != 0) written.rows.Restart(reversed.LineCount());
+  Position line = 0;
+  Position row = 0;
+  reversed.ForEachLine([&](Position start, Position length) {
+    written.lines.Append(start);
+    if (columns != 0) {
+      written.rows.Append(row);
+      row += length <= columns ? 1 : ArithmeticRows(length, columns);
+    }
+    if (length > kLongLine) written.longLines.push_back({line, 0, {}});
+    if (++line % kLinesPerReport == 0 && progress) {
+      if (progress->Cancelled()) throw WorkCancelled();
+      progress->SetDone(line);
+    }
+  });
+  written.lines.Append(reversed.Length());
+  if (columns != 0) written.rows.Append(row);
+  return written;
+}
+
+void RowLayout::Adopt(WrittenOut&& written) {
+  if (reversal_ && reversal_->lines == written.from && reversal_->columns == written.columns) {
+    Take(std::move(written));
+  }
+}
+
+void RowLayout::Take(WrittenOut&& written) {
+  Invalidate(true, false);
+  lines_ = std::move(written.lines);
+  longLines_ = std::move(written.longLines);
+  if (written.columns != 0) {
+    rows_ = std::move(written.rows);
+    columns_ = written.columns;
+  }
+  linesValid_ = true;
 }
 
 Position RowLayout::ReversalRowCount() const {

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,8 @@
 #include "editor/wrap_runs.h"
 
 namespace mirelta {
+
+class Progress;
 
 class RowLayout {
  public:
@@ -71,6 +74,20 @@ class RowLayout {
   /// at neither text; at another, or once the text is edited, the lines are written out from
   /// `reversed` first.
   void SetReversal(const RowLayout& source, std::shared_ptr<const ReversedLines> reversed);
+
+  /// The lines of a reversal set by SetReversal, written out ahead of the edit that would
+  /// write them out itself, so that the wait can be shown and stopped.
+  class WrittenOut;
+  /// The number of lines the next edit writes out first (0 when the rows are the text's own).
+  Position LinesToWriteOut() const;
+  /// Returns work that writes those lines out, which reads nothing of this layout and so may
+  /// run on another thread while the layout is read; give its result to Adopt. The work tells
+  /// `progress` the lines done and throws WorkCancelled once it is cancelled. Call only while
+  /// LinesToWriteOut() > 0.
+  std::function<WrittenOut(Progress* progress)> WriteOutWork() const;
+  /// Takes lines written out by the work of WriteOutWork, unless the layout has changed since
+  /// (then the next edit writes them out itself).
+  void Adopt(WrittenOut&& written);
   /// The starts of the text's lines and, last, its end, when they are laid out (a copy that
   /// shares their storage).
   std::optional<Partitioning> LineStarts() const;
@@ -108,6 +125,9 @@ class RowLayout {
     Partitioning sourceRows;  // first row of each source line; the end is the row count
     Position columns;         // the column count sourceRows are for; 0: none
   };
+  /// The reversal's lines and, at `columns` unless 0, their rows, written out of `lines`.
+  static WrittenOut WriteOut(std::shared_ptr<const ReversedLines> lines, Position columns,
+                             Progress* progress);
   Position ReversalRowCount() const;
   /// The rows before the reversal's line of source line `line`.
   Position ReversalRowsBefore(Position line) const;
@@ -118,6 +138,8 @@ class RowLayout {
   Position ReversalRowOf(Position position) const;
   /// Leaves the reversal's rows for lines of its own, written out from its ReversedLines.
   void WriteOutReversal();
+  /// Leaves the reversal's rows for the lines written out of it.
+  void Take(WrittenOut&& written);
   /// Whether a look-up at `columns` is answered from the reversal's rows (after writing it out
   /// when it cannot be).
   bool FromReversal(Position columns);
@@ -184,6 +206,16 @@ class RowLayout {
   } cursor_;  // the last row found in a line wrapped when asked, to go on from
   std::string scratch_;  // a short line that lies across spans, joined
   std::optional<Reversal> reversal_;  // set while the text is a reversal not yet written out
+};
+
+class RowLayout::WrittenOut {
+ private:
+  friend class RowLayout;
+  std::shared_ptr<const ReversedLines> from;
+  Position columns = 0;
+  Partitioning lines;
+  Partitioning rows;
+  LongLines longLines;
 };
 
 }  // namespace mirelta

@@ -10,6 +10,7 @@
 
 #include "editor/editor_model.h"
 #include "editor/held_text.h"
+#include "editor/progress.h"
 #include "editor/text_reader.h"
 #include "sequence/sequence.h"
 #include "tests/test_support.h"
@@ -238,6 +239,68 @@ TEST(ResultViews, AReversalLaidOutBeforeItsEditAtTheEndOfAText) {
   EXPECT_EQ(page.Text(), std::string_view("TTT\r\n\r\nTG\r\n\r\n\r\nCA\r\nG"));
   EXPECT_TRUE(RowsAsFresh(page, 10));
   EXPECT_TRUE(RowsAsFresh(page, 1));
+}
+
+TEST(ResultViews, TheFirstEditOfAReversalInManyLinesWritesItsLinesOutAheadWhereItCanBeStopped) {
+  // 600,000 lines reversed are 1.2 million: enough to be written out through runLongWork.
+  std::string text;
+  for (int line = 0; line < 600000; ++line) text += line % 7 == 0 ? "ACGTT\r\n" : "GC\r\n";
+  constexpr Position kColumns = 4;
+  EditorModel input;
+  input.SetText(text);
+  ASSERT_GT(input.RowCount(kColumns), 0);
+  const std::shared_ptr<const ReversedLines> lines = input.ReversedLinesOfText();
+  ASSERT_NE(lines, nullptr);
+  const ResultMaker maker = MakerOf(ResultFunction::kReverse, input.Source(), lines);
+  EditorModel page;
+  page.SetView({0, input.Source(), lines}, maker.length, maker.make,
+               {.holdsLineBreak = true, .holdsBlank = false, .reversalOf = &input});
+  const std::string before(page.Text());
+  int changes = 0;
+  page.onChanging = [&](const TextChange&) { ++changes; };
+  page.onChanged = [&](const TextChange&) { ++changes; };
+  page.SetSelection(1001, 1001);
+
+  // Stopped: the key changes nothing, and nothing is reported.
+  int runs = 0;
+  page.runLongWork = [&](const std::function<void(Progress&)>& work) {
+    ++runs;
+    Progress progress;
+    progress.Cancel();
+    work(progress);
+  };
+  EXPECT_THROW(page.ReplaceSelection("A"), WorkCancelled);
+  EXPECT_THROW(page.DeleteBackward(), WorkCancelled);
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(changes, 0);
+  EXPECT_FALSE(page.CanUndo());
+  EXPECT_EQ(page.SelStart(), 1001);
+  EXPECT_EQ(page.Text(), before);
+  EXPECT_TRUE(RowsAsFresh(page, kColumns));
+
+  // Let run: the lines are written out once, with their progress told, and the edits are
+  // those of a text held whole.
+  Progress::Amount total = 0;
+  Progress::Amount done = 0;
+  page.runLongWork = [&](const std::function<void(Progress&)>& work) {
+    ++runs;
+    Progress progress;
+    work(progress);
+    total = progress.Total();
+    done = progress.Done();
+  };
+  page.ReplaceSelection("A");
+  page.ReplaceSelection("\r\n");
+  page.Undo();
+  page.Redo();
+  EXPECT_EQ(runs, 3);
+  EXPECT_EQ(total, lines->LineCount());
+  EXPECT_GT(done, total / 2);
+  std::string expected = before;
+  expected.insert(1001, "A\r\n");
+  EXPECT_EQ(page.Text(), expected);
+  EXPECT_TRUE(RowsAsFresh(page, kColumns));
+  EXPECT_TRUE(RowsAsFresh(page, kColumns + 3));
 }
 
 TEST(ResultViews, FindOnAResultFindsWhatFindPatternFindsInTheWholeResult) {
