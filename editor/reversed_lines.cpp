@@ -62,28 +62,6 @@ ReversedLines::Position ReversedLines::PositionOf(Position at, Position length) 
   return LineOf(line).start + (ContentEnd(line) - (at + length));
 }
 
-namespace {
-
-/// memcpy for the short runs of a line, inline: up to 64 bytes as two fixed copies that may
-/// overlap, which a call to memcpy costs more than for a line of a FASTA file.
-inline void CopyRun(char* out, const char* in, std::size_t size) {
-  if (size >= 32 && size <= 64) {
-    std::memcpy(out, in, 32);
-    std::memcpy(out + size - 32, in + size - 32, 32);
-  } else if (size >= 8 && size < 32) {
-    std::memcpy(out, in, 8);
-    std::memcpy(out + size - 8, in + size - 8, 8);
-    if (size > 16) {
-      std::memcpy(out + 8, in + 8, 8);
-      std::memcpy(out + size - 16, in + size - 16, 8);
-    }
-  } else {
-    std::memcpy(out, in, size);
-  }
-}
-
-}  // namespace
-
 void ReversedLines::Write(Position from, Position to, char* out, const TextPart& part) const {
   if (from >= to) return;
   Position line = SourceLineAt(from);
@@ -103,15 +81,12 @@ void ReversedLines::Write(Position from, Position to, char* out, const TextPart&
       // Byte at of the reversal is the text's byte before the line's end by at - start + 1.
       const Position end = std::min(to, contentEnd);
       const Position offset = textEnd - (lineStart + length) + (at - start);
-      CopyRun(out + (at - from), reversed.data() + offset, static_cast<std::size_t>(end - at));
+      std::memcpy(out + (at - from), reversed.data() + offset, static_cast<std::size_t>(end - at));
       at = end;
     }
     if (line == 0) break;
     const Position breaksEnd = contentEnd + (EmptyLineAfter(line) ? 4 : 2);
-    if (at == contentEnd && breaksEnd <= to) {
-      std::memcpy(out + (at - from), kBreaks, breaksEnd == contentEnd + 4 ? 4 : 2);
-      at = breaksEnd;
-    } else if (at < breaksEnd && at < to) {
+    if (at < breaksEnd && at < to) {
       const Position end = std::min(to, breaksEnd);
       std::memcpy(out + (at - from), kBreaks + (at - contentEnd), static_cast<std::size_t>(end - at));
       at = end;

@@ -106,4 +106,10 @@ bool ScanOrfWindow(std::string_view window, std::size_t origin, std::size_t firs
                                              scan, codons);
 }
 
+bool ScanOrfWindowWidened(std::string_view window, std::size_t origin, std::size_t first,
+                          std::size_t end, std::size_t least, std::size_t& shift, OrfScan& scan) {
+  return ActiveKernels().scanOrfWindowWidened(Bytes(window), origin, window.size(), first, end,
+                                              least, shift, scan);
+}
+
 }  // namespace mirelta

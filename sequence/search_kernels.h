@@ -253,6 +253,92 @@ template <class Vec>
   return false;
 }
 
+/// The line-break bytes (CR and LF) among the 64 bytes from `p` on.
+template <class Vec>
+[[gnu::always_inline]] inline std::uint64_t BreakMaskVector(const unsigned char* p) {
+  constexpr std::size_t kWidth = sizeof(Vec);
+  std::uint64_t breaks = 0;
+  for (std::size_t i = 0; i < 64; i += kWidth) {
+    const Vec bytes = simd::Load<Vec>(reinterpret_cast<const char*>(p + i));
+    breaks |= std::uint64_t{simd::BitMask((bytes == '\r') | (bytes == '\n'))} << i;
+  }
+  return breaks;
+}
+
+inline bool IsBreakByte(unsigned char byte) { return byte == '\r' || byte == '\n'; }
+
+/// Takes the codons of a block of positions into `scan` where the text is widened by 2 bytes
+/// after each of `runEnds` (the last byte of a run of line breaks): the block's bit i counts at
+/// base + i + shift, shift growing by 2 after each run end; bits that would count before
+/// `least` are left out. True once the result is known.
+[[gnu::always_inline]] inline bool TakeWidened(std::size_t base, CodonMasks masks,
+                                               std::uint64_t runEnds, std::size_t least,
+                                               std::size_t& shift, OrfScan& scan) {
+  while (true) {
+    // The block's bits up to and including the next run end.
+    const std::uint64_t part = runEnds ? ((runEnds & -runEnds) << 1) - 1 : ~std::uint64_t{0};
+    CodonMasks taken{masks.starts & part, masks.stops & part};
+    const std::size_t at = base + shift;
+    if (at < least) {
+      const std::size_t skipped = least - at;
+      const std::uint64_t kept = skipped >= 64 ? 0 : ~std::uint64_t{0} << skipped;
+      taken.starts &= kept;
+      taken.stops &= kept;
+    }
+    if ((taken.starts | taken.stops) != 0 && scan.Take(at, taken)) return true;
+    if (!runEnds) return false;
+    masks.starts &= ~part;
+    masks.stops &= ~part;
+    runEnds &= runEnds - 1;
+    shift += 2;
+  }
+}
+
+/// ScanOrfWindow over a text that an editor holds widened by 2 bytes after each run of line
+/// breaks (a reversal of lines, whose reversed CR LF pairs are held as one pair more): the
+/// codon at the window's position i is taken at origin + i + shift, `shift` growing by 2 after
+/// each run; those that would be taken before `least` are left out. The window reaches at
+/// least 2 bytes past end, or to the end of the text. True once the result is known.
+template <class Vec>
+[[gnu::always_inline]] inline bool ScanOrfWindowWidened(const unsigned char* window,
+                                                        std::size_t origin, std::size_t size,
+                                                        std::size_t first, std::size_t end,
+                                                        std::size_t least, std::size_t& shift,
+                                                        OrfScan& scan) {
+  OrfScan state = scan;
+  std::size_t widened = shift;
+  const std::size_t last = end - origin;
+  // Vector blocks while the 2 bytes after a block's 64 positions can be read.
+  const std::size_t vectorLast = std::min(last, size - std::min<std::size_t>(size, 2));
+  std::size_t at = first - origin;
+  bool known = false;
+  for (; !known && at + 64 <= vectorLast; at += 64) {
+    const CodonMasks masks = CodonMasksVector<Vec>(window + at, state.WaitingForStop());
+    const std::uint64_t breaks = BreakMaskVector<Vec>(window + at);
+    const std::uint64_t next = IsBreakByte(window[at + 64]) ? std::uint64_t{1} << 63 : 0;
+    const std::uint64_t runEnds = breaks & ~((breaks >> 1) | next);
+    if ((masks.starts | masks.stops) == 0) {
+      widened += 2 * static_cast<std::size_t>(__builtin_popcountll(runEnds));
+      continue;
+    }
+    known = TakeWidened(origin + at, masks, runEnds, least, widened, state);
+  }
+  for (; !known && at < last; at += 64) {
+    const std::size_t count = std::min<std::size_t>(64, last - at);
+    const CodonMasks masks = CodonMasksScalar(window + at, count, size - at);
+    std::uint64_t runEnds = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const bool endsRun = IsBreakByte(window[at + i]) &&
+                           (at + i + 1 >= size || !IsBreakByte(window[at + i + 1]));
+      if (endsRun) runEnds |= std::uint64_t{1} << i;
+    }
+    known = TakeWidened(origin + at, masks, runEnds, least, widened, state);
+  }
+  scan = state;
+  shift = widened;
+  return known;
+}
+
 // --- The same scan by other start and stop codons (a genetic code's), given as sets ---------
 
 /// The code of each byte as a base of a codon index (A 0, C 1, T 2, G 3, either case); 4 for
