@@ -67,7 +67,7 @@ constexpr Kernels MakeKernels() {
       .countBases = Entry<&CountBytes<Vec>>::Run,
       .countContent = Entry<&CountContent<Vec>>::Run,
       .scanOrfWindow = Entry<&ScanOrfWindow<Vec>>::Run,
-      .scanOrfWindowWidened = Entry<&ScanOrfWindowWidened<Vec>>::Run,
+      .scanOrfTurned = Entry<&ScanOrfTurned<Vec>>::Run,
       .scanOrfWindowBySets = Entry<&ScanOrfWindowBySets<Vec>>::Run,
   };
 }

@@ -59,11 +59,11 @@ struct Kernels {
   /// true once the result is known.
   bool (*scanOrfWindow)(const unsigned char* window, std::size_t origin, std::size_t size,
                         std::size_t first, std::size_t end, OrfScan& scan);
-  /// The same over a text held widened by 2 bytes after each run of line breaks (see
-  /// ScanOrfWindowWidened in sequence.h).
-  bool (*scanOrfWindowWidened)(const unsigned char* window, std::size_t origin, std::size_t size,
-                               std::size_t first, std::size_t end, std::size_t least,
-                               std::size_t& shift, OrfScan& scan);
+  /// The same over a text read backwards, as an editor holds its reversal (see ScanOrfTurned
+  /// in sequence.h).
+  bool (*scanOrfTurned)(const unsigned char* text, std::size_t origin, std::size_t size,
+                        std::size_t first, std::size_t end, std::size_t least,
+                        std::size_t& shift, bool complement, OrfScan& scan);
   /// The same by other start and stop codons.
   bool (*scanOrfWindowBySets)(const unsigned char* window, std::size_t origin, std::size_t size,
                               std::size_t first, std::size_t end, OrfScan& scan,

@@ -106,10 +106,11 @@ bool ScanOrfWindow(std::string_view window, std::size_t origin, std::size_t firs
                                              scan, codons);
 }
 
-bool ScanOrfWindowWidened(std::string_view window, std::size_t origin, std::size_t first,
-                          std::size_t end, std::size_t least, std::size_t& shift, OrfScan& scan) {
-  return ActiveKernels().scanOrfWindowWidened(Bytes(window), origin, window.size(), first, end,
-                                              least, shift, scan);
+bool ScanOrfTurned(std::string_view window, std::size_t origin, std::size_t first,
+                   std::size_t end, std::size_t least, std::size_t& shift, bool complement,
+                   OrfScan& scan) {
+  return ActiveKernels().scanOrfTurned(Bytes(window), origin, window.size(), first, end, least,
+                                       shift, complement, scan);
 }
 
 }  // namespace mirelta

@@ -294,17 +294,67 @@ inline bool IsBreakByte(unsigned char byte) { return byte == '\r' || byte == '\n
   }
 }
 
-/// ScanOrfWindow over a text that an editor holds widened by 2 bytes after each run of line
-/// breaks (a reversal of lines, whose reversed CR LF pairs are held as one pair more): the
-/// codon at the window's position i is taken at origin + i + shift, `shift` growing by 2 after
-/// each run; those that would be taken before `least` are left out. The window reaches at
-/// least 2 bytes past end, or to the end of the text. True once the result is known.
-template <class Vec>
-[[gnu::always_inline]] inline bool ScanOrfWindowWidened(const unsigned char* window,
-                                                        std::size_t origin, std::size_t size,
-                                                        std::size_t first, std::size_t end,
-                                                        std::size_t least, std::size_t& shift,
-                                                        OrfScan& scan) {
+/// Bit i of `bits` as bit 63 - i.
+inline std::uint64_t ReverseBits(std::uint64_t bits) {
+  bits = __builtin_bswap64(bits);
+  bits = ((bits >> 4) & 0x0F0F0F0F0F0F0F0F) | ((bits & 0x0F0F0F0F0F0F0F0F) << 4);
+  bits = ((bits >> 2) & 0x3333333333333333) | ((bits & 0x3333333333333333) << 2);
+  return ((bits >> 1) & 0x5555555555555555) | ((bits & 0x5555555555555555) << 1);
+}
+
+/// The start and stop codons of a reading of a text backwards (complemented too, for a reverse
+/// complement), each as the text holds it from its first byte on: ATG read backwards is GTA.
+struct TurnedCodons {
+  char start[3];
+  char stops[3][3];
+};
+inline constexpr TurnedCodons kReversedCodons{{'G', 'T', 'A'},
+                                              {{'A', 'A', 'T'}, {'G', 'A', 'T'}, {'A', 'G', 'T'}}};
+inline constexpr TurnedCodons kReverseComplementedCodons{
+    {'C', 'A', 'T'}, {{'T', 'T', 'A'}, {'C', 'T', 'A'}, {'T', 'C', 'A'}}};
+
+/// CodonMasksVector by the codons of `codons` (upper case), in the text's order: bit i for the
+/// codon that starts at p + i.
+template <class Vec, const TurnedCodons& codons>
+[[gnu::always_inline]] inline CodonMasks TurnedCodonMasksVector(const unsigned char* p,
+                                                                bool waitingForStop) {
+  constexpr std::size_t kWidth = sizeof(Vec);
+  const Vec upper = simd::Splat<Vec>(static_cast<unsigned char>(~kCaseBit));
+  auto load = [&](std::size_t offset) {
+    return simd::Load<Vec>(reinterpret_cast<const char*>(p + offset)) & upper;
+  };
+  auto is = [&](std::size_t i, const char (&codon)[3]) -> Vec {
+    auto letter = [&](int k) { return static_cast<unsigned char>(codon[k]); };
+    return Vec((load(i) == letter(0)) & (load(i + 1) == letter(1)) & (load(i + 2) == letter(2)));
+  };
+  CodonMasks masks;
+  for (std::size_t i = 0; i < 64; i += kWidth) {
+    masks.starts |= std::uint64_t{simd::BitMask(is(i, codons.start))} << i;
+  }
+  if (!waitingForStop && !masks.starts) return masks;
+  for (std::size_t i = 0; i < 64; i += kWidth) {
+    const Vec stop = is(i, codons.stops[0]) | is(i, codons.stops[1]) | is(i, codons.stops[2]);
+    masks.stops |= std::uint64_t{simd::BitMask(stop)} << i;
+  }
+  return masks;
+}
+
+/// ScanOrfWindow over the reading of a text backwards (complemented too when kComplement), as
+/// an editor holds the reversal of a text in lines: each reversed CR LF pair makes a run of line
+/// breaks one pair longer. `text` holds the bytes that the reading's positions [origin, origin
+/// + size) read, last first: position origin + i reads text[size - 1 - i]. The codon at the
+/// reading's position q is taken at q + shift, `shift` growing by 2 after each run of line
+/// breaks (CR and LF bytes) and carried from one window to the next; codons that would be taken
+/// before `least` are left out. The window reaches at least 2 bytes past end, or to the end of
+/// the reading. True once the result is known.
+template <class Vec, bool kComplement>
+[[gnu::always_inline]] inline bool ScanOrfTurnedWith(const unsigned char* text,
+                                                     std::size_t origin, std::size_t size,
+                                                     std::size_t first, std::size_t end,
+                                                     std::size_t least, std::size_t& shift,
+                                                     OrfScan& scan) {
+  static constexpr const TurnedCodons& kCodons =
+      kComplement ? kReverseComplementedCodons : kReversedCodons;
   OrfScan state = scan;
   std::size_t widened = shift;
   const std::size_t last = end - origin;
@@ -313,30 +363,57 @@ template <class Vec>
   std::size_t at = first - origin;
   bool known = false;
   for (; !known && at + 64 <= vectorLast; at += 64) {
-    const CodonMasks masks = CodonMasksVector<Vec>(window + at, state.WaitingForStop());
-    const std::uint64_t breaks = BreakMaskVector<Vec>(window + at);
-    const std::uint64_t next = IsBreakByte(window[at + 64]) ? std::uint64_t{1} << 63 : 0;
+    // Positions at ... at + 63 read the text from p + 65 down to p + 2, and their codons start
+    // at p + 63 down to p; position at + 64 reads p[1].
+    const unsigned char* p = text + (size - 66 - at);
+    const std::uint64_t breaks = ReverseBits(BreakMaskVector<Vec>(p + 2));
+    const std::uint64_t next = IsBreakByte(p[1]) ? std::uint64_t{1} << 63 : 0;
     const std::uint64_t runEnds = breaks & ~((breaks >> 1) | next);
-    if ((masks.starts | masks.stops) == 0) {
+    const CodonMasks turned = TurnedCodonMasksVector<Vec, kCodons>(p, state.WaitingForStop());
+    if ((turned.starts | turned.stops) == 0) {
       widened += 2 * static_cast<std::size_t>(__builtin_popcountll(runEnds));
       continue;
     }
+    const CodonMasks masks{ReverseBits(turned.starts), ReverseBits(turned.stops)};
     known = TakeWidened(origin + at, masks, runEnds, least, widened, state);
   }
   for (; !known && at < last; at += 64) {
+    // The rest as read, into room of its own.
     const std::size_t count = std::min<std::size_t>(64, last - at);
-    const CodonMasks masks = CodonMasksScalar(window + at, count, size - at);
+    const std::size_t available = std::min<std::size_t>(66, size - at);
+    unsigned char read[66];
+    for (std::size_t i = 0; i < available; ++i) {
+      unsigned char byte = text[size - 1 - at - i];
+      if constexpr (kComplement) {
+        const unsigned char upper = byte & ~kCaseBit;
+        if (upper == 'A' || upper == 'T') byte ^= 'A' ^ 'T';
+        if (upper == 'C' || upper == 'G') byte ^= 'C' ^ 'G';
+      }
+      read[i] = byte;
+    }
+    const CodonMasks masks = CodonMasksScalar(read, count, available);
     std::uint64_t runEnds = 0;
     for (std::size_t i = 0; i < count; ++i) {
-      const bool endsRun = IsBreakByte(window[at + i]) &&
-                           (at + i + 1 >= size || !IsBreakByte(window[at + i + 1]));
-      if (endsRun) runEnds |= std::uint64_t{1} << i;
+      if (IsBreakByte(read[i]) && (i + 1 >= available || !IsBreakByte(read[i + 1]))) {
+        runEnds |= std::uint64_t{1} << i;
+      }
     }
     known = TakeWidened(origin + at, masks, runEnds, least, widened, state);
   }
   scan = state;
   shift = widened;
   return known;
+}
+
+template <class Vec>
+[[gnu::always_inline]] inline bool ScanOrfTurned(const unsigned char* text, std::size_t origin,
+                                                 std::size_t size, std::size_t first,
+                                                 std::size_t end, std::size_t least,
+                                                 std::size_t& shift, bool complement,
+                                                 OrfScan& scan) {
+  return complement
+             ? ScanOrfTurnedWith<Vec, true>(text, origin, size, first, end, least, shift, scan)
+             : ScanOrfTurnedWith<Vec, false>(text, origin, size, first, end, least, shift, scan);
 }
 
 // --- The same scan by other start and stop codons (a genetic code's), given as sets ---------

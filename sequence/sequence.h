@@ -136,14 +136,17 @@ bool ScanOrfWindow(std::string_view window, std::size_t origin, std::size_t firs
 // The same by other start and stop codons.
 bool ScanOrfWindow(std::string_view window, std::size_t origin, std::size_t first,
                    std::size_t end, OrfScan& scan, const OrfCodons& codons);
-// ScanOrfWindow over a text as an editor holds the reversal of a text in lines, whose reversed
-// CR LF pairs make each run of line breaks one pair longer: `window` holds the bytes of the
-// text read without those pairs, from `origin` on (positions first and end count there), and
-// the codon at its position p is taken at p + shift, `shift` growing by 2 after each run of
-// line breaks (CR and LF bytes) and carried from one window to the next. Codons that would be
-// taken before `least` are left out.
-bool ScanOrfWindowWidened(std::string_view window, std::size_t origin, std::size_t first,
-                          std::size_t end, std::size_t least, std::size_t& shift, OrfScan& scan);
+// ScanOrfWindow over the reversal of a text (the reverse complement when `complement`) as an
+// editor holds it when the text is in lines: each reversed CR LF pair makes a run of line
+// breaks one pair longer. `window` holds the text's bytes that the reversal's positions
+// [origin, origin + window.size()) read, in the text's order (so the last is read first); the
+// positions first and end count in the reversal without the added pairs. The codon at such a
+// position p is taken at p + shift, `shift` growing by 2 after each run of line breaks (CR and
+// LF bytes) and carried from one window to the next. Codons that would be taken before `least`
+// are left out.
+bool ScanOrfTurned(std::string_view window, std::size_t origin, std::size_t first,
+                   std::size_t end, std::size_t least, std::size_t& shift, bool complement,
+                   OrfScan& scan);
 
 // Counts of the bases in a text, letters of either case: A, C, G and T, and every other byte.
 struct BaseCounts {

@@ -614,8 +614,14 @@ void TSDIAppForm::NextORF1Click() {
   SequenceEditor* editor = activePageIndex() == 0 ? Memo1 : Memo2;
   editor->setFocusChecked();
   editor->setSelLength(0);
-  // One scan gives the ORF, or the last start codon examined, where the caret then stands.
-  const OrfResult result = FindOrfIn(editor->source(), static_cast<std::size_t>(OrfPos));
+  // One scan gives the ORF, or the last start codon examined, where the caret then stands. A
+  // result page not edited since it was made is scanned as a function of its Input snapshot.
+  const auto from = static_cast<std::size_t>(OrfPos);
+  const EditorModel::ViewOf* view = editor->view();
+  const OrfResult result =
+      view ? FindOrfInResult(static_cast<ResultFunction>(view->function), view->source,
+                             editor->source(), from, view->reversedLines)
+           : FindOrfIn(editor->source(), from);
   if (result.orf) {
     editor->setSelStart(static_cast<std::int64_t>(result.orf->start) - 1);
     editor->setSelLength(static_cast<std::int64_t>(result.orf->length));

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "editor/text_reader.h"
+#include "sequence/orf_scan.h"
 #include "sequence/sequence.h"
 #include "ui/source_search.h"
 
@@ -125,6 +126,45 @@ std::optional<std::size_t> FindPatternInResult(
       break;
   }
   return FindPatternIn(result, pattern, from);
+}
+
+OrfResult FindOrfInResult(ResultFunction function, const PieceTable& input,
+                          const PieceTable& result, std::size_t from,
+                          const std::shared_ptr<const ReversedLines>& reversedLines,
+                          Position window) {
+  const bool reversal =
+      function == ResultFunction::kReverse || function == ResultFunction::kReverseComplement;
+  const Position length = input.Length();
+  const bool lines = result.Length() != length;
+  if (!reversal || (lines && !reversedLines)) return FindOrfIn(result, from);
+  const auto first = static_cast<Position>(std::max<std::size_t>(from, 1) - 1);
+  if (first >= result.Length()) return {};
+  // The result's bytes are the input's read backwards (complemented for a reverse complement),
+  // with 2 bytes more after each run of line breaks (a reversed CR LF pair is held as two).
+  // They are scanned in the input a window at a time from the start of the line that holds
+  // `first`, which lies `shift` bytes further on in the result.
+  Position turnedFirst = first;
+  std::size_t shift = 0;
+  if (lines) {
+    const Position line = reversedLines->LineAt(first).source;
+    const Position start = reversedLines->LineOf(line).start;
+    turnedFirst = length - reversedLines->SourceEnd(start);
+    shift = static_cast<std::size_t>(start - turnedFirst);
+  }
+  OrfScan scan;
+  for (Position at = turnedFirst; at < length;) {
+    // Each window reaches 2 bytes past the codons it takes, for the codons that start there.
+    const Position end = std::min(length, at + window + 2);
+    const Position codonsEnd = end == length ? length : end - 2;
+    if (ScanOrfTurned(Part(input, length - end, length - at), static_cast<std::size_t>(at),
+                      static_cast<std::size_t>(at), static_cast<std::size_t>(codonsEnd),
+                      static_cast<std::size_t>(first), shift,
+                      function == ResultFunction::kReverseComplement, scan)) {
+      break;
+    }
+    at = codonsEnd;
+  }
+  return scan.Result();
 }
 
 }  // namespace mirelta

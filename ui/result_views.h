@@ -12,6 +12,7 @@
 #include "editor/piece_table.h"
 #include "editor/reversed_lines.h"
 #include "editor/text_buffer.h"
+#include "sequence/sequence.h"
 
 namespace mirelta {
 
@@ -39,5 +40,14 @@ std::optional<std::size_t> FindPatternInResult(
     ResultFunction function, const PieceTable& input, const PieceTable& result,
     std::string_view pattern, std::size_t from,
     const std::shared_ptr<const ReversedLines>& reversedLines = nullptr);
+
+/// FindOrfIn over `result`, the result of `function` of `input` as MakerOf makes it (with
+/// `reversedLines` as given there). A reversal or reverse complement is scanned in `input`
+/// itself, read backwards a `window` of bytes at a time, so that none of the result's bytes are
+/// made; the other results are scanned as they are made.
+OrfResult FindOrfInResult(ResultFunction function, const PieceTable& input,
+                          const PieceTable& result, std::size_t from,
+                          const std::shared_ptr<const ReversedLines>& reversedLines = nullptr,
+                          std::int64_t window = std::int64_t{64} << 10);
 
 }  // namespace mirelta

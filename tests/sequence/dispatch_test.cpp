@@ -28,7 +28,8 @@ const void* Address(Function* function) {
 std::vector<Entry> Entries(const Kernels& kernels) {
   const auto& [reverseBytes, complementBytes, toRnaBytes, toDnaBytes, toUpperBytes, toLowerBytes,
                translateCodons, cleanPiece, keepContent, scanPattern, scanPatternLast,
-               scanDegenerate, countBases, countContent, scanOrf, scanOrfBySets] = kernels;
+               scanDegenerate, countBases, countContent, scanOrf, scanOrfTurned,
+               scanOrfBySets] = kernels;
   return {
       {"reverseBytes", Address(reverseBytes)},       {"complementBytes", Address(complementBytes)},
       {"toRnaBytes", Address(toRnaBytes)},           {"toDnaBytes", Address(toDnaBytes)},
@@ -38,7 +39,8 @@ std::vector<Entry> Entries(const Kernels& kernels) {
       {"countBases", Address(countBases)},           {"countContent", Address(countContent)},
       {"scanPattern", Address(scanPattern)},         {"scanPatternLast", Address(scanPatternLast)},
       {"scanDegenerate", Address(scanDegenerate)},
-      {"scanOrf", Address(scanOrf)},                 {"scanOrfBySets", Address(scanOrfBySets)}};
+      {"scanOrf", Address(scanOrf)},                 {"scanOrfTurned", Address(scanOrfTurned)},
+      {"scanOrfBySets", Address(scanOrfBySets)}};
 }
 
 /// The level that the rule gives here: AVX2 where the processor has it, unless

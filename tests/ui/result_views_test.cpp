@@ -303,6 +303,59 @@ TEST(ResultViews, TheFirstEditOfAReversalInManyLinesWritesItsLinesOutAheadWhereI
   EXPECT_TRUE(RowsAsFresh(page, kColumns + 3));
 }
 
+std::string OrfText(const OrfResult& result) {
+  std::string text = result.orf ? std::to_string(result.orf->start) + "+" +
+                                      std::to_string(result.orf->length)
+                                : "none";
+  return text + (result.lastStart ? ", last start " + std::to_string(*result.lastStart) : "");
+}
+
+TEST(ResultViews, FindOrfOnAReversalFindsWhatFindOrfFindsInTheWholeResult) {
+  // Texts in lines of every length, with runs of line breaks at the start, in the middle and
+  // at the end, and a text in one line; bases with T throughout (short ORFs) and with rare T
+  // (ORFs whose frames run over many lines). Read in windows of a few bytes too, so that
+  // codons and runs lie across their joins.
+  test::TextGenerator random(31);
+  std::vector<std::string> texts;
+  for (const std::string_view bases : {"ACGTacgt", "ACGACGACGACGACGACGACGT"}) {
+    for (int round = 0; round < 3; ++round) {
+      std::string text = round == 0 ? "\r\n\r\n" : "";
+      while (text.size() < 600) {
+        text += random.FromAlphabet(bases, random.Below(round == 2 ? 70 : 12));
+        text += random.OneIn(4) ? "\r\n\r\n\r\n" : "\r\n";
+      }
+      if (round == 1) text += "CAT";  // ends in a line without a break
+      texts.push_back(text);
+    }
+    texts.push_back(random.FromAlphabet(bases, 500));
+  }
+  for (const std::string& text : texts) {
+    EditorModel input;
+    input.SetText(text);
+    ASSERT_GT(input.RowCount(80), 0);
+    const std::shared_ptr<const ReversedLines> lines = input.ReversedLinesOfText();
+    for (const ResultFunction function :
+         {ResultFunction::kReverse, ResultFunction::kReverseComplement}) {
+      SCOPED_TRACE(Escaped(text) + (function == ResultFunction::kReverse ? " reversed" : " rc"));
+      const std::string expected = NormalisedCopy(Expected(function, text));
+      const ResultMaker maker = MakerOf(function, input.Source(), lines);
+      EditorModel page;
+      page.SetView({static_cast<int>(function), input.Source(), lines}, maker.length, maker.make,
+                   {.holdsLineBreak = lines != nullptr, .holdsBlank = false,
+                    .reversalOf = lines ? &input : nullptr});
+      ASSERT_EQ(page.Text(), expected);
+      for (const Position window : {Position{1}, Position{5}, Position{64}, Position{65536}}) {
+        for (std::size_t from = 0; from <= expected.size() + 1; ++from) {
+          ASSERT_EQ(OrfText(FindOrfInResult(function, input.Source(), page.Source(), from, lines,
+                                            window)),
+                    OrfText(FindOrf(expected, from)))
+              << "from " << from << " in windows of " << window;
+        }
+      }
+    }
+  }
+}
+
 TEST(ResultViews, FindOnAResultFindsWhatFindPatternFindsInTheWholeResult) {
   // Reverse and complement are searched in their input, a translation in its own bytes; both
   // give the places that FindPattern gives in the result made whole, from every start.
