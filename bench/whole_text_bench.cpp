@@ -8,8 +8,8 @@
 // from round to round; each line gives the fastest, median and slowest round.
 //
 // whole_text_bench [MB] [rounds] [parts]    (default 1000 MB, 3 rounds, parts "fos": f for
-// Find, o for Find ORF, s for Save). Find on the Reverse page is also measured as the window
-// does it, in the page's input from its end.
+// Find, o for Find ORF, s for Save). Find and Find ORF on the Reverse page are also measured as
+// the window does them, in the page's input from its end.
 #include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -218,8 +218,13 @@ void MeasureOrf(Pages pages, int rounds) {
     });
   }
   const PieceTable* input = pages.input;
+  const PieceTable* reverse = pages.reverse;
   measures.emplace_back("Input, FindOrf on its block as it lies", [=] {
     Expect(NoOrf(mirelta::FindOrf(input->Direct(0, input->Length()), 1)), true, "orf");
+  });
+  measures.emplace_back("Reverse, in its input read backwards (as the window)", [=] {
+    Expect(NoOrf(mirelta::FindOrfInResult(mirelta::ResultFunction::kReverse, *input, *reverse, 1)),
+           true, "orf");
   });
   RunAlternately(measures, rounds);
 }

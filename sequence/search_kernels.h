@@ -193,6 +193,15 @@ inline CodonMasks CodonMasksScalar(const unsigned char* p, std::size_t count,
   return masks;
 }
 
+/// The bytes from `p` on with bit 5 cleared. A function of its own, not a lambda: a lambda is
+/// compiled for the baseline instruction set, and one that returns an AVX2 vector to an AVX2
+/// kernel is called with the wrong ABI wherever the compiler does not inline it.
+template <class Vec>
+[[gnu::always_inline]] inline Vec LoadUpper(const unsigned char* p) {
+  return simd::Load<Vec>(reinterpret_cast<const char*>(p)) &
+         simd::Splat<Vec>(static_cast<unsigned char>(~kCaseBit));
+}
+
 /// Masks for 64 positions from `p` on; 66 bytes must be readable. Upper-casing by clearing
 /// bit 5 maps exactly a-z onto A-Z among the letters compared here. Stop codons are looked for
 /// only when they can matter: a frame waits for one, or the block holds a start codon.
@@ -200,21 +209,19 @@ template <class Vec>
 [[gnu::always_inline]] inline CodonMasks CodonMasksVector(const unsigned char* p,
                                                           bool waitingForStop) {
   constexpr std::size_t kWidth = sizeof(Vec);
-  const Vec upper = simd::Splat<Vec>(static_cast<unsigned char>(~kCaseBit));
-  auto load = [&](std::size_t offset) {
-    return simd::Load<Vec>(reinterpret_cast<const char*>(p + offset)) & upper;
-  };
   CodonMasks masks;
   for (std::size_t i = 0; i < 64; i += kWidth) {
-    Vec start = (load(i) == 'A') & (load(i + 1) == 'T') & (load(i + 2) == 'G');
+    Vec first = LoadUpper<Vec>(p + i), second = LoadUpper<Vec>(p + i + 1),
+        third = LoadUpper<Vec>(p + i + 2);
+    Vec start = (first == 'A') & (second == 'T') & (third == 'G');
     masks.starts |= std::uint64_t{simd::BitMask(start)} << i;
   }
   if (!waitingForStop && !masks.starts) return masks;
   for (std::size_t i = 0; i < 64; i += kWidth) {
-    Vec second = load(i + 1), third = load(i + 2);
+    Vec first = LoadUpper<Vec>(p + i), second = LoadUpper<Vec>(p + i + 1),
+        third = LoadUpper<Vec>(p + i + 2);
     Vec secondA = second == 'A', thirdA = third == 'A';
-    Vec stop =
-        (load(i) == 'T') & (((second == 'G') & thirdA) | (secondA & (thirdA | (third == 'G'))));
+    Vec stop = (first == 'T') & (((second == 'G') & thirdA) | (secondA & (thirdA | (third == 'G'))));
     masks.stops |= std::uint64_t{simd::BitMask(stop)} << i;
   }
   return masks;
@@ -265,7 +272,7 @@ template <class Vec>
   return breaks;
 }
 
-inline bool IsBreakByte(unsigned char byte) { return byte == '\r' || byte == '\n'; }
+[[gnu::always_inline]] inline bool IsBreakByte(unsigned char byte) { return byte == '\r' || byte == '\n'; }
 
 /// Takes the codons of a block of positions into `scan` where the text is widened by 2 bytes
 /// after each of `runEnds` (the last byte of a run of line breaks): the block's bit i counts at
@@ -295,7 +302,7 @@ inline bool IsBreakByte(unsigned char byte) { return byte == '\r' || byte == '\n
 }
 
 /// Bit i of `bits` as bit 63 - i.
-inline std::uint64_t ReverseBits(std::uint64_t bits) {
+[[gnu::always_inline]] inline std::uint64_t ReverseBits(std::uint64_t bits) {
   bits = __builtin_bswap64(bits);
   bits = ((bits >> 4) & 0x0F0F0F0F0F0F0F0F) | ((bits & 0x0F0F0F0F0F0F0F0F) << 4);
   bits = ((bits >> 2) & 0x3333333333333333) | ((bits & 0x3333333333333333) << 2);
@@ -313,27 +320,32 @@ inline constexpr TurnedCodons kReversedCodons{{'G', 'T', 'A'},
 inline constexpr TurnedCodons kReverseComplementedCodons{
     {'C', 'A', 'T'}, {{'T', 'T', 'A'}, {'C', 'T', 'A'}, {'T', 'C', 'A'}}};
 
-/// CodonMasksVector by the codons of `codons` (upper case), in the text's order: bit i for the
-/// codon that starts at p + i.
+/// Whether the codons that start at p + 0, 1, ... (a vector of them) are `codon` (upper case),
+/// letters of either case.
+template <class Vec>
+[[gnu::always_inline]] inline Vec IsCodonVector(const unsigned char* p, const char (&codon)[3]) {
+  Vec is = simd::Splat<Vec>(0xFF);
+  for (int k = 0; k < 3; ++k) {
+    is &= Vec(LoadUpper<Vec>(p + k) == static_cast<unsigned char>(codon[k]));
+  }
+  return is;
+}
+
+/// CodonMasksVector by the codons of `codons`, in the text's order: bit i for the codon that
+/// starts at p + i.
 template <class Vec, const TurnedCodons& codons>
 [[gnu::always_inline]] inline CodonMasks TurnedCodonMasksVector(const unsigned char* p,
                                                                 bool waitingForStop) {
   constexpr std::size_t kWidth = sizeof(Vec);
-  const Vec upper = simd::Splat<Vec>(static_cast<unsigned char>(~kCaseBit));
-  auto load = [&](std::size_t offset) {
-    return simd::Load<Vec>(reinterpret_cast<const char*>(p + offset)) & upper;
-  };
-  auto is = [&](std::size_t i, const char (&codon)[3]) -> Vec {
-    auto letter = [&](int k) { return static_cast<unsigned char>(codon[k]); };
-    return Vec((load(i) == letter(0)) & (load(i + 1) == letter(1)) & (load(i + 2) == letter(2)));
-  };
   CodonMasks masks;
   for (std::size_t i = 0; i < 64; i += kWidth) {
-    masks.starts |= std::uint64_t{simd::BitMask(is(i, codons.start))} << i;
+    masks.starts |= std::uint64_t{simd::BitMask(IsCodonVector<Vec>(p + i, codons.start))} << i;
   }
   if (!waitingForStop && !masks.starts) return masks;
   for (std::size_t i = 0; i < 64; i += kWidth) {
-    const Vec stop = is(i, codons.stops[0]) | is(i, codons.stops[1]) | is(i, codons.stops[2]);
+    const Vec stop = IsCodonVector<Vec>(p + i, codons.stops[0]) |
+                     IsCodonVector<Vec>(p + i, codons.stops[1]) |
+                     IsCodonVector<Vec>(p + i, codons.stops[2]);
     masks.stops |= std::uint64_t{simd::BitMask(stop)} << i;
   }
   return masks;
@@ -448,19 +460,24 @@ inline CodonMasks CodonMasksBySetsScalar(const unsigned char* p, std::size_t cou
   return masks;
 }
 
+/// The code of each of the W bytes from `p` on as a base of a codon index (A 0, C 1, T 2, G 3);
+/// all bits set where it is no base letter.
+template <class Vec>
+[[gnu::always_inline]] inline Vec BaseCodes(const unsigned char* p) {
+  const Vec bytes = simd::Load<Vec>(reinterpret_cast<const char*>(p));
+  const Vec upper = bytes & static_cast<unsigned char>(~kCaseBit);
+  // A and C differ in bit 1, and the case bit is left out of each test.
+  const Vec isBase = Vec(((bytes & 0xDD) == 'A') | (upper == 'G') | (upper == 'T'));
+  return (simd::ShiftWordsRight<1>(bytes) & 3) | ~isBase;
+}
+
 /// The codon index of each of the W positions from `p` on (W + 2 bytes are read); 0x80 or more
 /// where a byte of the codon is no base letter (U included), which no codon of a set equals.
 template <class Vec>
 [[gnu::always_inline]] inline Vec CodonIndexes(const unsigned char* p) {
-  auto code = [&](std::size_t offset) {
-    const Vec bytes = simd::Load<Vec>(reinterpret_cast<const char*>(p + offset));
-    const Vec upper = bytes & static_cast<unsigned char>(~kCaseBit);
-    // A and C differ in bit 1, and the case bit is left out of each test.
-    const Vec isBase = Vec(((bytes & 0xDD) == 'A') | (upper == 'G') | (upper == 'T'));
-    return (simd::ShiftWordsRight<1>(bytes) & 3) | ~isBase;
-  };
-  return (simd::ShiftWordsLeft<4>(code(0)) & 0xF0) | (simd::ShiftWordsLeft<2>(code(1)) & 0xFC) |
-         code(2);
+  // Helpers, not lambdas, for the reason LoadUpper gives.
+  return (simd::ShiftWordsLeft<4>(BaseCodes<Vec>(p)) & 0xF0) |
+         (simd::ShiftWordsLeft<2>(BaseCodes<Vec>(p + 1)) & 0xFC) | BaseCodes<Vec>(p + 2);
 }
 
 /// A set's codon indexes one by one, for comparing every lane with each.

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "sequence/orf_scan.h"
 #include "sequence/sequence.h"
 #include "tests/sequence/reference.h"
 
@@ -16,6 +17,12 @@ void Expect(bool same, const char* operation) {
   if (same) return;
   std::fprintf(stderr, "%s differs from its reference\n", operation);
   std::abort();
+}
+
+bool SameOrf(const mirelta::OrfResult& found, const mirelta::OrfResult& expected) {
+  return found.lastStart == expected.lastStart && found.orf.has_value() == expected.orf.has_value() &&
+         (!found.orf || (found.orf->start == expected.orf->start &&
+                         found.orf->length == expected.orf->length));
 }
 
 }  // namespace
@@ -58,11 +65,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view before = std::string_view(text).substr(0, std::min(text.size(), from));
   Expect(mirelta::FindLastPattern(before, pattern) == reference::FindLastPattern(before, pattern),
          "FindLastPattern");
-  const mirelta::OrfResult orf = mirelta::FindOrf(text, start);
-  const mirelta::OrfResult expected = reference::FindOrf(text, start);
-  Expect(orf.lastStart == expected.lastStart && orf.orf.has_value() == expected.orf.has_value() &&
-             (!orf.orf || (orf.orf->start == expected.orf->start &&
-                           orf.orf->length == expected.orf->length)),
-         "FindOrf");
+  Expect(SameOrf(mirelta::FindOrf(text, start), reference::FindOrf(text, start)), "FindOrf");
+  // The ORF scan of the text read backwards (and complemented), each run of line-break bytes
+  // two bytes longer, against FindOrf on that reading made whole.
+  for (const bool complement : {false, true}) {
+    const std::string read = complement
+                                 ? reference::ComplementSequence(reference::ReverseSequence(text))
+                                 : reference::ReverseSequence(text);
+    std::string widened;
+    for (std::size_t i = 0; i < read.size(); ++i) {
+      widened += read[i];
+      const bool isBreak = read[i] == '\r' || read[i] == '\n';
+      const bool nextBreak = i + 1 < read.size() && (read[i + 1] == '\r' || read[i + 1] == '\n');
+      if (isBreak && !nextBreak) widened += "\r\n";
+    }
+    mirelta::OrfScan scan;
+    std::size_t shift = 0;
+    mirelta::ScanOrfTurned(text, 0, 0, text.size(), start - 1, shift, complement, scan);
+    Expect(SameOrf(scan.Result(), reference::FindOrf(widened, start)), "ScanOrfTurned");
+  }
   return 0;
 }
