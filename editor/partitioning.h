@@ -15,8 +15,6 @@
 #include <span>
 #include <vector>
 
-#include "memory/block_pool.h"
-
 namespace mirelta {
 
 class Partitioning {
@@ -72,9 +70,7 @@ class Partitioning {
   void Erase(Position partition, Position count);
 
  private:
-  // Starts less the chunk's base; the first is 0. Chunks of millions of lines are written out
-  // on worker threads too: they come from the pool on huge pages.
-  using Entries = std::vector<Position, PoolAllocator<Position>>;
+  using Entries = std::vector<Position>;  // starts less the chunk's base; the first is 0
   struct Chunk {
     std::shared_ptr<Entries> entries;  // never empty
     Position base = 0;   // the start of its first entry, so that look-ups find the chunk unread

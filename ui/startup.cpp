@@ -21,6 +21,10 @@ std::unique_ptr<TSDIAppForm> Create(const Arguments& arguments) {
   // cost more than the work itself.
   mallopt(M_MMAP_MAX, 0);
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  // One heap for every thread, so that work done on a worker thread (a result page's lines
+  // written out ahead of its first edit) reuses that memory too rather than fresh pages of a
+  // heap of its own.
+  mallopt(M_ARENA_MAX, 1);
   auto window = std::make_unique<TSDIAppForm>();
   window->FormCreate(arguments);
   window->setAboutBox(new TAboutBox(window.get()));
