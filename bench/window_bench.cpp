@@ -1028,12 +1028,21 @@ int MeasureLines(std::size_t bases) {
       if (editor->selLength() != 0) table.Note("Find ORF found an ORF in bases without T");
       return ms;
     };
-    // The first Find lays the new text out in rows for the painted selection: not timed.
+    // The first Find on each page lays the new text out in rows for the painted selection:
+    // not timed. Then five rounds, from one page to the other.
     findOrf(input);
-    table.Once("Find ORF, no ORF, Input page", findOrf(input));
     pick(pages->tabBar(), 1);
     findOrf(reverse);
-    table.Once("Find ORF, no ORF, Reverse page", findOrf(reverse));
+    constexpr int kOrfRounds = 5;
+    std::vector<double> onInput, onReverse;
+    for (int round = 0; round < kOrfRounds; ++round) {
+      pick(pages->tabBar(), 0);
+      onInput.push_back(findOrf(input));
+      pick(pages->tabBar(), 1);
+      onReverse.push_back(findOrf(reverse));
+    }
+    table.Times("Find ORF, no ORF, Input page", onInput, kOrfRounds);
+    table.Times("Find ORF, no ORF, Reverse page", onReverse, kOrfRounds);
   }
   table.Memory("peak resident (VmHWM)", StatusMegabytes("VmHWM"));
   return 0;

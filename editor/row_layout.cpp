@@ -378,7 +378,8 @@ RowLayout::WrittenOut RowLayout::WriteOut(std::shared_ptr<const ReversedLines> l
   written.from = std::move(lines);
   written.columns = columns;
   const ReversedLines& reversed = *written.from;
-  if (progress) progress->SetTotal(reversed.LineCount());
+  // Progress in bytes of the text, as a load or save tells it.
+  if (progress) progress->SetTotal(reversed.Length());
   written.lines.Restart(reversed.LineCount());
   // The rows at the mirrored column count come with the lines: a line fits one row or, as it
   // holds no blank, wraps every `columns` bytes.
@@ -394,7 +395,7 @@ RowLayout::WrittenOut RowLayout::WriteOut(std::shared_ptr<const ReversedLines> l
     if (length > kLongLine) written.longLines.push_back({line, 0, {}});
     if (++line % kLinesPerReport == 0 && progress) {
       if (progress->Cancelled()) throw WorkCancelled();
-      progress->SetDone(line);
+      progress->SetDone(start);
     }
   });
   written.lines.Append(reversed.Length());

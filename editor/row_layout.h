@@ -82,8 +82,8 @@ class RowLayout {
   Position LinesToWriteOut() const;
   /// Returns work that writes those lines out, which reads nothing of this layout and so may
   /// run on another thread while the layout is read; give its result to Adopt. The work tells
-  /// `progress` the lines done and throws WorkCancelled once it is cancelled. Call only while
-  /// LinesToWriteOut() > 0.
+  /// `progress` the bytes of the text done and throws WorkCancelled once it is cancelled. Call
+  /// only while LinesToWriteOut() > 0.
   std::function<WrittenOut(Progress* progress)> WriteOutWork() const;
   /// Takes lines written out by the work of WriteOutWork, unless the layout has changed since
   /// (then the next edit writes them out itself).

@@ -294,7 +294,7 @@ TEST(ResultViews, TheFirstEditOfAReversalInManyLinesWritesItsLinesOutAheadWhereI
   page.Undo();
   page.Redo();
   EXPECT_EQ(runs, 3);
-  EXPECT_EQ(total, lines->LineCount());
+  EXPECT_EQ(total, lines->Length());
   EXPECT_GT(done, total / 2);
   std::string expected = before;
   expected.insert(1001, "A\r\n");
