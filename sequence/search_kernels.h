@@ -221,7 +221,8 @@ template <class Vec>
     Vec first = LoadUpper<Vec>(p + i), second = LoadUpper<Vec>(p + i + 1),
         third = LoadUpper<Vec>(p + i + 2);
     Vec secondA = second == 'A', thirdA = third == 'A';
-    Vec stop = (first == 'T') & (((second == 'G') & thirdA) | (secondA & (thirdA | (third == 'G'))));
+    Vec stop =
+        (first == 'T') & (((second == 'G') & thirdA) | (secondA & (thirdA | (third == 'G'))));
     masks.stops |= std::uint64_t{simd::BitMask(stop)} << i;
   }
   return masks;
@@ -272,7 +273,9 @@ template <class Vec>
   return breaks;
 }
 
-[[gnu::always_inline]] inline bool IsBreakByte(unsigned char byte) { return byte == '\r' || byte == '\n'; }
+[[gnu::always_inline]] inline bool IsBreakByte(unsigned char byte) {
+  return byte == '\r' || byte == '\n';
+}
 
 /// Takes the codons of a block of positions into `scan` where the text is widened by 2 bytes
 /// after each of `runEnds` (the last byte of a run of line breaks): the block's bit i counts at

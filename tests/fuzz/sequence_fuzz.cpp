@@ -20,7 +20,8 @@ void Expect(bool same, const char* operation) {
 }
 
 bool SameOrf(const mirelta::OrfResult& found, const mirelta::OrfResult& expected) {
-  return found.lastStart == expected.lastStart && found.orf.has_value() == expected.orf.has_value() &&
+  return found.lastStart == expected.lastStart &&
+         found.orf.has_value() == expected.orf.has_value() &&
          (!found.orf || (found.orf->start == expected.orf->start &&
                          found.orf->length == expected.orf->length));
 }
