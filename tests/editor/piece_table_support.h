@@ -12,6 +12,16 @@
 
 namespace mirelta::test {
 
+/// `text` as pieces of `step` bytes, each in a buffer of its own (one piece when step is 0).
+inline PieceTable Cut(const std::string& text, std::size_t step) {
+  if (step == 0) return PieceTable::Copied(text);
+  PieceTable table;
+  for (std::size_t at = 0; at < text.size(); at += step) {
+    table.Replace(table.Length(), 0, PieceTable::Copied(text.substr(at, step)));
+  }
+  return table;
+}
+
 /// Bytes read through Span alone, piece by piece: what every other reader builds on.
 inline std::string SpanText(const PieceTable& table) {
   std::string text;

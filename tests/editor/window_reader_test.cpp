@@ -16,21 +16,14 @@
 
 #include "editor/piece_table.h"
 #include "editor/text_buffer.h"
+#include "tests/editor/piece_table_support.h"
 #include "tests/test_support.h"
 
 namespace mirelta {
 namespace {
 
+using test::Cut;
 using Position = TextSource::Position;
-
-/// `text` as pieces of `step` bytes, each in a buffer of its own.
-PieceTable Cut(const std::string& text, std::size_t step) {
-  PieceTable table;
-  for (std::size_t at = 0; at < text.size(); at += step) {
-    table.Replace(table.Length(), 0, PieceTable::Copied(text.substr(at, step)));
-  }
-  return table;
-}
 
 /// `text` as a text made on demand, as a result page's view is: no bytes where they lie.
 PieceTable Made(const std::string& text) {

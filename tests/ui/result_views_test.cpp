@@ -13,11 +13,13 @@
 #include "editor/progress.h"
 #include "editor/text_reader.h"
 #include "sequence/sequence.h"
+#include "tests/editor/piece_table_support.h"
 #include "tests/test_support.h"
 
 namespace mirelta {
 namespace {
 
+using test::Cut;
 using Position = std::int64_t;
 using test::Escaped;
 
@@ -38,17 +40,6 @@ std::string Expected(ResultFunction function, std::string_view input) {
       return result;
   }
   return result;
-}
-
-/// `text` as a piece table cut every `step` bytes (one piece when step is 0), each piece in a
-/// buffer of its own.
-PieceTable Cut(const std::string& text, std::size_t step) {
-  if (step == 0) return PieceTable::Copied(text);
-  PieceTable table;
-  for (std::size_t at = 0; at < text.size(); at += step) {
-    table.Replace(table.Length(), 0, PieceTable::Copied(text.substr(at, step)));
-  }
-  return table;
 }
 
 /// The view of `function` of `input` as a text an editor would hold.

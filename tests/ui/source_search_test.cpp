@@ -10,23 +10,15 @@
 
 #include "editor/piece_table.h"
 #include "sequence/sequence.h"
+#include "tests/editor/piece_table_support.h"
 #include "tests/test_support.h"
 #include "ui/result_views.h"
 
 namespace mirelta {
 namespace {
 
+using test::Cut;
 using test::ToAnswer;
-
-/// `text` as pieces of `step` bytes, each in a buffer of its own (one piece when step is 0).
-PieceTable Cut(const std::string& text, std::size_t step) {
-  if (step == 0) return PieceTable::Copied(text);
-  PieceTable table;
-  for (std::size_t at = 0; at < text.size(); at += step) {
-    table.Replace(table.Length(), 0, PieceTable::Copied(text.substr(at, step)));
-  }
-  return table;
-}
 
 TEST(SourceSearch, FindsWhatFindPatternFindsInOneBlock) {
   test::TextGenerator random(7);
