@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "sequence/every_orf.h"
 #include "sequence/genetic_code.h"
 #include "sequence/sequence.h"
 
@@ -53,6 +54,7 @@ struct Texts {
   std::string acgt1M = RandomText(1'000'003, "ACGT", 2);
   std::string acg100M = RandomText(100'000'000, "ACG", 3);
   std::string atg10M = Repeated("ATG", 10'000'000);
+  std::string stopFree3M = Repeated("ATG", 3'000'000) + "TAA";
   std::string fasta100M = FastaImage(acgt100M);
 };
 
@@ -148,6 +150,15 @@ std::vector<Case> Cases() {
   });
   add("Copy", "10M-ATG", t.atg10M, [=](const std::string& s) { keep(std::string(s)); });
   add("FindOrf", "10M-ATG", t.atg10M, [=](const std::string& s) { keep(mirelta::FindOrf(s, 1)); });
+  // Every ORF of a million start codons before one stop: each ends at that stop, which the
+  // walk looks for once; beside a plain scan of the same bytes (the base counts).
+  add("Copy", "3M-ATG-TAA", t.stopFree3M, [=](const std::string& s) { keep(std::string(s)); });
+  add("CountBases", "3M-ATG-TAA", t.stopFree3M, [=](const std::string& s) { keep(mirelta::CountBases(s)); });
+  add("ForEachOrf", "3M-ATG-TAA", t.stopFree3M, [=](const std::string& s) {
+    std::size_t orfs = 0;
+    mirelta::ForEachOrf(s, 1, mirelta::WindowOrfCodons(), [&](const mirelta::Orf&) { ++orfs; });
+    keep(orfs);
+  });
   add("Copy", "FASTA-100M", t.fasta100M, [=](const std::string& s) { keep(std::string(s)); });
   add("FormatSequence", "FASTA-100M", t.fasta100M, [=](const std::string& s) { keep(mirelta::FormatSequence(s)); });
   return cases;

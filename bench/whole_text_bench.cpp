@@ -27,14 +27,14 @@
 #include <utility>
 #include <vector>
 
-#include "editor/big_block.h"
+#include "base/big_block.h"
 #include "editor/piece_table.h"
 #include "editor/text_buffer.h"
 #include "editor/text_file.h"
 #include "editor/text_reader.h"
+#include "pages/result_views.h"
+#include "pages/source_search.h"
 #include "sequence/sequence.h"
-#include "ui/result_views.h"
-#include "ui/source_search.h"
 
 namespace {
 

@@ -45,9 +45,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/big_block.h"
 #include "controls/sequence_editor.h"
 #include "controls/spin_edit.h"
-#include "editor/big_block.h"
 #include "editor/text_reader.h"
 #include "tests/ui_test_support.h"
 #include "ui/SDIMAIN.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "cli/big_buffer.h"
+#include "base/big_buffer.h"
 
 struct inflate_state;
 

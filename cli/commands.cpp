@@ -50,12 +50,26 @@ RecordProcessor::RecordProcessor(const Options& options, OutputFile& output)
   if (options_.command != Command::kFind) return;
   // A degenerate pattern's complement complements each code's set of bases (R to Y).
   auto complement = options_.degenerate ? ComplementDegenerate : ComplementSequence;
-  search_ = options_.degenerate ? FindDegeneratePattern : FindPattern;
   const std::string searched = options_.complement ? complement(options_.pattern) : options_.pattern;
-  walks_.push_back({searched, '+'});
+  walks_.emplace_back(searched, options_.degenerate, '+');
   // The other strand read along this one: what matches there is where the reverse complement
   // matches here.
-  if (options_.bothStrands) walks_.push_back({complement(ReverseSequence(searched)), '-'});
+  if (options_.bothStrands) {
+    walks_.emplace_back(complement(ReverseSequence(searched)), options_.degenerate, '-');
+  }
+}
+
+RecordProcessor::FindWalk::FindWalk(std::string_view pattern, bool degenerate, char strand)
+    : searched(PatternMatcher(pattern)), strand(strand) {
+  if (degenerate) searched = DegeneratePattern(pattern);
+}
+
+std::optional<std::size_t> RecordProcessor::FindWalk::Search(std::string_view text,
+                                                             std::size_t from) const {
+  if (const auto* degenerate = std::get_if<DegeneratePattern>(&searched)) {
+    return FindDegeneratePattern(text, *degenerate, from);
+  }
+  return FindPattern(text, std::get<PatternMatcher>(searched), from);
 }
 
 void RecordProcessor::TakePiecesFrom(FastaReader& reader) {
@@ -285,7 +299,7 @@ std::size_t RecordProcessor::FindInPiece(const FastaRecord& record) {
   const std::size_t length = options_.pattern.size();
   std::optional<std::size_t> next[2];
   for (std::size_t walk = 0; walk < walks_.size(); ++walk) {
-    next[walk] = search_(text, walks_[walk].searched, walks_[walk].from - pieceStart_);
+    next[walk] = walks_[walk].Search(text, walks_[walk].from - pieceStart_);
   }
   for (;;) {
     const std::size_t walk = next[1] && (!next[0] || *next[1] < *next[0]) ? 1 : 0;
@@ -293,7 +307,7 @@ std::size_t RecordProcessor::FindInPiece(const FastaRecord& record) {
     const std::size_t match = *next[walk];
     WriteMatch(record, match, walks_[walk].strand);
     walks_[walk].from = pieceStart_ + match + length;
-    next[walk] = search_(text, walks_[walk].searched, match + length);
+    next[walk] = walks_[walk].Search(text, match + length);
   }
   // No match starts before a walk's `from` or anywhere a whole match fits after it: its next
   // one can only start at `from` or in the last length - 1 bytes, which are kept.

@@ -9,16 +9,19 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
-#include "cli/big_buffer.h"
+#include "base/big_buffer.h"
 #include "cli/fasta_reader.h"
 #include "cli/fasta_record.h"
 #include "cli/fastq_view.h"
 #include "cli/options.h"
 #include "cli/orf_walk.h"
 #include "cli/output_file.h"
+#include "sequence/degenerate_pattern.h"
 #include "sequence/genetic_code.h"
+#include "sequence/pattern_matcher.h"
 #include "sequence/sequence.h"
 
 namespace mirelta::cli {
@@ -74,7 +77,13 @@ class RecordProcessor {
 
   /// find: one strand's walk along the record, from match to match.
   struct FindWalk {
-    std::string searched;  // what is looked for along the record: for '-' the reverse complement
+    FindWalk(std::string_view pattern, bool degenerate, char strand);
+    /// FindPattern, or FindDegeneratePattern, of what the walk looks for.
+    std::optional<std::size_t> Search(std::string_view text, std::size_t from) const;
+
+    // What is looked for along the record (for '-' the reverse complement), prepared once for
+    // every record of the run.
+    std::variant<PatternMatcher, DegeneratePattern> searched;
     char strand;
     std::size_t from = 1;  // where in the record the next search starts, from 1
   };
@@ -82,9 +91,6 @@ class RecordProcessor {
   const Options& options_;
   OutputFile& output_;
   std::vector<FindWalk> walks_;  // find: '+', then with --both-strands '-'
-  /// find: FindPattern, or with --degenerate FindDegeneratePattern.
-  std::optional<std::size_t> (*search_)(std::string_view text, std::string_view pattern,
-                                        std::size_t from) = nullptr;
   std::string matchText_;        // find: a '-' match as read on its strand
   const GeneticCode& code_;      // translate, orfs: the translation table
   OrfWalkSettings orfWalk_;      // orfs

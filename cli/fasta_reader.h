@@ -23,7 +23,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/big_buffer.h"
+#include "base/big_buffer.h"
 #include "cli/byte_source.h"
 #include "cli/fasta_record.h"
 #include "cli/fastq_view.h"

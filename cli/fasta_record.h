@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/big_buffer.h"
+#include "base/big_buffer.h"
 
 namespace mirelta::cli {
 

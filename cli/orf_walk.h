@@ -1,6 +1,6 @@
 // The orfs command's walk over a record: the window's Find ORF, then Next ORF from one past
-// the last start codon examined, until a scan finds none; with both strands, the same walk
-// over the reverse complement after it.
+// each ORF's start, until a scan finds none (ForEachOrf, in one pass); with both strands, the
+// same walk over the reverse complement after it.
 #pragma once
 
 #include <cstddef>

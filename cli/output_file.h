@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/big_buffer.h"
+#include "base/big_buffer.h"
 #include "cli/write_behind.h"
 
 namespace mirelta::cli {

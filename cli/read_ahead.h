@@ -11,7 +11,7 @@
 #include <string_view>
 #include <thread>
 
-#include "cli/big_buffer.h"
+#include "base/big_buffer.h"
 #include "cli/byte_source.h"
 
 namespace mirelta::cli {

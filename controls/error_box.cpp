@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "base/progress.h"
 #include "editor/editor_model.h"
-#include "editor/progress.h"
 
 namespace mirelta {
 

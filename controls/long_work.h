@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "editor/progress.h"
+#include "base/progress.h"
 
 class QWidget;
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #if defined(__SSE2__)
-#include "sequence/simd.h"
+#include "base/simd.h"
 #endif
 
 namespace mirelta::scan {

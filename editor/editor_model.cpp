@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
+#include "base/every_core.h"
 #include "editor/byte_scan.h"
-#include "editor/every_core.h"
 #include "editor/held_text.h"
 #include "editor/text_reader.h"
 #include "editor/text_source.h"

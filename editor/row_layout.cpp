@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <span>
 
+#include "base/progress.h"
 #include "editor/byte_scan.h"
 #include "editor/line_wrapper.h"
-#include "editor/progress.h"
 #include "editor/text_reader.h"
 
 namespace mirelta {

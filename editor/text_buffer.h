@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "editor/big_block.h"
+#include "base/big_block.h"
 
 namespace mirelta {
 

@@ -11,10 +11,10 @@
 #include <new>
 #include <optional>
 
+#include "base/progress.h"
 #include "editor/byte_scan.h"
 #include "editor/editor_error.h"
 #include "editor/held_text.h"
-#include "editor/progress.h"
 #include "editor/window_reader.h"
 
 namespace mirelta {

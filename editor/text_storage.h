@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "editor/big_block.h"
+#include "base/big_block.h"
 
 namespace mirelta {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "sequence/simd.h"
+#include "base/simd.h"
 
 namespace mirelta::kernels {
 

@@ -1,7 +1,7 @@
 // The cleanup of a pasted or loaded sequence and the four alphabet conversions.
 #include "sequence/dispatch.h"
+#include "base/simd.h"
 #include "sequence/sequence.h"
-#include "sequence/simd.h"
 
 namespace mirelta {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/simd.h"
 #include "sequence/dispatch.h"
-#include "sequence/simd.h"
 
 namespace mirelta::kernels {
 

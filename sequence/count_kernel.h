@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "base/simd.h"
 #include "sequence/sequence.h"
-#include "sequence/simd.h"
 
 namespace mirelta::kernels {
 

@@ -11,11 +11,11 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "base/simd.h"
 #include "sequence/byte_kernels.h"
 #include "sequence/cleanup_kernel.h"
 #include "sequence/count_kernel.h"
 #include "sequence/search_kernels.h"
-#include "sequence/simd.h"
 #include "sequence/translation_kernel.h"
 
 namespace mirelta {
@@ -69,6 +69,7 @@ constexpr Kernels MakeKernels() {
       .scanOrfWindow = Entry<&ScanOrfWindow<Vec>>::Run,
       .scanOrfTurned = Entry<&ScanOrfTurned<Vec>>::Run,
       .scanOrfWindowBySets = Entry<&ScanOrfWindowBySets<Vec>>::Run,
+      .codonMasks = Entry<&CodonMasksOf<Vec>>::Run,
   };
 }
 

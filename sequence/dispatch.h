@@ -12,6 +12,7 @@
 
 namespace mirelta {
 
+struct CodonMasks;
 class DegeneratePattern;
 class OrfScan;
 class PatternMatcher;
@@ -68,6 +69,10 @@ struct Kernels {
   bool (*scanOrfWindowBySets)(const unsigned char* window, std::size_t origin, std::size_t size,
                               std::size_t first, std::size_t end, OrfScan& scan,
                               const OrfCodons& codons);
+  /// Writes the start and stop codons of `blocks` blocks of 64 positions from the first of a
+  /// text of `size` bytes to `out`.
+  void (*codonMasks)(const unsigned char* text, std::size_t size, std::size_t blocks,
+                     const OrfCodons& codons, CodonMasks* out);
 };
 
 enum class SimdLevel {

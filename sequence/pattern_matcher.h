@@ -55,6 +55,7 @@ class PatternMatcher {
   /// position in 256 to verify.
   void ChooseProbes() {
     const std::size_t n = bytes_.size();
+    if (n == 0) return;  // an empty pattern is found without a scan
     std::vector<std::size_t> offsets{0};
     if (n > 1) offsets.push_back(n - 1);
     auto add = [&](std::size_t offset) {

@@ -1,7 +1,7 @@
 // Reverse and complement of a sequence text.
 #include "sequence/dispatch.h"
+#include "base/simd.h"
 #include "sequence/sequence.h"
-#include "sequence/simd.h"
 
 namespace mirelta {
 

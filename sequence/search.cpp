@@ -20,13 +20,17 @@ const unsigned char* Bytes(std::string_view text) {
 
 std::optional<std::size_t> FindPattern(std::string_view text, std::string_view pattern,
                                        std::size_t from) {
+  return FindPattern(text, PatternMatcher(pattern), from);
+}
+
+std::optional<std::size_t> FindPattern(std::string_view text, const PatternMatcher& pattern,
+                                       std::size_t from) {
   const std::size_t first = std::max<std::size_t>(from, 1) - 1;
   if (first >= text.size()) return std::nullopt;
-  if (pattern.empty()) return first + 1;
+  if (pattern.size() == 0) return first + 1;
   if (pattern.size() > text.size() - first) return std::nullopt;
   const std::size_t last = text.size() - pattern.size();
-  PatternMatcher matcher(pattern);
-  std::optional<std::size_t> start = ActiveKernels().scanPattern(Bytes(text), first, last, matcher);
+  std::optional<std::size_t> start = ActiveKernels().scanPattern(Bytes(text), first, last, pattern);
   if (!start) return std::nullopt;
   return *start + 1;
 }
@@ -43,13 +47,18 @@ std::optional<std::size_t> FindLastPattern(std::string_view text, std::string_vi
 
 std::optional<std::size_t> FindDegeneratePattern(std::string_view text, std::string_view pattern,
                                                  std::size_t from) {
+  return FindDegeneratePattern(text, DegeneratePattern(pattern), from);
+}
+
+std::optional<std::size_t> FindDegeneratePattern(std::string_view text,
+                                                 const DegeneratePattern& pattern,
+                                                 std::size_t from) {
   const std::size_t first = std::max<std::size_t>(from, 1) - 1;
   if (first >= text.size()) return std::nullopt;
-  if (pattern.empty()) return first + 1;
+  if (pattern.size() == 0) return first + 1;
   if (pattern.size() > text.size() - first) return std::nullopt;
-  const DegeneratePattern prepared(pattern);
   std::optional<std::size_t> start = ActiveKernels().scanDegenerate(
-      Bytes(text), first, text.size() - pattern.size(), prepared);
+      Bytes(text), first, text.size() - pattern.size(), pattern);
   if (!start) return std::nullopt;
   return *start + 1;
 }

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/simd.h"
 #include "sequence/degenerate_pattern.h"
 #include "sequence/orf_scan.h"
 #include "sequence/pattern_matcher.h"
 #include "sequence/sequence.h"
-#include "sequence/simd.h"
 
 namespace mirelta::kernels {
 
@@ -550,6 +550,28 @@ template <class Vec>
   }
   scan = state;
   return false;
+}
+
+/// The masks of `blocks` blocks of 64 positions from position 0 of a text of `size` bytes,
+/// stop codons always included, written to `out`: vector blocks while 66 bytes remain, then
+/// the rest byte by byte (a codon that does not fit is none).
+template <class Vec>
+[[gnu::always_inline]] inline void CodonMasksOf(const unsigned char* text, std::size_t size,
+                                                std::size_t blocks, const OrfCodons& codons,
+                                                CodonMasks* out) {
+  const bool window = codons == WindowOrfCodons();
+  const CodonList starts(codons.starts), stops(codons.stops);
+  std::size_t block = 0;
+  for (; block < blocks && block * 64 + 66 <= size; ++block) {
+    const unsigned char* p = text + block * 64;
+    out[block] = window ? CodonMasksVector<Vec>(p, true)
+                        : CodonMasksBySetsVector<Vec>(p, starts, stops, true);
+  }
+  for (; block < blocks; ++block) {
+    const std::size_t at = std::min(block * 64, size);
+    out[block] = window ? CodonMasksScalar(text + at, 64, size - at)
+                        : CodonMasksBySetsScalar(text + at, 64, size - at, codons);
+  }
 }
 
 }  // namespace mirelta::kernels

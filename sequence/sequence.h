@@ -86,6 +86,16 @@ std::optional<std::size_t> FindLastPattern(std::string_view text, std::string_vi
 std::optional<std::size_t> FindDegeneratePattern(std::string_view text, std::string_view pattern,
                                                  std::size_t from);
 
+// FindPattern and FindDegeneratePattern with the pattern prepared once (pattern_matcher.h,
+// degenerate_pattern.h), for a search run over many texts.
+class PatternMatcher;
+class DegeneratePattern;
+std::optional<std::size_t> FindPattern(std::string_view text, const PatternMatcher& pattern,
+                                       std::size_t from);
+std::optional<std::size_t> FindDegeneratePattern(std::string_view text,
+                                                 const DegeneratePattern& pattern,
+                                                 std::size_t from);
+
 // Whether every byte of the pattern is an IUPAC nucleotide code.
 bool IsDegeneratePattern(std::string_view pattern);
 

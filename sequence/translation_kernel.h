@@ -10,8 +10,8 @@
 #include <cstring>
 #include <utility>
 
+#include "base/simd.h"
 #include "sequence/codon_letters.h"
-#include "sequence/simd.h"
 
 namespace mirelta::kernels {
 

@@ -1,5 +1,4 @@
-// Random texts with a fixed seed, readable failure messages for byte strings, and a comparable
-// form of an ORF search result.
+// Random texts with a fixed seed and readable failure messages for byte strings.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,14 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 #include <ostream>
 #include <random>
 #include <span>
 #include <string>
 #include <string_view>
-
-#include "sequence/sequence.h"
 
 namespace mirelta::test {
 
@@ -115,42 +111,6 @@ inline ::testing::AssertionResult SameBytes(std::string_view expected, std::stri
          << "; first difference at offset " << firstDifference << " (excerpts from offset "
          << excerptStart << ")\n  expected: " << Escaped(expected.substr(excerptStart), 48)
          << "\n  actual:   " << Escaped(actual.substr(excerptStart), 48);
-}
-
-// An OrfResult in a form that compares with == and prints readably.
-struct OrfAnswer {
-  std::optional<std::size_t> start;
-  std::optional<std::size_t> length;
-  std::optional<std::size_t> lastStart;
-
-  bool operator==(const OrfAnswer&) const = default;
-};
-
-inline OrfAnswer ToAnswer(const OrfResult& result) {
-  OrfAnswer answer;
-  if (result.orf) {
-    answer.start = result.orf->start;
-    answer.length = result.orf->length;
-  }
-  answer.lastStart = result.lastStart;
-  return answer;
-}
-
-inline void PrintTo(const OrfAnswer& answer, std::ostream* out) {
-  const auto print = [out](const std::optional<std::size_t>& value) {
-    if (value) {
-      *out << *value;
-    } else {
-      *out << "none";
-    }
-  };
-  *out << "{orf start ";
-  print(answer.start);
-  *out << ", length ";
-  print(answer.length);
-  *out << ", last start ";
-  print(answer.lastStart);
-  *out << "}";
 }
 
 }  // namespace mirelta::test

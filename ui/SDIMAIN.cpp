@@ -28,13 +28,13 @@
 #include "controls/sequence_editor.h"
 #include "controls/spin_edit.h"
 #include "editor/text_reader.h"
+#include "pages/result_views.h"
+#include "pages/source_search.h"
 #include "sequence/piece_cleanup.h"
 #include "sequence/sequence.h"
 #include "ui/ABOUT.h"
 #include "ui/Unit2.h"
 #include "ui/findform.h"
-#include "ui/result_views.h"
-#include "ui/source_search.h"
 
 namespace mirelta {
 namespace {

@@ -7,9 +7,9 @@
 #include "controls/code_page.h"
 #include "controls/error_box.h"
 #include "controls/sequence_editor.h"
+#include "pages/result_views.h"
+#include "pages/source_search.h"
 #include "sequence/sequence.h"
-#include "ui/result_views.h"
-#include "ui/source_search.h"
 
 namespace mirelta {
 

@@ -374,7 +374,8 @@ TEST(CliCommands, FindAndOrfsWalkLikeTheWindowOnLongTexts) {
 /// the '-' one for the reverse complement, merged by start.
 std::string FindRows(const std::string& name, const std::string& text, const std::string& pattern,
                      bool bothStrands, bool degenerate = false) {
-  const auto find = degenerate ? FindDegeneratePattern : FindPattern;
+  using Search = std::optional<std::size_t> (*)(std::string_view, std::string_view, std::size_t);
+  const Search find = degenerate ? Search(FindDegeneratePattern) : Search(FindPattern);
   struct Row {
     std::size_t start;
     char strand;

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/progress.h"
+#include "base/progress.h"
 #include "tests/editor/editor_model_fixture.h"
 #include "tests/test_support.h"
 

@@ -22,9 +22,9 @@
 #include <thread>
 #include <vector>
 
+#include "base/progress.h"
 #include "editor/editor_model.h"
 #include "editor/held_text.h"
-#include "editor/progress.h"
 #include "tests/test_support.h"
 
 namespace mirelta {

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "sequence/every_orf.h"
 #include "sequence/orf_scan.h"
 #include "sequence/sequence.h"
 #include "tests/sequence/reference.h"
@@ -67,6 +69,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Expect(mirelta::FindLastPattern(before, pattern) == reference::FindLastPattern(before, pattern),
          "FindLastPattern");
   Expect(SameOrf(mirelta::FindOrf(text, start), reference::FindOrf(text, start)), "FindOrf");
+  // Every ORF in one pass against the reference's walk: from start, then from one past each
+  // ORF's start.
+  std::vector<mirelta::Orf> every;
+  mirelta::ForEachOrf(text, start, mirelta::WindowOrfCodons(),
+                      [&](const mirelta::Orf& orf) { every.push_back(orf); });
+  std::size_t walked = 0;
+  for (std::size_t next = start;;) {
+    const mirelta::OrfResult expected = reference::FindOrf(text, next);
+    if (!expected.orf) break;
+    Expect(walked < every.size() && every[walked].start == expected.orf->start &&
+               every[walked].length == expected.orf->length,
+           "ForEachOrf");
+    ++walked;
+    next = expected.orf->start + 1;
+  }
+  Expect(walked == every.size(), "ForEachOrf");
   // The ORF scan of the text read backwards (and complemented), each run of line-break bytes
   // two bytes longer, against FindOrf on that reading made whole.
   for (const bool complement : {false, true}) {

@@ -29,7 +29,7 @@ std::vector<Entry> Entries(const Kernels& kernels) {
   const auto& [reverseBytes, complementBytes, toRnaBytes, toDnaBytes, toUpperBytes, toLowerBytes,
                translateCodons, cleanPiece, keepContent, scanPattern, scanPatternLast,
                scanDegenerate, countBases, countContent, scanOrf, scanOrfTurned,
-               scanOrfBySets] = kernels;
+               scanOrfBySets, codonMasks] = kernels;
   return {
       {"reverseBytes", Address(reverseBytes)},       {"complementBytes", Address(complementBytes)},
       {"toRnaBytes", Address(toRnaBytes)},           {"toDnaBytes", Address(toDnaBytes)},
@@ -40,7 +40,7 @@ std::vector<Entry> Entries(const Kernels& kernels) {
       {"scanPattern", Address(scanPattern)},         {"scanPatternLast", Address(scanPatternLast)},
       {"scanDegenerate", Address(scanDegenerate)},
       {"scanOrf", Address(scanOrf)},                 {"scanOrfTurned", Address(scanOrfTurned)},
-      {"scanOrfBySets", Address(scanOrfBySets)}};
+      {"scanOrfBySets", Address(scanOrfBySets)},     {"codonMasks", Address(codonMasks)}};
 }
 
 /// The level that the rule gives here: AVX2 where the processor has it, unless

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sequence/sequence.h"
+#include "tests/sequence/orf_answer.h"
 #include "tests/sequence/reference.h"
 #include "tests/test_support.h"
 

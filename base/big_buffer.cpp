@@ -1,4 +1,4 @@
-#include "cli/big_buffer.h"
+#include "base/big_buffer.h"
 
 #include <sys/mman.h>
 
@@ -6,9 +6,9 @@
 #include <cstring>
 #include <new>
 
-#include "memory/huge_pages.h"
+#include "base/huge_pages.h"
 
-namespace mirelta::cli {
+namespace mirelta {
 
 namespace {
 
@@ -55,4 +55,4 @@ void BigBuffer::append(const char* bytes, std::size_t count) {
   size_ += count;
 }
 
-}  // namespace mirelta::cli
+}  // namespace mirelta

@@ -1,7 +1,7 @@
 // The find commands' searches over a text read as spans: the same positions as FindPattern and
 // FindOrf on the text in one block, for matches and ORFs across the joins of pieces and across
 // the windows the searches read, in texts held in pieces and in texts made on demand.
-#include "ui/source_search.h"
+#include "pages/source_search.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "editor/piece_table.h"
+#include "pages/result_views.h"
 #include "sequence/sequence.h"
 #include "tests/editor/piece_table_support.h"
+#include "tests/sequence/orf_answer.h"
 #include "tests/test_support.h"
-#include "ui/result_views.h"
 
 namespace mirelta {
 namespace {

@@ -1,6 +1,6 @@
-// Memory for megabytes of text, shared by the editor and mirelta-seq: blocks mapped on their
-// own, aligned to 2 MB and marked for transparent huge pages, whose first touch costs a
-// fraction of 4 KB pages' (3 ms per MB on the machines we measure on).
+// Fresh memory for megabytes of text: blocks mapped on their own, aligned to 2 MB and marked
+// for transparent huge pages. The first touch of fresh memory is what a big text costs on the
+// machines we measure on: 3 ms per MB with 4 KB pages, a fraction of that on huge pages.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "ui/result_views.h"
+#include "pages/result_views.h"
 
 #include <algorithm>
 #include <memory>
@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "editor/text_reader.h"
+#include "pages/source_search.h"
 #include "sequence/orf_scan.h"
 #include "sequence/sequence.h"
-#include "ui/source_search.h"
 
 namespace mirelta {
 

@@ -1,5 +1,5 @@
-// Byte vectors and results written in place: the helpers of the sequence kernels, which the
-// editor's byte scans (editor/byte_scan.h) use too.
+// Byte vectors and results written in place: the helpers of the sequence kernels and of the
+// editor's byte scans.
 //
 // The kernels are written once as templates over the vector type with GCC's vector extensions,
 // which lower to the widest instructions that the calling function allows. dispatch.cpp takes

@@ -1,4 +1,4 @@
-#include "editor/big_block.h"
+#include "base/big_block.h"
 
 #include <sys/mman.h>
 
@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <new>
 
-#include "editor/every_core.h"
-#include "editor/progress.h"
+#include "base/every_core.h"
+#include "base/progress.h"
 
 namespace mirelta {
 

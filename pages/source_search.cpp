@@ -1,10 +1,10 @@
-#include "ui/source_search.h"
+#include "pages/source_search.h"
 
 #include <algorithm>
 #include <string>
 
-#include "editor/window_reader.h"
 #include "editor/text_reader.h"
+#include "editor/window_reader.h"
 #include "sequence/orf_scan.h"
 
 namespace mirelta {

@@ -1,14 +1,13 @@
 // A growable run of bytes for records of any size: from 2 MB on its memory is mapped on 2 MB
-// boundaries and marked for transparent huge pages, whose first touch costs a fraction of 4 KB
-// pages' (3 ms per MB on the machines we measure on). It only grows, and growing moves its pages
-// instead of copying them, so a buffer reused record after record touches fresh memory only for
-// the largest record.
+// boundaries and marked for transparent huge pages (huge_pages.h says why). It only grows, and
+// growing moves its pages instead of copying them, so a buffer reused record after record
+// touches fresh memory only for the largest record.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 
-namespace mirelta::cli {
+namespace mirelta {
 
 class BigBuffer {
  public:
@@ -37,4 +36,4 @@ class BigBuffer {
   std::size_t capacity_ = 0;
 };
 
-}  // namespace mirelta::cli
+}  // namespace mirelta

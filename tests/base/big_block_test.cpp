@@ -1,6 +1,6 @@
 // Blocks for big texts: aligned for huge pages, faulted in with their progress told and
 // stopped by a cancel, and given back to the system once freed.
-#include "editor/big_block.h"
+#include "base/big_block.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "editor/progress.h"
+#include "base/progress.h"
 
 namespace mirelta {
 namespace {

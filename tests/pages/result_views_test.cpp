@@ -1,16 +1,16 @@
 // The result pages' views: every range of a view reads exactly the bytes that the whole-text
 // function gives on a copy, for inputs held in one piece or cut into many, at every join and
 // at the edges of the pieces the views are made in.
-#include "ui/result_views.h"
+#include "pages/result_views.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "base/progress.h"
 #include "editor/editor_model.h"
 #include "editor/held_text.h"
-#include "editor/progress.h"
 #include "editor/text_reader.h"
 #include "sequence/sequence.h"
 #include "tests/editor/piece_table_support.h"

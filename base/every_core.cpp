@@ -1,4 +1,4 @@
-#include "editor/every_core.h"
+#include "base/every_core.h"
 
 #include <algorithm>
 #include <exception>

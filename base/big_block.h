@@ -1,13 +1,12 @@
 // Memory for texts of megabytes: a block of at least kHugePageSize is mapped on its own,
-// aligned to 2 MB and marked for transparent huge pages, so that its first touch costs a
-// fraction of what 4 KB pages cost (3 ms per MB on the machines we measure on), and it goes
+// aligned to 2 MB and marked for transparent huge pages (huge_pages.h says why), and it goes
 // back to the system when freed. Smaller blocks come from the heap.
 #pragma once
 
 #include <cstddef>
 #include <memory>
 
-#include "memory/huge_pages.h"
+#include "base/huge_pages.h"
 
 namespace mirelta {
 
