@@ -5,6 +5,6 @@ set(GRAPHVIZ_GRAPH_NAME "Mirelta")
 set(GRAPHVIZ_GENERATE_PER_TARGET FALSE)
 set(GRAPHVIZ_GENERATE_DEPENDERS FALSE)
 set(GRAPHVIZ_IGNORE_TARGETS
-  "_tests$" "_bench$" "_fuzz$"
+  "_tests$" "_bench$" "_fuzz$" "^mirelta_test_support$"
   "^Qt6::(Core|Gui|Test|Platform|moc|rcc|uic)$" "^Wrap" "^OpenGL::" "^Threads::" "^GTest::"
   "^benchmark::" "isal")
