@@ -321,8 +321,11 @@ void SequenceEditor::updateScrollBar() {
 
 void SequenceEditor::setTopRow(Position row) {
   if (scrollBarStale_ && row <= 0) {
-    // The scroll bar takes it from there when it follows.
+    // The top needs no rows laid out: the scroll bar shows it at once, and takes its range
+    // when it follows.
     topRow_ = 0;
+    const QSignalBlocker blocker(verticalScrollBar());
+    verticalScrollBar()->setValue(0);
     viewport()->update();
     return;
   }

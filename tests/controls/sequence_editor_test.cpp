@@ -5,10 +5,12 @@
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 #include "controls/code_page.h"
@@ -83,6 +85,8 @@ class SequenceEditorTest : public QObject {
   void focusFailsOnHiddenOrDisabledEditor();
   void ctrlEndScrollsALongLineToItsEnd();
   void replaceShowsTheTopAndSelLengthScrollsToTheCaret();
+  void replaceWithADifferentTextShowsTheTopOnTheScrollBar_data();
+  void replaceWithADifferentTextShowsTheTopOnTheScrollBar();
   void paintsControlBytesAndHighBytes();
   void aRowDrawnAsOneStringKeepsToTheCells();
   void accessibleTextFollowsKeysAndMouse();
@@ -517,6 +521,56 @@ void SequenceEditorTest::replaceShowsTheTopAndSelLengthScrollsToTheCaret() {
   editor_->setText(text + "A");
   QCOMPARE(editor_->topRow(), 0);
   QCOMPARE(editor_->selStart(), 0);
+}
+
+void SequenceEditorTest::replaceWithADifferentTextShowsTheTopOnTheScrollBar_data() {
+  QTest::addColumn<QString>("how");
+  QTest::addColumn<bool>("different");
+  for (const char* how : {"setText", "writeText", "setTextOfPieces"}) {
+    QTest::newRow(qPrintable(QString("%1, a different text").arg(how))) << how << true;
+    QTest::newRow(qPrintable(QString("%1, the same text").arg(how))) << how << false;
+  }
+}
+
+void SequenceEditorTest::replaceWithADifferentTextShowsTheTopOnTheScrollBar() {
+  // A program's replace with a different text puts the caret at 0 and shows the top of the
+  // text, on the scroll bar as in the rows drawn; the same text keeps caret, selection and
+  // scroll.
+  QFETCH(QString, how);
+  QFETCH(bool, different);
+  QByteArray text;
+  for (int i = 0; i < 300; ++i) text += "ACGTACGT\r\n";
+  editor_->setText(text);
+  QCoreApplication::processEvents();  // the scroll bar follows the text
+  QScrollBar* bar = editor_->verticalScrollBar();
+  bar->setValue(251);
+  QCoreApplication::processEvents();
+  QCOMPARE(editor_->topRow(), 251);
+  editor_->setSelStart(2600);
+  editor_->setSelLength(3);
+  QByteArray replacement = text;
+  if (different) replacement[2000] = 'T';
+  const std::string bytes = replacement.toStdString();
+  if (how == "setText") {
+    editor_->setText(replacement);
+  } else if (how == "writeText") {
+    editor_->writeText(static_cast<SequenceEditor::Position>(bytes.size()),
+                       [&](SequenceEditor::Position from, SequenceEditor::Position to, char* out) {
+                         std::copy(bytes.begin() + from, bytes.begin() + to, out);
+                       },
+                       QStringLiteral("Writing"));
+  } else {
+    other_->setText(replacement);
+    editor_->setText(other_->source());
+  }
+  const int expectedTop = different ? 0 : 251;
+  QCOMPARE(bar->value(), expectedTop);
+  QCOMPARE(editor_->topRow(), expectedTop);
+  QCOMPARE(editor_->selStart(), different ? 0 : 2600);
+  QCOMPARE(editor_->selLength(), different ? 0 : 3);
+  QCoreApplication::processEvents();
+  QCOMPARE(bar->value(), expectedTop);
+  QCOMPARE(editor_->topRow(), expectedTop);
 }
 
 void SequenceEditorTest::paintsControlBytesAndHighBytes() {
