@@ -28,8 +28,11 @@
 #include "controls/sequence_editor.h"
 #include "controls/spin_edit.h"
 #include "editor/text_reader.h"
-#include "pages/result_views.h"
-#include "pages/source_search.h"
+#include "pages/input_commands.h"
+#include "pages/page_search.h"
+#include "pages/range_selection.h"
+#include "pages/result_page.h"
+#include "pages/typing_filter.h"
 #include "sequence/piece_cleanup.h"
 #include "sequence/sequence.h"
 #include "ui/ABOUT.h"
@@ -56,112 +59,21 @@ QString FirstLocalFile(const QMimeData* data) {
   return {};
 }
 
-/// The letters that DNA Typing lets stand before the caret.
-bool IsBaseLetter(char c) {
-  switch (c) {
-    case 'a': case 't': case 'g': case 'c': case 'A': case 'T': case 'G': case 'C':
-      return true;
-    default:
-      return false;
-  }
-}
-
-/// 64-bit sums of the Select dialog's values, held at the ends of the range rather than
-/// overflowing (a field holds any number while its range is empty).
-std::int64_t SaturatedAdd(std::int64_t a, std::int64_t b) {
-  std::int64_t sum = 0;
-  if (!__builtin_add_overflow(a, b, &sum)) return sum;
-  return b > 0 ? std::numeric_limits<std::int64_t>::max()
-               : std::numeric_limits<std::int64_t>::min();
-}
-
-std::int64_t SaturatedSub(std::int64_t a, std::int64_t b) {
-  std::int64_t difference = 0;
-  if (!__builtin_sub_overflow(a, b, &difference)) return difference;
-  return b < 0 ? std::numeric_limits<std::int64_t>::max()
-               : std::numeric_limits<std::int64_t>::min();
-}
-
 using Position = SequenceEditor::Position;
 
-// Results are written straight into their editor's storage, piece by piece.
-
-// `command` names the work in the progress dialog that a big result may show.
-
+/// Replaces `editor`'s text with `map` of it, written straight into its storage piece by
+/// piece; `command` names the work in the progress dialog that a big text may show.
 void WriteMapped(SequenceEditor* editor, ByteMap map, const QString& command) {
-  // A byte map keeps every CR LF pair: its result is held as it is written. Pieces are read
-  // where they lie, or copied, on any thread: the text stays as it is until it is replaced.
-  const PieceTable& text = editor->source();
-  editor->writeText(
-      text.Length(),
-      [&text, map](Position from, Position to, char* out) {
-        const auto count = static_cast<std::size_t>(to - from);
-        std::string_view piece = text.Direct(from, to);
-        if (piece.empty()) {
-          text.Copy(from, to, out);
-          piece = {out, count};
-        }
-        MapPiece(map, piece, 0, count, out);
-      },
-      command, EditorModel::PieceOrder::kAny);
+  editor->writeText(editor->textLength(), MappedPieces(editor->source(), map), command,
+                    EditorModel::PieceOrder::kAny);
 }
 
 /// Shows `function` of the text of `input` (the Input, or `editor` itself) in `editor` as a view
 /// of a snapshot of it: nothing is made until it is drawn, searched or saved.
-/// A reversal of a text with line breaks needs the lines of the reversal, `reversedLines`.
 void ShowResult(SequenceEditor* editor, const SequenceEditor& input, ResultFunction function,
                 std::shared_ptr<const ReversedLines> reversedLines = nullptr) {
-  const bool translation = function >= ResultFunction::kFrame1;
-  // A translation holds neither line breaks nor blanks; the other results hold those of the
-  // input, and the complement holds them where the input does, so it is laid out the same.
-  // A reversal is laid out from the rows of its input.
-  EditorModel::ViewFacts facts{
-      .holdsLineBreak = !translation && input.holdsLineBreak(),
-      .holdsBlank = !translation && input.holdsBlank(),
-      .linesLike = function == ResultFunction::kComplement ? &input.model() : nullptr};
-  if (reversedLines) facts.reversalOf = &input.model();
-  ResultMaker maker = MakerOf(function, input.source(), reversedLines);
-  editor->setView({static_cast<int>(function), input.source(), std::move(reversedLines)},
-                  maker.length,
-                  std::move(maker.make), facts);
-}
-
-/// FormatLines of `text` over its displayed `lines`, read a window of whole lines at a time:
-/// each line is cleaned on its own, so the results of the windows join into the whole one.
-std::string FormatDisplayedLines(const PieceTable& text,
-                                 const std::vector<SequenceEditor::LineSpan>& lines) {
-  constexpr Position kWindow = Position{1} << 20;
-  std::string result;
-  std::string scratch;
-  std::vector<LineSpan> window;
-  for (std::size_t first = 0; first < lines.size();) {
-    const Position start = lines[first].start;
-    std::size_t last = first + 1;
-    while (last < lines.size() && lines[last].start + lines[last].length - start <= kWindow) {
-      ++last;
-    }
-    window.clear();
-    for (std::size_t line = first; line < last; ++line) {
-      window.push_back({static_cast<std::size_t>(lines[line].start - start),
-                        static_cast<std::size_t>(lines[line].length)});
-    }
-    const Position end = lines[last - 1].start + lines[last - 1].length;
-    result += FormatLines(Window(text, start, end, scratch), window);
-    first = last;
-  }
-  return result;
-}
-
-/// The reversal of `text` as a text of its own (a text with line breaks, whose reversal an
-/// editor holds otherwise than it reads).
-std::string ReversedText(const PieceTable& text) {
-  constexpr Position kPiece = Position{1} << 20;
-  const ResultMaker reverse = MakerOf(ResultFunction::kReverse, text);
-  std::string reversed(static_cast<std::size_t>(reverse.length), '\0');
-  for (Position at = 0; at < reverse.length; at += kPiece) {
-    reverse.make(at, std::min(reverse.length, at + kPiece), reversed.data() + at);
-  }
-  return reversed;
+  ResultPage page = PageOf(function, input.model(), std::move(reversedLines));
+  editor->setView(std::move(page.view), page.length, std::move(page.make), page.facts);
 }
 
 /// "Reverse…": a command's name as a progress dialog shows it.
@@ -304,9 +216,8 @@ void TSDIAppForm::Format1Click() {
   // A header that a CR ends goes first, in a write of its own: the text from that CR on, whose
   // LF stands alone once the CR before it is gone, and so is held as a line break.
   const PieceTable& text = Memo1->source();
-  if (text.Length() > 0 && ByteAt(text, 0) == '>') {
-    const Position carriageReturn = FindByte(text, '\r', 0, text.Length());
-    if (carriageReturn >= 0) Memo1->setText(text.Slice(carriageReturn, text.Length()));
+  if (const std::optional<Position> headerEnd = HeaderEnd(text)) {
+    Memo1->setText(text.Slice(*headerEnd, text.Length()));
   }
   // Without a control byte inside a line the rows decide nothing: the text is cleaned over
   // itself, piece by piece, in one write. (Laying out its lines costs seconds at chromosome
@@ -327,7 +238,7 @@ void TSDIAppForm::Format1Click() {
     return;
   }
   fitHiddenPage(TabSheet1);
-  Memo1->setText(FormatDisplayedLines(Memo1->source(), Memo1->displayedLines()));
+  Memo1->setText(FormatDisplayedLines(Memo1->model(), Memo1->columns()));
 }
 
 void TSDIAppForm::FileNew1Execute() {
@@ -551,11 +462,11 @@ void TSDIAppForm::SelFromTo1Click() {
   TForm2* dialog = selectForm();
   if (dialog->exec() != QDialog::Accepted) return;
   SequenceEditor* editor = activeEditor();
-  editor->setSelStart(SaturatedSub(dialog->From(), 1));
+  editor->setSelStart(SelectionStart(dialog->From()));
   // From is read once more: the start stays where the editor put it.
   const std::int64_t to = dialog->To();
   const std::int64_t from = dialog->From();
-  editor->setSelLength(SaturatedAdd(SaturatedSub(to, from), 1));
+  editor->setSelLength(SelectionLength(from, to));
   editor->setFocusChecked();
   updateSelectionReadout(*editor);
 }
@@ -572,26 +483,25 @@ void TSDIAppForm::editorChanged(SequenceEditor& editor, bool typingFilter) {
 }
 
 void TSDIAppForm::filterTyping(SequenceEditor& editor) {
-  const PieceTable& text = editor.source();
   const SequenceEditor::Position caret = editor.selStart();
-  // The character before the caret; at the start of the text, the first one.
-  const SequenceEditor::Position tested = caret < 1 ? 0 : caret - 1;
-  const char byte = tested < text.Length() ? ByteAt(text, tested) : '\0';
-  if (tested < text.Length() && IsBaseLetter(byte)) return;
-  // At the start nothing is removed, and a CR or LF removed from its CR LF pair comes back
-  // when the text is written: either way the text would be written unchanged.
-  if (caret < 1 || byte == '\r' || byte == '\n') {
-    editor.setSelStart(caret - 1);
-    return;
+  switch (FilterTyping(editor.source(), caret)) {
+    case TypingVerdict::kKeep:
+      return;
+    case TypingVerdict::kStepBack:
+      editor.setSelStart(caret - 1);
+      return;
+    case TypingVerdict::kRemove: {
+      const SequenceEditor::Position topRow = editor.topRow();
+      // The text written back without that character: raises the change event again, nested,
+      // with the caret at the start.
+      editor.setTextReplacing(caret - 1, 1, {});
+      editor.setSelStart(caret - 1);
+      // The replace showed the top of the text; the user keeps the place where they typed.
+      editor.setTopRow(topRow);
+      editor.ensureCaretVisible();
+      return;
+    }
   }
-  const SequenceEditor::Position topRow = editor.topRow();
-  // The text written back without that character: raises the change event again, nested,
-  // with the caret at the start.
-  editor.setTextReplacing(tested, 1, {});
-  editor.setSelStart(caret - 1);
-  // The replace showed the top of the text; the user keeps the place where they typed.
-  editor.setTopRow(topRow);
-  editor.ensureCaretVisible();
 }
 
 // ---- Find commands ----
@@ -617,11 +527,7 @@ void TSDIAppForm::NextORF1Click() {
   // One scan gives the ORF, or the last start codon examined, where the caret then stands. A
   // result page not edited since it was made is scanned as a function of its Input snapshot.
   const auto from = static_cast<std::size_t>(OrfPos);
-  const EditorModel::ViewOf* view = editor->view();
-  const OrfResult result =
-      view ? FindOrfInResult(static_cast<ResultFunction>(view->function), view->source,
-                             editor->source(), from, view->reversedLines)
-           : FindOrfIn(editor->source(), from);
+  const OrfResult result = FindOrfOnPage(editor->model(), from);
   if (result.orf) {
     editor->setSelStart(static_cast<std::int64_t>(result.orf->start) - 1);
     editor->setSelLength(static_cast<std::int64_t>(result.orf->length));

@@ -7,26 +7,11 @@
 #include "controls/code_page.h"
 #include "controls/error_box.h"
 #include "controls/sequence_editor.h"
-#include "pages/result_views.h"
-#include "pages/source_search.h"
+#include "pages/page_search.h"
 #include "sequence/sequence.h"
 
 namespace mirelta {
 
-namespace {
-
-/// The first place from `from` on where `pattern` occurs in the text `editor` shows: a result
-/// page's view is searched in what it is made of.
-std::optional<std::size_t> FindInEditor(const SequenceEditor& editor, std::string_view pattern,
-                                        std::size_t from) {
-  if (const EditorModel::ViewOf* view = editor.view()) {
-    return FindPatternInResult(static_cast<ResultFunction>(view->function), view->source,
-                               editor.source(), pattern, from, view->reversedLines);
-  }
-  return FindPatternIn(editor.source(), pattern, from);
-}
-
-}  // namespace
 
 TForm1::TForm1(QWidget* parent)
     : FixedDialog(parent, QStringLiteral("Form1"), QStringLiteral("Find String"), QSize(309, 116)) {
@@ -69,7 +54,7 @@ void TForm1::Button1Click() {
     if (CheckBox1->isChecked()) findState.FindText = ComplementSequence(findState.FindText);
     const PieceTable& text = editor->source();
     if (!text.Empty()) {
-      if (const auto match = FindInEditor(*editor, findState.FindText, 1)) {
+      if (const auto match = FindPatternOnPage(editor->model(), findState.FindText, 1)) {
         findState.FindPos = static_cast<std::int64_t>(*match);
         editor->setSelStart(findState.FindPos - 1);
         editor->setSelLength(findState.FindLength);
@@ -86,7 +71,7 @@ void TForm1::FindNext() {
   if (findState.FindText.empty() || !findState.FindMemo) return;
   SequenceEditor& editor = *findState.FindMemo;
   const auto from = static_cast<std::size_t>(findState.FindPos + findState.FindLength);
-  if (const auto match = FindInEditor(editor, findState.FindText, from)) {
+  if (const auto match = FindPatternOnPage(editor.model(), findState.FindText, from)) {
     findState.FindPos = static_cast<std::int64_t>(*match);
     editor.setSelStart(findState.FindPos - 1);
     editor.setSelLength(findState.FindLength);

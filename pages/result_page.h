@@ -1,0 +1,32 @@
+// A result page as its editor shows it: a function of a snapshot of the Input editor's text,
+// with what is known of its bytes so that laying it out reads none of them.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "editor/editor_model.h"
+#include "editor/piece_table.h"
+#include "editor/reversed_lines.h"
+#include "pages/result_views.h"
+
+namespace mirelta {
+
+struct ResultPage {
+  EditorModel::ViewOf view;
+  EditorModel::Position length;
+  MadeBuffer::Maker make;
+  EditorModel::ViewFacts facts;
+};
+
+/// `function` of the text of `input`, to be shown as a view (EditorModel::SetView). A reversal
+/// of a text with line breaks needs the lines of the reversal, `reversedLines`
+/// (EditorModel::ReversedLinesOfText), and is laid out from the rows of `input`.
+ResultPage PageOf(ResultFunction function, const EditorModel& input,
+                  std::shared_ptr<const ReversedLines> reversedLines = nullptr);
+
+/// The reversal of `text` as a text of its own, for a text with line breaks whose reversal an
+/// editor holds otherwise than it reads (a reversed CR LF is LF CR, two line breaks).
+std::string ReversedText(const PieceTable& text);
+
+}  // namespace mirelta
