@@ -771,6 +771,36 @@ int MeasureScale(std::size_t bases, const std::string& bigFile) {
   });
   table.Memory("resident after typing 1,000 keys", StatusMegabytes("VmRSS"));
 
+  // Each page on each of its tabs, picked after one keystroke in the middle of the Input: what
+  // the keystroke changed is all that the page reads again.
+  struct AfterEdit {
+    const char* step;
+    int page;
+    QTabBar* tabs;
+    int tab;
+  };
+  const AfterEdit afterEdits[] = {
+      {"after a key: Reverse page, Reverse tab", 1, reverseTabs, 0},
+      {"after a key: Reverse page, Complement tab", 1, reverseTabs, 1},
+      {"after a key: Reverse page, Reverse + Compl. tab", 1, reverseTabs, 2},
+      {"after a key: Translate page, First Frame", 2, frameTabs, 0},
+      {"after a key: Translate page, Second Frame", 2, frameTabs, 1},
+      {"after a key: Translate page, Third Frame", 2, frameTabs, 2},
+  };
+  for (const AfterEdit& afterEdit : afterEdits) {
+    // The tab chosen while its page shows, then back to the Input for the keystroke: untimed.
+    pick(pages->tabBar(), afterEdit.page);
+    pick(afterEdit.tabs, afterEdit.tab);
+    pick(pages->tabBar(), 0);
+    input->setFocus();
+    input->setSelStart(input->textLength() / 2);
+    QTest::keyClick(input, 'a');
+    window->repaint();
+    table.Once(afterEdit.step, pick(pages->tabBar(), afterEdit.page));
+  }
+  pick(pages->tabBar(), 0);
+  input->setFocus();
+
   auto findString = [&](mirelta::SequenceEditor* editor) {
     return FindAbsentMs(table, window.get(), editor);
   };

@@ -383,7 +383,9 @@ void EditorModel::SetView(ViewOf view, Position length, MadeBuffer::Maker make,
     return PieceTable(std::make_shared<MadeBuffer>(length, std::move(make)), 0, length);
   });
   const Position oldLength = TextLength();
-  const Position same = CommonPrefix(text_, 0, made, 0, std::min(length, oldLength));
+  const Position compared = std::min(length, oldLength);
+  const Position known = std::clamp<Position>(facts.knownSame, 0, compared);
+  const Position same = known + CommonPrefix(text_, known, made, known, compared - known);
   if (same == length && same == oldLength) {
     // The same bytes: the view takes the text's place unseen, so that the next look is free.
     text_ = std::move(made);

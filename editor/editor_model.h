@@ -127,6 +127,10 @@ class EditorModel {
     /// reversal's lines (ReversedLinesOfText of that model): the view is laid out from that
     /// model's rows.
     const EditorModel* reversalOf = nullptr;
+    /// How many bytes from the start the view holds as the text held now does, known without
+    /// reading them (the same function of a snapshot that an edit left the same there): only
+    /// the bytes after them are compared.
+    Position knownSame = 0;
   };
   /// The lines of the reversal of the text as this model would hold it, worked out from the
   /// text's lines without a look at its bytes; null when the text is not laid out in rows
@@ -138,7 +142,7 @@ class EditorModel {
   /// NUL, a CR only before an LF and an LF only after a CR) and reads nothing but its
   /// snapshot. When the text is the same view (the same function of a snapshot of the same
   /// pieces, not edited since), nothing is read and nothing happens; otherwise the two are
-  /// compared from the start and the change is reported from the first byte that differs to
+  /// compared from the start (from facts.knownSame on) and the change is reported from the first byte that differs to
   /// the end. Edits of the text later keep the view's bytes they do not touch.
   void SetView(ViewOf view, Position length, MadeBuffer::Maker make, ViewFacts facts);
   /// What the text is a view of, while it is one (not edited since SetView); else null.

@@ -214,4 +214,43 @@ bool PieceTable::SamePieces(const PieceTable& other) const {
                     });
 }
 
+namespace {
+
+/// SharedPrefix over two lists of pieces taken from the start, or from the end when
+/// `fromEnd`: a cursor in each steps over bytes while both lie at the same place of a buffer.
+PieceTable::Position SharedRun(const std::vector<PieceTable::Piece>& a,
+                               const std::vector<PieceTable::Piece>& b, bool fromEnd) {
+  using Position = PieceTable::Position;
+  std::size_t i = 0, j = 0;  // pieces passed, counted from the start or the end
+  Position usedA = 0, usedB = 0;  // bytes of the current pieces passed, likewise
+  Position shared = 0;
+  while (i < a.size() && j < b.size()) {
+    const PieceTable::Piece& x = fromEnd ? a[a.size() - 1 - i] : a[i];
+    const PieceTable::Piece& y = fromEnd ? b[b.size() - 1 - j] : b[j];
+    // Where the next byte lies in its buffer (from the end: just past it).
+    const Position atX = fromEnd ? x.offset + x.length - usedA : x.offset + usedA;
+    const Position atY = fromEnd ? y.offset + y.length - usedB : y.offset + usedB;
+    if (x.buffer != y.buffer || atX != atY) break;
+    const Position step = std::min(x.length - usedA, y.length - usedB);
+    shared += step;
+    usedA += step;
+    usedB += step;
+    if (usedA == x.length) ++i, usedA = 0;
+    if (usedB == y.length) ++j, usedB = 0;
+  }
+  return shared;
+}
+
+}  // namespace
+
+PieceTable::Position PieceTable::SharedPrefix(const PieceTable& other) const {
+  if (list_ == other.list_) return length_;
+  return SharedRun(Pieces(), other.Pieces(), false);
+}
+
+PieceTable::Position PieceTable::SharedSuffix(const PieceTable& other) const {
+  if (list_ == other.list_) return length_;
+  return SharedRun(Pieces(), other.Pieces(), true);
+}
+
 }  // namespace mirelta

@@ -76,6 +76,12 @@ class PieceTable final : public TextSource {
   bool ListShared() const { return list_ && list_.use_count() > 1; }
   /// Whether both texts are made of the same pieces (then they hold the same bytes).
   bool SamePieces(const PieceTable& other) const;
+  /// How many bytes from the start both texts take from the same places of the same buffers,
+  /// and so hold the same, known from the pieces alone (at most their common prefix): what an
+  /// edit left of a snapshot's start.
+  Position SharedPrefix(const PieceTable& other) const;
+  /// The same from the ends.
+  Position SharedSuffix(const PieceTable& other) const;
 
  private:
   struct List {

@@ -5,8 +5,42 @@
 
 namespace mirelta {
 
+namespace {
+
+/// How many bytes from the start `function` of `input` holds as `shown` does, known from the
+/// pieces that `input` shares with the snapshot `shown` was made of.
+EditorModel::Position KnownSame(ResultFunction function, const PieceTable& input,
+                                const EditorModel::ViewOf* shown, bool reversedInLines) {
+  // A reversal in lines holds more bytes than its input, by the runs of line breaks.
+  if (!shown || shown->function != static_cast<int>(function) || shown->reversedLines ||
+      reversedInLines) {
+    return 0;
+  }
+  switch (function) {
+    case ResultFunction::kComplement:
+      return input.SharedPrefix(shown->source);
+    case ResultFunction::kReverse:
+    case ResultFunction::kReverseComplement:
+      // The start of a reversal is the end of its input.
+      return input.SharedSuffix(shown->source);
+    case ResultFunction::kFrame1:
+    case ResultFunction::kFrame2:
+    case ResultFunction::kFrame3: {
+      // One letter for each codon that lies wholly in the shared bytes.
+      const auto first = static_cast<EditorModel::Position>(function) -
+                         static_cast<EditorModel::Position>(ResultFunction::kFrame1);
+      const EditorModel::Position shared = input.SharedPrefix(shown->source);
+      return shared > first ? (shared - first) / 3 : 0;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
 ResultPage PageOf(ResultFunction function, const EditorModel& input,
-                  std::shared_ptr<const ReversedLines> reversedLines) {
+                  std::shared_ptr<const ReversedLines> reversedLines,
+                  const EditorModel::ViewOf* shown) {
   const bool translation = function >= ResultFunction::kFrame1;
   // A translation holds neither line breaks nor blanks; the other results hold those of the
   // input, and the complement holds them where the input does, so it is laid out the same.
@@ -16,6 +50,7 @@ ResultPage PageOf(ResultFunction function, const EditorModel& input,
       .holdsBlank = !translation && input.HoldsBlank(),
       .linesLike = function == ResultFunction::kComplement ? &input : nullptr};
   if (reversedLines) facts.reversalOf = &input;
+  facts.knownSame = KnownSame(function, input.Source(), shown, reversedLines != nullptr);
   ResultMaker maker = MakerOf(function, input.Source(), reversedLines);
   return {{static_cast<int>(function), input.Source(), std::move(reversedLines)},
           maker.length,

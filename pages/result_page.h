@@ -21,9 +21,13 @@ struct ResultPage {
 
 /// `function` of the text of `input`, to be shown as a view (EditorModel::SetView). A reversal
 /// of a text with line breaks needs the lines of the reversal, `reversedLines`
-/// (EditorModel::ReversedLinesOfText), and is laid out from the rows of `input`.
+/// (EditorModel::ReversedLinesOfText), and is laid out from the rows of `input`. `shown` is
+/// the view the page shows now, if any: where it is the same function of a snapshot of the
+/// input that an edit has changed since, what the edit left the same is known without reading
+/// it, so that showing the page costs what the edit changed, not the size of the text.
 ResultPage PageOf(ResultFunction function, const EditorModel& input,
-                  std::shared_ptr<const ReversedLines> reversedLines = nullptr);
+                  std::shared_ptr<const ReversedLines> reversedLines = nullptr,
+                  const EditorModel::ViewOf* shown = nullptr);
 
 /// The reversal of `text` as a text of its own, for a text with line breaks whose reversal an
 /// editor holds otherwise than it reads (a reversed CR LF is LF CR, two line breaks).

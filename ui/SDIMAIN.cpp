@@ -72,7 +72,7 @@ void WriteMapped(SequenceEditor* editor, ByteMap map, const QString& command) {
 /// of a snapshot of it: nothing is made until it is drawn, searched or saved.
 void ShowResult(SequenceEditor* editor, const SequenceEditor& input, ResultFunction function,
                 std::shared_ptr<const ReversedLines> reversedLines = nullptr) {
-  ResultPage page = PageOf(function, input.model(), std::move(reversedLines));
+  ResultPage page = PageOf(function, input.model(), std::move(reversedLines), editor->view());
   editor->setView(std::move(page.view), page.length, std::move(page.make), page.facts);
 }
 

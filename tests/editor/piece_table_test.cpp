@@ -316,5 +316,48 @@ TEST(PieceTable, SamePieces) {
   EXPECT_TRUE(PieceTable{}.SamePieces(table.Slice(3, 3)));
 }
 
+TEST(PieceTable, SharedPrefixAndSuffixAreWhatAnEditLeftInPlace) {
+  // "abcd" "EFGH" "ijkl": an edit of a snapshot leaves its start and end where they lie.
+  const PieceTable table = ThreePieces();
+  struct Case {
+    const char* name;
+    Position position;
+    Position removed;
+    std::string_view inserted;
+    Position prefix;
+    Position suffix;
+  };
+  const Case cases[] = {
+      {"typing inside a piece", 6, 0, "x", 6, 6},
+      {"typing at a piece boundary", 4, 0, "x", 4, 8},
+      {"typing at the start", 0, 0, "x", 0, 12},
+      {"typing at the end", 12, 0, "x", 12, 0},
+      {"deleting across pieces", 3, 6, "", 3, 3},
+      {"replacing a byte by the same byte", 5, 1, "F", 5, 6},  // typed bytes lie elsewhere
+  };
+  for (const Case& testCase : cases) {
+    PieceTable edited = table;
+    edited.Replace(testCase.position, testCase.removed, testCase.inserted);
+    EXPECT_EQ(testCase.prefix, edited.SharedPrefix(table)) << testCase.name;
+    EXPECT_EQ(testCase.prefix, table.SharedPrefix(edited)) << testCase.name;
+    EXPECT_EQ(testCase.suffix, edited.SharedSuffix(table)) << testCase.name;
+    EXPECT_EQ(testCase.suffix, table.SharedSuffix(edited)) << testCase.name;
+  }
+  // The same places cut into other pieces count; the same bytes elsewhere do not.
+  const PieceTable recut = [&] {
+    PieceTable cut = table.Slice(0, 5);
+    cut.Replace(5, 0, table.Slice(5, 12));
+    return cut;
+  }();
+  EXPECT_EQ(12, recut.SharedPrefix(table));
+  EXPECT_EQ(12, recut.SharedSuffix(table));
+  EXPECT_EQ(0, table.SharedPrefix(PieceTable::Copied("abcdEFGHijkl")));
+  EXPECT_EQ(0, table.SharedSuffix(PieceTable::Copied("abcdEFGHijkl")));
+  EXPECT_EQ(12, table.SharedPrefix(table));
+  EXPECT_EQ(0, PieceTable{}.SharedPrefix(table));
+  EXPECT_EQ(4, table.Slice(0, 4).SharedPrefix(table));
+  EXPECT_EQ(4, table.Slice(8, 12).SharedSuffix(table));
+}
+
 }  // namespace
 }  // namespace mirelta

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "editor/editor_model.h"
 #include "editor/held_text.h"
+#include "editor/text_change.h"
 #include "sequence/sequence.h"
 #include "tests/editor/piece_table_support.h"
 #include "tests/test_support.h"
@@ -89,6 +92,67 @@ TEST(PageOf, AReversalInLinesIsLaidOutFromItsInputsRows) {
           function == ResultFunction::kReverse ? reversed : ComplementSequence(reversed));
       EXPECT_TRUE(test::SameBytes(expected, page.Text()));
       EXPECT_TRUE(RowsAsFresh(page, columns));
+    }
+  }
+}
+
+TEST(PageOf, APageShownAgainAfterAnEditReadsOnlyWhatTheEditChanged) {
+  // The page shows `function` of the input; the input is edited; the page is shown again. What
+  // is known the same from the pieces must never pass the first byte that differs, and the
+  // change reported must be the one a comparison from the start reports.
+  test::TextGenerator generator(814);
+  const std::string oneLine = generator.FromAlphabet("ACGTacgt", 5000);
+  const std::string inLines = oneLine.substr(0, 2000) + "\r\n" + oneLine.substr(2000);
+  struct Edit {
+    Position position;
+    Position removed;
+    std::string inserted;
+  };
+  const Edit edits[] = {{0, 0, "G"}, {2500, 0, "T"}, {2501, 2, ""}, {4999, 1, "CC"},
+                        {5000, 0, "A"}, {1000, 0, "ACG"}};
+  for (const ResultFunction function :
+       {ResultFunction::kComplement, ResultFunction::kReverse, ResultFunction::kReverseComplement,
+        ResultFunction::kFrame1, ResultFunction::kFrame2, ResultFunction::kFrame3}) {
+    const bool reversal =
+        function == ResultFunction::kReverse || function == ResultFunction::kReverseComplement;
+    const std::string& text = reversal ? oneLine : inLines;
+    for (const Edit& edit : edits) {
+      SCOPED_TRACE(testing::Message() << "function " << static_cast<int>(function) << ", edit at "
+                                      << edit.position);
+      EditorModel input;
+      input.SetText(text);
+      EditorModel page, compared;
+      Show(page, function, input);
+      Show(compared, function, input);
+      const std::string before(page.Text());
+      input.SetSelection(edit.position, edit.position + edit.removed);
+      input.ReplaceSelection(edit.inserted);
+
+      ResultPage again = PageOf(function, input, nullptr, page.View());
+      ResultPage plain = PageOf(function, input);
+      EXPECT_EQ(0, plain.facts.knownSame);
+      std::string after(again.length, '\0');
+      again.make(0, again.length, after.data());
+      const auto firstDifference = static_cast<Position>(
+          std::mismatch(before.begin(), before.begin() + std::min(before.size(), after.size()),
+                        after.begin())
+              .first -
+          before.begin());
+      EXPECT_LE(again.facts.knownSame, firstDifference);
+      if (!reversal && edit.position > 6) EXPECT_GT(again.facts.knownSame, 0);
+
+      std::optional<TextChange> reported, expected;
+      page.onChanged = [&](const TextChange& change) { reported = change; };
+      compared.onChanged = [&](const TextChange& change) { expected = change; };
+      page.SetView(std::move(again.view), again.length, std::move(again.make), again.facts);
+      compared.SetView(std::move(plain.view), plain.length, std::move(plain.make), plain.facts);
+      ASSERT_EQ(expected.has_value(), reported.has_value());
+      if (expected) {
+        EXPECT_EQ(expected->position, reported->position);
+        EXPECT_EQ(expected->removed, reported->removed);
+        EXPECT_EQ(expected->inserted, reported->inserted);
+      }
+      EXPECT_EQ(after, page.Text());
     }
   }
 }
