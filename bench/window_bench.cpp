@@ -787,16 +787,22 @@ int MeasureScale(std::size_t bases, const std::string& bigFile) {
       {"after a key: Translate page, Second Frame", 2, frameTabs, 1},
       {"after a key: Translate page, Third Frame", 2, frameTabs, 2},
   };
+  constexpr int kAfterEditRounds = 5;
   for (const AfterEdit& afterEdit : afterEdits) {
-    // The tab chosen while its page shows, then back to the Input for the keystroke: untimed.
-    pick(pages->tabBar(), afterEdit.page);
-    pick(afterEdit.tabs, afterEdit.tab);
-    pick(pages->tabBar(), 0);
-    input->setFocus();
-    input->setSelStart(input->textLength() / 2);
-    QTest::keyClick(input, 'a');
-    window->repaint();
-    table.Once(afterEdit.step, pick(pages->tabBar(), afterEdit.page));
+    std::vector<double> times;
+    for (int round = 0; round < kAfterEditRounds; ++round) {
+      // The tab chosen while its page shows, then back to the Input for the keystroke:
+      // untimed.
+      pick(pages->tabBar(), afterEdit.page);
+      pick(afterEdit.tabs, afterEdit.tab);
+      pick(pages->tabBar(), 0);
+      input->setFocus();
+      input->setSelStart(input->textLength() / 2);
+      QTest::keyClick(input, 'a');
+      window->repaint();
+      times.push_back(pick(pages->tabBar(), afterEdit.page));
+    }
+    table.Times(afterEdit.step, times, kAfterEditRounds);
   }
   pick(pages->tabBar(), 0);
   input->setFocus();

@@ -56,27 +56,22 @@ SequenceEditor::SequenceEditor(QWidget* parent) : QAbstractScrollArea(parent) {
   viewport()->setAutoFillBackground(true);
   // The frame and the scroll bar beside the text, until a layout pass measures them.
   chromeWidth_ = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
-  connectModel();
+  model_.AddWatcher(this);
   updateScrollBar();
 }
 
-SequenceEditor::~SequenceEditor() = default;
+SequenceEditor::~SequenceEditor() { model_.RemoveWatcher(this); }
 
-void SequenceEditor::connectModel() {
-  model_.onChanging = [this](const TextChange& change) { textChanging(change); };
-  model_.onChanged = [this](const TextChange& change) {
-    textChanged(change);
-    if (!change.cleared) emit changed();
-  };
-  model_.runLongWork = [this](const std::function<void(Progress&)>& work) {
-    RunLongWork(window(), tr("Making the page editable…"), work);
-  };
-  model_.onSelectionChanged = [this] {
-    notifyCopyAvailable();
-    restartBlink();
-    viewport()->update();
-    notifyCaretMoved();
-  };
+void SequenceEditor::SelectionChanged() {
+  notifyCopyAvailable();
+  restartBlink();
+  viewport()->update();
+  notifyCaretMoved();
+}
+
+bool SequenceEditor::RunLongWork(const std::function<void(Progress&)>& work) {
+  mirelta::RunLongWork(window(), tr("Making the page editable…"), work);
+  return true;
 }
 
 // ---- Editor operations ----
@@ -101,7 +96,7 @@ void SequenceEditor::writeText(Position length, const EditorModel::PieceWriter& 
   TextStorage prepared;
   if (length >= kBusySize && model_.NeedsStorage(length)) {
     // Fresh memory is the slow part of a big result: got where the user can see and stop it.
-    RunLongWork(window(), caption,
+    mirelta::RunLongWork(window(), caption,
                 [&](Progress& progress) { prepared = model_.PrepareStorage(length, &progress); });
   }
   busy(length, [&] { model_.WriteText(length, write, std::move(prepared), order); });
@@ -147,7 +142,7 @@ SequenceEditor::FileText SequenceEditor::readFile(const QByteArray& name) const 
   // The file is read whole, whatever its size, under a progress dialog from about 0.3 s on.
   const std::string path = name.toStdString();
   FileText file;
-  RunLongWork(window(), tr("Opening %1…").arg(QFileInfo(QFile::decodeName(name)).fileName()),
+  mirelta::RunLongWork(window(), tr("Opening %1…").arg(QFileInfo(QFile::decodeName(name)).fileName()),
               [&](Progress& progress) {
                 file = ReadTextFile(path, model_.Capacity(), &progress);
               });
@@ -160,7 +155,7 @@ void SequenceEditor::saveToFile(const QString& name) const {
   const std::string path = name.toLocal8Bit().toStdString();
   // A snapshot: the text, and the views it is made of, stay as they are while the worker reads.
   const PieceTable text = model_.Source();
-  RunLongWork(window(), tr("Saving %1…").arg(QFileInfo(name).fileName()),
+  mirelta::RunLongWork(window(), tr("Saving %1…").arg(QFileInfo(name).fileName()),
               [&](Progress& progress) { SaveTextFile(text, path, &progress); });
 }
 
@@ -171,7 +166,7 @@ void SequenceEditor::busy(std::int64_t size, const std::function<void()>& operat
 
 // ---- Changes of the text ----
 
-void SequenceEditor::textChanging(const TextChange& change) {
+void SequenceEditor::TextChanging(const TextChange& change) {
   eventRemoved_.reset();
   if (QAccessible::isActive() && change.removed <= maxEventText(change)) {
     eventRemoved_ =
@@ -179,7 +174,7 @@ void SequenceEditor::textChanging(const TextChange& change) {
   }
 }
 
-void SequenceEditor::textChanged(const TextChange& change) {
+void SequenceEditor::TextChanged(const TextChange& change) {
   notifyCopyAvailable();
   // A program's replace shows the top of the text; the user's edit, undo and redo the caret.
   if (change.wholeText) {
@@ -192,6 +187,7 @@ void SequenceEditor::textChanged(const TextChange& change) {
   restartBlink();
   viewport()->update();
   notifyTextChanged(change);
+  if (!change.cleared) emit changed();
 }
 
 // ---- Assistive tools ----

@@ -19,7 +19,7 @@ class QMenu;
 
 namespace mirelta {
 
-class SequenceEditor : public QAbstractScrollArea {
+class SequenceEditor : public QAbstractScrollArea, private ModelWatcher {
   Q_OBJECT
   Q_PROPERTY(QByteArray text READ text WRITE setText NOTIFY changed)
   Q_PROPERTY(qint64 selStart READ selStart WRITE setSelStart)
@@ -31,7 +31,8 @@ class SequenceEditor : public QAbstractScrollArea {
   explicit SequenceEditor(QWidget* parent = nullptr);
   ~SequenceEditor() override;
 
-  EditorModel& model() { return model_; }
+  /// The text as data, to read: every change goes through the operations below, so that the
+  /// view follows each.
   const EditorModel& model() const { return model_; }
 
   /// A file's text read by readFile(), which adopt() makes the editor's text with nothing left
@@ -86,6 +87,11 @@ class SequenceEditor : public QAbstractScrollArea {
   Position selLength() const { return model_.SelLength(); }
   /// Then scrolls the caret into view.
   void setSelLength(Position length);
+  /// Selects from `anchor` to `caret` as the user's keys and mouse do: each end clamped to the
+  /// text and moved from between a CR and its LF to after the LF. No scrolling.
+  void select(Position anchor, Position caret) { model_.SetSelection(anchor, caret); }
+  /// The most bytes the text may hold; a longer text fails with the capacity error.
+  void setCapacity(std::uint64_t bytes) { model_.SetCapacity(bytes); }
   void selectAll() { model_.SelectAll(); }
   void clear();
   /// Displayed lines at the editor's present width.
@@ -160,7 +166,6 @@ class SequenceEditor : public QAbstractScrollArea {
  private:
   friend class SequenceEditorAccessible;
 
-  void connectModel();
   void updateScrollBar();
   /// Marks the scroll bar stale after a program's replace; it follows once the change has been
   /// handled, or before, when rows are needed.
@@ -186,9 +191,12 @@ class SequenceEditor : public QAbstractScrollArea {
   void insertTyped(const QString& typed);
   /// Replaces [start, end) by `bytes` as the user's edit, then brings the caret into view.
   void replaceAsUser(Position start, Position end, std::string_view bytes);
-  /// What the view does before and after each change of the text.
-  void textChanging(const TextChange& change);
-  void textChanged(const TextChange& change);
+  /// What the view does before and after each change of the text, and when the selection
+  /// moves; a page's lines written out ahead of its first edit run under the progress dialog.
+  void TextChanging(const TextChange& change) override;
+  void TextChanged(const TextChange& change) override;
+  void SelectionChanged() override;
+  bool RunLongWork(const std::function<void(Progress&)>& work) override;
   /// The most text an accessibility event of `change` carries each way.
   static std::int64_t maxEventText(const TextChange& change);
   /// Tells assistive tools, while any listens, that the text changed / the caret or selection

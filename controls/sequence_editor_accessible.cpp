@@ -121,7 +121,7 @@ void SequenceEditorAccessible::setCursorPosition(int position) { select(position
 void SequenceEditorAccessible::select(std::int64_t anchor, std::int64_t caret) {
   SequenceEditor* view = editor();
   view->wantedColumn_ = -1;
-  view->model().SetSelection(anchor, caret);  // clamped to the text
+  view->model_.SetSelection(anchor, caret);  // clamped to the text
   view->ensureCaretVisible();
 }
 

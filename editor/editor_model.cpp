@@ -120,12 +120,13 @@ constexpr Position kCopiedForUndo = 4096;
 
 EditorModel::EditorModel() = default;
 
-void EditorModel::Raise(const std::function<void(const TextChange&)>& handler,
-                        const TextChange& change) {
-  if (!handler) return;
-  // Called through a copy, since the handler may replace itself.
-  std::function<void(const TextChange&)> call = handler;
-  call(change);
+void EditorModel::AddWatcher(ModelWatcher* watcher) { watchers_.push_back(watcher); }
+
+void EditorModel::RemoveWatcher(ModelWatcher* watcher) { std::erase(watchers_, watcher); }
+
+void EditorModel::Raise(void (ModelWatcher::*told)(const TextChange&), const TextChange& change) {
+  const std::vector<ModelWatcher*> watchers = watchers_;
+  for (ModelWatcher* watcher : watchers) (watcher->*told)(change);
 }
 
 // ---- Text ----
@@ -442,7 +443,7 @@ void EditorModel::TextReplaced(PieceTable text) {
 
 void EditorModel::ReplaceWhole(const TextChange& change, const std::function<PieceTable()>& make,
                                const Known& known) {
-  Raise(onChanging, change);
+  Raise(&ModelWatcher::TextChanging, change);
   TextReplaced(make());
   view_ = known.view;
   holdsLineBreak_ = known.holdsLineBreak;
@@ -461,7 +462,7 @@ void EditorModel::ReplaceWhole(const TextChange& change, const std::function<Pie
   } else {
     layout_.Invalidate(known.holdsLineBreak.value_or(true), known.holdsBlank.value_or(true));
   }
-  Raise(onChanged, change);
+  Raise(&ModelWatcher::TextChanged, change);
 }
 
 bool EditorModel::KeepsRows(const TextChange& change, const HeldText& held) const {
@@ -478,7 +479,7 @@ bool EditorModel::KeepsRows(const TextChange& change, const HeldText& held) cons
 
 void EditorModel::Clear() {
   const TextChange change{0, TextLength(), 0, true, true};
-  Raise(onChanging, change);
+  Raise(&ModelWatcher::TextChanging, change);
   text_.Clear();
   view_.reset();
   reversedLines_.reset();
@@ -488,7 +489,7 @@ void EditorModel::Clear() {
   history_.Clear();
   layout_.Release();
   holdsLineBreak_ = false;
-  Raise(onChanged, change);
+  Raise(&ModelWatcher::TextChanged, change);
 }
 
 void EditorModel::LoadFromFile(const std::string& name) { Adopt(ReadTextFile(name, capacity_)); }
@@ -521,10 +522,8 @@ void EditorModel::MoveSelection(Position anchor, Position caret) {
   anchor_ = anchor;
   caret_ = caret;
   history_.Seal();
-  if (onSelectionChanged) {
-    std::function<void()> call = onSelectionChanged;
-    call();
-  }
+  const std::vector<ModelWatcher*> watchers = watchers_;
+  for (ModelWatcher* watcher : watchers) watcher->SelectionChanged();
 }
 
 EditorModel::Position EditorModel::SelStart() const { return std::min(anchor_, caret_); }
@@ -645,11 +644,11 @@ void EditorModel::Edit(Position position, Position removeLength, std::string_vie
   });
 
   const TextChange change{position, removeLength, static_cast<Position>(inserted.size()), false};
-  Raise(onChanging, change);
+  Raise(&ModelWatcher::TextChanging, change);
   Splice(position, removed, added);
   history_.Record(std::move(pending));
   anchor_ = caret_ = position + change.inserted;
-  Raise(onChanged, change);
+  Raise(&ModelWatcher::TextChanged, change);
 }
 
 void EditorModel::Travel(UndoHistory::Direction direction) {
@@ -666,22 +665,25 @@ void EditorModel::Travel(UndoHistory::Direction direction) {
     throw EditorError::Capacity();
   }
 
-  Raise(onChanging, change);
+  Raise(&ModelWatcher::TextChanging, change);
   Splice(travel->position, travel->removed, travel->inserted);
   anchor_ = travel->anchor;
   caret_ = travel->caret;
   history_.Commit(direction);
-  Raise(onChanged, change);
+  Raise(&ModelWatcher::TextChanged, change);
 }
 
 void EditorModel::WriteOutLinesAhead() {
   // Fewer lines are written out by the edit itself in a few milliseconds.
   constexpr Position kLinesWrittenAhead = Position{1} << 20;
-  if (!runLongWork || layout_.LinesToWriteOut() < kLinesWrittenAhead) return;
+  if (watchers_.empty() || layout_.LinesToWriteOut() < kLinesWrittenAhead) return;
   const auto work = layout_.WriteOutWork();
   std::optional<RowLayout::WrittenOut> written;
   try {
-    runLongWork([&](Progress& progress) { written = work(&progress); });
+    const std::vector<ModelWatcher*> watchers = watchers_;
+    for (ModelWatcher* watcher : watchers) {
+      if (watcher->RunLongWork([&](Progress& progress) { written = work(&progress); })) break;
+    }
   } catch (const std::bad_alloc&) {
     return;  // the edit writes them out itself, or lays the text out afresh
   }

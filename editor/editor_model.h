@@ -14,9 +14,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor/editor_error.h"
 #include "editor/held_text.h"
+#include "editor/model_watcher.h"
 #include "editor/piece_table.h"
 #include "editor/row_layout.h"
 #include "editor/text_change.h"
@@ -37,21 +39,11 @@ class EditorModel {
   EditorModel(const EditorModel&) = delete;
   EditorModel& operator=(const EditorModel&) = delete;
 
-  // ---- Notifications (set by the owner; each may be empty) ----
-  /// Raised synchronously before every change of the text (a replace that changes it, a load,
-  /// a user edit, undo, redo, and Clear, whose record says so), while the text still holds
-  /// what the change removes. A handler reads the model and changes nothing.
-  std::function<void(const TextChange&)> onChanging;
-  /// Raised once, synchronously, after every change onChanging announced, with the same
-  /// record. A handler may call SetText again.
-  std::function<void(const TextChange&)> onChanged;
-  /// Selection or caret moved without a text change (so the view repaints).
-  std::function<void()> onSelectionChanged;
-  /// Runs `work` where the user can see it and stop it, and throws WorkCancelled when it was
-  /// stopped. Given work that can take long before an edit (a result page's lines written out
-  /// at its first edit), which reads nothing that changes meanwhile. Unset: the edit does that
-  /// work itself.
-  std::function<void(const std::function<void(Progress&)>& work)> runLongWork;
+  // ---- Watchers ----
+  /// Tells `watcher` of every change from now on (model_watcher.h), synchronously, after the
+  /// watchers registered before it. It must be removed before it goes.
+  void AddWatcher(ModelWatcher* watcher);
+  void RemoveWatcher(ModelWatcher* watcher);
 
   // ---- The editor operations ----
   /// The text exactly as held (CR LF line breaks, no line break added at the end), read as
@@ -188,8 +180,8 @@ class EditorModel {
   Position Anchor() const;
   Position Caret() const;
   /// Sets both ends, each clamped to the text and moved from between a CR and its LF to after
-  /// the LF (where the user's keys and mouse put the caret). onSelectionChanged if anything
-  /// moved.
+  /// the LF (where the user's keys and mouse put the caret). The watchers are told
+  /// SelectionChanged if anything moved.
   void SetSelection(Position anchor, Position caret);
 
   // ---- The user's own edits: each one undoable, each reported once ----
@@ -238,8 +230,8 @@ class EditorModel {
   void Edit(Position position, Position removeLength, std::string_view inserted, EditKind kind);
   /// Undo or redo.
   void Travel(UndoHistory::Direction direction);
-  /// The lines of a result page written out ahead of its first edit, through runLongWork when
-  /// they are many; a cancel there throws WorkCancelled with nothing changed.
+  /// The lines of a result page written out ahead of its first edit, through a watcher's
+  /// RunLongWork when they are many; a cancel there throws WorkCancelled with nothing changed.
   void WriteOutLinesAhead();
   /// Replaces [position, position + removed.Length()) by `inserted` and brings the rows up to
   /// date; `removed` holds the pieces the text has there. Cannot fail but for memory, before
@@ -259,11 +251,11 @@ class EditorModel {
     /// lines).
     const RowLayout* reversalOf = nullptr;
   };
-  /// The one way the whole text is replaced: raises onChanging with `change`, takes the new
-  /// text from `make` (which may write bytes the change removes in place), makes it the text
-  /// (caret 0, nothing selected, no undo history, the block it left freed), lays it out with
-  /// what is `known` of it and raises onChanged. `known` is read after `make`, which may fill
-  /// it in. Whatever can fail is done before.
+  /// The one way the whole text is replaced: tells the watchers TextChanging with `change`,
+  /// takes the new text from `make` (which may write bytes the change removes in place), makes
+  /// it the text (caret 0, nothing selected, no undo history, the block it left freed), lays it
+  /// out with what is `known` of it and tells them TextChanged. `known` is read after `make`,
+  /// which may fill it in. Whatever can fail is done before.
   void ReplaceWhole(const TextChange& change, const std::function<PieceTable()>& make,
                     const Known& known);
   /// SetText of a text held already; whether it changed anything.
@@ -281,7 +273,8 @@ class EditorModel {
   /// notification: the user's edit that follows reports the change.
   void MendSelection();
   void MoveSelection(Position anchor, Position caret);
-  void Raise(const std::function<void(const TextChange&)>& handler, const TextChange& change);
+  /// Tells every watcher, through a copy of the list: a watcher may add or remove watchers.
+  void Raise(void (ModelWatcher::*told)(const TextChange&), const TextChange& change);
   /// Where the text starts in the block it lies in, when it is one piece over a block this
   /// model made that nothing else holds (a snapshot, an undo step) and that has room for
   /// `length` bytes from there without being oversized for them: the model may write a new
@@ -302,6 +295,7 @@ class EditorModel {
   Position caret_ = 0;
   std::uint64_t capacity_ = kDefaultCapacity;
   UndoHistory history_;
+  std::vector<ModelWatcher*> watchers_;
   mutable RowLayout layout_;  // rows are derived from the text when first asked for
   mutable std::optional<bool> holdsLineBreak_;  // known, or found when first asked for
   mutable std::optional<bool> holdsBlank_;      // likewise

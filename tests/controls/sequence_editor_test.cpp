@@ -349,7 +349,7 @@ void SequenceEditorTest::droppedTextIsPastedWhereItFalls() {
   QFETCH(QByteArray, result);
   QFETCH(qint64, caretAfter);
   editor_->setText(text);
-  editor_->model().SetSelection(anchor, caret);
+  editor_->select(anchor, caret);
   const std::unique_ptr<QMimeData> data = TextData(dropped);
   QSignalSpy changed(editor_, &SequenceEditor::changed);
   QCOMPARE(DragAndDrop(editor_->viewport(), cellCentre(cell.x(), cell.y()), *data),
@@ -367,7 +367,7 @@ void SequenceEditorTest::droppedTextIsPastedWhereItFalls() {
 
 void SequenceEditorTest::theCaretFollowsADragAndComesBackWhenItLeaves() {
   editor_->setText(QByteArray("ACGT TTGA\r\nCCCC"));
-  editor_->model().SetSelection(1, 3);
+  editor_->select(1, 3);
   const std::unique_ptr<QMimeData> data = TextData(QStringLiteral("GG"));
   QSignalSpy changed(editor_, &SequenceEditor::changed);
   QCOMPARE(DragEnter(editor_->viewport(), cellCentre(0, 5), *data), Qt::CopyAction);
@@ -401,7 +401,7 @@ void SequenceEditorTest::dragsTheEditorRefuses() {
   if (kind.endsWith("URL")) data->setUrls({QUrl(QStringLiteral("https://example.org/"))});
   if (kind == "image") data->setData(QStringLiteral("image/png"), QByteArray("PNG"));
   editor_->setText(QByteArray("TTTT"));
-  editor_->model().SetSelection(1, 2);
+  editor_->select(1, 2);
   const auto offered = Qt::DropActions(actions);
   QCOMPARE(DragEnter(editor_->viewport(), cellCentre(0, 3), *data, offered), Qt::IgnoreAction);
   QCOMPARE(DragMove(editor_->viewport(), cellCentre(0, 3), *data, offered), Qt::IgnoreAction);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/editor_model.h"
+#include "tests/editor/model_watcher_support.h"
 
 namespace mirelta::test {
 
@@ -24,16 +25,19 @@ inline std::string Described(const TextChange& change) {
 /// Records the notifications a model raises, in order.
 class Notifications {
  public:
-  explicit Notifications(EditorModel& model) {
-    model.onChanging = [this](const TextChange& c) { log_.push_back("changing " + Described(c)); };
-    model.onChanged = [this](const TextChange& c) { log_.push_back("changed " + Described(c)); };
-    model.onSelectionChanged = [this] { log_.push_back("selection"); };
+  explicit Notifications(EditorModel& model) : watcher_(model) {
+    watcher_.changing = [this](const TextChange& c) { log_.push_back("changing " + Described(c)); };
+    watcher_.changed = [this](const TextChange& c) { log_.push_back("changed " + Described(c)); };
+    watcher_.selectionChanged = [this] { log_.push_back("selection"); };
   }
   const std::vector<std::string>& Log() const { return log_; }
+  /// The watcher that logs, whose reactions a test may replace.
+  CallbackWatcher& Watcher() { return watcher_; }
   void Forget() { log_.clear(); }
 
  private:
   std::vector<std::string> log_;
+  CallbackWatcher watcher_;
 };
 
 using Log = std::vector<std::string>;

@@ -53,13 +53,14 @@ struct ChangeCase {
 class ReplaceReports : public ::testing::TestWithParam<ChangeCase> {};
 
 TEST_P(ReplaceReports, FromTheFirstToTheLastByteThatDiffer) {
-  // What onChanging announces is what the old text holds there, while it still holds it.
+  // What TextChanging announces is what the old text holds there, while it still holds it.
   const ChangeCase& c = GetParam();
   EditorModel model;
   model.SetText(c.held);
   std::string before;
   std::string reported;
-  model.onChanging = [&](const TextChange& change) {
+  test::CallbackWatcher watcher(model);
+  watcher.changing = [&](const TextChange& change) {
     before = model.Text();
     reported = Described(change);
   };
@@ -125,7 +126,7 @@ TEST_F(EditorModelTest, ChangeHandlerMaySetTextAgainFromInside) {
   std::vector<std::string> seen;
   int depth = 0;
   int deepest = 0;
-  model_.onChanged = [&](const TextChange&) {
+  events_.Watcher().changed = [&](const TextChange&) {
     ++depth;
     deepest = std::max(deepest, depth);
     std::string text(model_.Text());
@@ -150,9 +151,9 @@ TEST_F(EditorModelTest, ChangeHandlerMaySetTextAgainFromInside) {
 
 TEST_F(EditorModelTest, HandlerMayReplaceItselfWhileRunning) {
   int calls = 0;
-  model_.onChanged = [&](const TextChange&) {
+  events_.Watcher().changed = [&](const TextChange&) {
     ++calls;
-    model_.onChanged = nullptr;
+    events_.Watcher().changed = nullptr;
     model_.SetText("second");
   };
   model_.SetText("first");
@@ -487,7 +488,7 @@ TEST_F(EditorModelTest, TypingNormalisesBreaksAndRaisesOneChangeAfterTheEdit) {
   model_.SetSelStart(2);
   events_.Forget();
   std::string seen;
-  model_.onChanged = [&](const TextChange&) { seen = std::string(model_.Text()); };
+  events_.Watcher().changed = [&](const TextChange&) { seen = std::string(model_.Text()); };
   model_.ReplaceSelection("x\ny");
   EXPECT_EQ(model_.Text(), "ACx\r\nyGT");
   EXPECT_EQ(seen, "ACx\r\nyGT");
@@ -535,7 +536,8 @@ TEST_P(Deletes, RemoveTheRightUnit) {
   model.SetText(c.text);
   model.SetSelection(c.anchor, c.caret);
   int changes = 0;
-  model.onChanged = [&](const TextChange&) { ++changes; };
+  test::CallbackWatcher watcher(model);
+  watcher.changed = [&](const TextChange&) { ++changes; };
   if (c.backward) {
     model.DeleteBackward();
   } else {

@@ -25,6 +25,7 @@
 #include "base/progress.h"
 #include "editor/editor_model.h"
 #include "editor/held_text.h"
+#include "tests/editor/model_watcher_support.h"
 #include "tests/test_support.h"
 
 namespace mirelta {
@@ -40,7 +41,7 @@ class EditorFilesTest : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "editor_model_test.XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     folder_ = pattern;
-    model_.onChanged = [this](const TextChange&) { ++changes_; };
+    watcher_.changed = [this](const TextChange&) { ++changes_; };
   }
   void TearDown() override { fs::remove_all(folder_); }
 
@@ -79,6 +80,7 @@ class EditorFilesTest : public ::testing::Test {
 
   fs::path folder_;
   EditorModel model_;
+  test::CallbackWatcher watcher_{model_};
   int changes_ = 0;
 };
 

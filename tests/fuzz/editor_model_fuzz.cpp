@@ -12,6 +12,7 @@
 
 #include "editor/editor_model.h"
 #include "tests/editor/editor_reference.h"
+#include "tests/editor/model_watcher_support.h"
 
 namespace {
 
@@ -69,8 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int changes = 0;
   // Every change record must say what turned the text before it into the text after it.
   std::string before;
-  model.onChanging = [&](const mirelta::TextChange&) { before = model.Text(); };
-  model.onChanged = [&](const mirelta::TextChange& change) {
+  mirelta::test::CallbackWatcher watcher(model);
+  watcher.changing = [&](const mirelta::TextChange&) { before = model.Text(); };
+  watcher.changed = [&](const mirelta::TextChange& change) {
     if (!change.cleared) ++changes;
     const std::string_view after = model.Text();
     Expect(change.position >= 0 && change.removed >= 0 && change.inserted >= 0 &&

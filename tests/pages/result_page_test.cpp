@@ -13,6 +13,7 @@
 #include "editor/held_text.h"
 #include "editor/text_change.h"
 #include "sequence/sequence.h"
+#include "tests/editor/model_watcher_support.h"
 #include "tests/editor/piece_table_support.h"
 #include "tests/test_support.h"
 
@@ -142,8 +143,9 @@ TEST(PageOf, APageShownAgainAfterAnEditReadsOnlyWhatTheEditChanged) {
       if (!reversal && edit.position > 6) EXPECT_GT(again.facts.knownSame, 0);
 
       std::optional<TextChange> reported, expected;
-      page.onChanged = [&](const TextChange& change) { reported = change; };
-      compared.onChanged = [&](const TextChange& change) { expected = change; };
+      test::CallbackWatcher pageWatcher(page), comparedWatcher(compared);
+      pageWatcher.changed = [&](const TextChange& change) { reported = change; };
+      comparedWatcher.changed = [&](const TextChange& change) { expected = change; };
       page.SetView(std::move(again.view), again.length, std::move(again.make), again.facts);
       compared.SetView(std::move(plain.view), plain.length, std::move(plain.make), plain.facts);
       ASSERT_EQ(expected.has_value(), reported.has_value());

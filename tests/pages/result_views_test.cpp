@@ -13,6 +13,7 @@
 #include "editor/held_text.h"
 #include "editor/text_reader.h"
 #include "sequence/sequence.h"
+#include "tests/editor/model_watcher_support.h"
 #include "tests/editor/piece_table_support.h"
 #include "tests/test_support.h"
 
@@ -248,13 +249,14 @@ TEST(ResultViews, TheFirstEditOfAReversalInManyLinesWritesItsLinesOutAheadWhereI
                {.holdsLineBreak = true, .holdsBlank = false, .reversalOf = &input});
   const std::string before(page.Text());
   int changes = 0;
-  page.onChanging = [&](const TextChange&) { ++changes; };
-  page.onChanged = [&](const TextChange&) { ++changes; };
+  test::CallbackWatcher watcher(page);
+  watcher.changing = [&](const TextChange&) { ++changes; };
+  watcher.changed = [&](const TextChange&) { ++changes; };
   page.SetSelection(1001, 1001);
 
   // Stopped: the key changes nothing, and nothing is reported.
   int runs = 0;
-  page.runLongWork = [&](const std::function<void(Progress&)>& work) {
+  watcher.longWork = [&](const std::function<void(Progress&)>& work) {
     ++runs;
     Progress progress;
     progress.Cancel();
@@ -273,7 +275,7 @@ TEST(ResultViews, TheFirstEditOfAReversalInManyLinesWritesItsLinesOutAheadWhereI
   // those of a text held whole.
   Progress::Amount total = 0;
   Progress::Amount done = 0;
-  page.runLongWork = [&](const std::function<void(Progress&)>& work) {
+  watcher.longWork = [&](const std::function<void(Progress&)>& work) {
     ++runs;
     Progress progress;
     work(progress);

@@ -242,7 +242,7 @@ void BadInputsTest::fileBeyondTheCapacityThroughOpen() {
   WriteSparseFile(name, data, size);
   if (QTest::currentTestFailed()) return;
   fillEveryPage();
-  if (capacity > 0) memo(1)->model().SetCapacity(capacity);
+  if (capacity > 0) memo(1)->setCapacity(capacity);
   const QString readouts = this->readouts();
   EventLog log(window());
   BoxSeen seen;
@@ -285,7 +285,7 @@ void BadInputsTest::fileBeyondTheCapacityAtStartUp() {
   if (QTest::currentTestFailed()) return;
   TSDIAppForm created;
   auto* input = created.findChild<SequenceEditor*>("Memo1");
-  if (capacity > 0) input->model().SetCapacity(capacity);
+  if (capacity > 0) input->setCapacity(capacity);
   QSignalSpy spy(input, &SequenceEditor::changed);
   BoxSeen seen;
   AnswerErrorBox(&seen);

@@ -130,7 +130,7 @@ void DnaTypingTest::keys() {
   SequenceEditor* editor = driver_.memo(page + 1);
   editor->setText(text);
   driver_.placeCaret(editor, 0);
-  editor->model().SetSelection(anchor, caret);
+  editor->select(anchor, caret);
   QSignalSpy length(driver_.child<QLineEdit>("Edit2"), &QLineEdit::textChanged);
   MainWindowDriver::type(editor, keys);
   QCOMPARE(editor->text(), result);

@@ -98,7 +98,7 @@ void ReadoutTest::aKeyReleaseWritesTheSelection() {
   SequenceEditor* editor = driver_.memo(page + 1);
   editor->setText(text);
   driver_.placeCaret(editor, 0);
-  editor->model().SetSelection(anchor, caret);
+  editor->select(anchor, caret);
   QTest::keyClick(editor, static_cast<Qt::Key>(key));
   QCOMPARE(driver_.readouts(), readouts);
 }
@@ -196,7 +196,7 @@ void ReadoutTest::aShownPageWritesItsEditor() {
   QTest::keyClick(input, Qt::Key_Shift);
   SequenceEditor* shown = driver_.memo(page + 1);
   shown->setText(QByteArray("TTGGCCAA"));
-  shown->model().SetSelection(anchor, caret);
+  shown->select(anchor, caret);
   auto* to = driver_.child<QLineEdit>("Edit5");
   QStringList reads;
   connect(to, &QLineEdit::textChanged, this, [&reads, to] { reads << to->text(); });

@@ -1124,9 +1124,9 @@ void SdiMainTest::formatOverDisplayedLinesReadsTheTextInWindows() {
   while (text.size() < (3 << 20)) text += line;
   memo(1)->setText(text);
   memo(1)->setSelStart(1 << 20);
-  memo(1)->model().ReplaceSelection("G");
+  memo(1)->pasteText(QStringLiteral("G"));
   memo(1)->setSelStart(2 << 20);
-  memo(1)->model().ReplaceSelection("T");
+  memo(1)->pasteText(QStringLiteral("T"));
   const QByteArray typed = memo(1)->text();
   QByteArray expected;
   for (const SequenceEditor::LineSpan& shown : memo(1)->displayedLines()) {
