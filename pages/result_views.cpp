@@ -132,13 +132,22 @@ OrfResult FindOrfInResult(ResultFunction function, const PieceTable& input,
                           const PieceTable& result, std::size_t from,
                           const std::shared_ptr<const ReversedLines>& reversedLines,
                           Position window) {
+  OrfScan scan;
+  ScanOrfInResult(function, input, result, from, scan, reversedLines, window);
+  return scan.Result();
+}
+
+bool ScanOrfInResult(ResultFunction function, const PieceTable& input, const PieceTable& result,
+                     std::size_t from, OrfScan& scan,
+                     const std::shared_ptr<const ReversedLines>& reversedLines,
+                     Position window) {
   const bool reversal =
       function == ResultFunction::kReverse || function == ResultFunction::kReverseComplement;
   const Position length = input.Length();
   const bool lines = result.Length() != length;
-  if (!reversal || (lines && !reversedLines)) return FindOrfIn(result, from);
+  if (!reversal || (lines && !reversedLines)) return ScanOrfIn(result, from, scan);
   const auto first = static_cast<Position>(std::max<std::size_t>(from, 1) - 1);
-  if (first >= result.Length()) return {};
+  if (first >= result.Length()) return false;
   // The result's bytes are the input's read backwards (complemented for a reverse complement),
   // with 2 bytes more after each run of line breaks (a reversed CR LF pair is held as two).
   // They are scanned in the input a window at a time from the start of the line that holds
@@ -151,7 +160,6 @@ OrfResult FindOrfInResult(ResultFunction function, const PieceTable& input,
     turnedFirst = length - reversedLines->SourceEnd(start);
     shift = static_cast<std::size_t>(start - turnedFirst);
   }
-  OrfScan scan;
   for (Position at = turnedFirst; at < length;) {
     // Each window reaches 2 bytes past the codons it takes, for the codons that start there.
     const Position end = std::min(length, at + window + 2);
@@ -160,11 +168,11 @@ OrfResult FindOrfInResult(ResultFunction function, const PieceTable& input,
                       static_cast<std::size_t>(at), static_cast<std::size_t>(codonsEnd),
                       static_cast<std::size_t>(first), shift,
                       function == ResultFunction::kReverseComplement, scan)) {
-      break;
+      return true;
     }
     at = codonsEnd;
   }
-  return scan.Result();
+  return false;
 }
 
 }  // namespace mirelta

@@ -16,6 +16,8 @@
 
 namespace mirelta {
 
+class OrfScan;
+
 enum class ResultFunction { kReverse, kComplement, kReverseComplement, kFrame1, kFrame2, kFrame3 };
 
 struct ResultMaker {
@@ -49,5 +51,11 @@ OrfResult FindOrfInResult(ResultFunction function, const PieceTable& input,
                           const PieceTable& result, std::size_t from,
                           const std::shared_ptr<const ReversedLines>& reversedLines = nullptr,
                           std::int64_t window = std::int64_t{64} << 10);
+/// FindOrfInResult's scan into `scan`, which may know stop codons from an earlier scan of the
+/// same result: true once the ORF is known, false when the scan ran to the end of the result.
+bool ScanOrfInResult(ResultFunction function, const PieceTable& input, const PieceTable& result,
+                     std::size_t from, OrfScan& scan,
+                     const std::shared_ptr<const ReversedLines>& reversedLines = nullptr,
+                     std::int64_t window = std::int64_t{64} << 10);
 
 }  // namespace mirelta

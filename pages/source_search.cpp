@@ -50,10 +50,15 @@ std::optional<std::size_t> FindLastPatternIn(const TextSource& text, std::string
 }
 
 OrfResult FindOrfIn(const TextSource& text, std::size_t from, Position window) {
+  OrfScan scan;
+  ScanOrfIn(text, from, scan, window);
+  return scan.Result();
+}
+
+bool ScanOrfIn(const TextSource& text, std::size_t from, OrfScan& scan, Position window) {
   const Position length = text.Length();
   const auto first = static_cast<Position>(std::max<std::size_t>(from, 1) - 1);
-  if (first >= length) return {};
-  OrfScan scan;
+  if (first >= length) return false;
   // A codon that starts in the last 2 bytes of a window is read from the next one, which
   // starts with those 2 bytes; at the end of the text it is cut short and counts for none.
   WindowReader reader(text, first, length, window, 2);
@@ -65,11 +70,11 @@ OrfResult FindOrfIn(const TextSource& text, std::size_t from, Position window) {
     if (codonsEnd <= scanned) continue;
     if (ScanOrfWindow(bytes, static_cast<std::size_t>(start), static_cast<std::size_t>(scanned),
                       static_cast<std::size_t>(codonsEnd), scan)) {
-      break;
+      return true;
     }
     scanned = codonsEnd;
   }
-  return scan.Result();
+  return false;
 }
 
 }  // namespace mirelta

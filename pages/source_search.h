@@ -12,6 +12,8 @@
 
 namespace mirelta {
 
+class OrfScan;
+
 /// The bytes a search reads at a time (tests take smaller windows). In windows of 4 MB, making
 /// a result page's next window on one core keeps ahead of the search on the other; in windows
 /// of 1 MB, the hand-overs between the two threads cost a third more at 1 GB.
@@ -34,5 +36,9 @@ std::optional<std::size_t> FindLastPatternIn(const TextSource& text, std::string
 /// FindOrf over `text`: the same ORF and last start codon, in 1-based positions.
 OrfResult FindOrfIn(const TextSource& text, std::size_t from,
                     TextSource::Position window = kSearchWindow);
+/// FindOrfIn's scan into `scan`, which may know stop codons from an earlier scan of the same
+/// text: true once the ORF is known, false when the scan ran to the end of the text.
+bool ScanOrfIn(const TextSource& text, std::size_t from, OrfScan& scan,
+               TextSource::Position window = kSearchWindow);
 
 }  // namespace mirelta

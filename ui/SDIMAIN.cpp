@@ -527,7 +527,7 @@ void TSDIAppForm::NextORF1Click() {
   // One scan gives the ORF, or the last start codon examined, where the caret then stands. A
   // result page not edited since it was made is scanned as a function of its Input snapshot.
   const auto from = static_cast<std::size_t>(OrfPos);
-  const OrfResult result = FindOrfOnPage(editor->model(), from);
+  const OrfResult result = orfWalk_.Find(editor->model(), from);
   if (result.orf) {
     editor->setSelStart(static_cast<std::int64_t>(result.orf->start) - 1);
     editor->setSelLength(static_cast<std::int64_t>(result.orf->length));

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "pages/page_search.h"
 #include "ui/file_chooser.h"
 
 class QAction;
@@ -241,6 +242,8 @@ class TSDIAppForm : public QMainWindow {
   TForm2* Form2 = nullptr;
 
   std::int64_t OrfPos = 1;
+  /// What Find ORF and Next ORF found of the stop codons of the page they walk.
+  OrfWalkOnPages orfWalk_;
 
   bool settingPage_ = false;  // the page changes from code, not by the user's pick
   bool layingOut_ = false;    // a hidden layout pass: no show handlers

@@ -58,5 +58,63 @@ TEST(PageSearch, FindsOnViewsEditedPagesAndTheInputAlike) {
   }
 }
 
+/// Walks Next ORF over `page` as the window does, from 1 to where no start codon is left, with
+/// `walk` and with a fresh scan each time: both must give the same ORFs and last start codons.
+void ExpectTheWalkOfFreshScans(OrfWalkOnPages& walk, const EditorModel& page) {
+  std::size_t from = 1;
+  for (int step = 0; step < 100000; ++step) {
+    const test::OrfAnswer expected = test::ToAnswer(FindOrfOnPage(page, from));
+    ASSERT_EQ(expected, test::ToAnswer(walk.Find(page, from))) << "from " << from;
+    if (!expected.lastStart) return;
+    from = *expected.lastStart + 1;
+  }
+  FAIL() << "the walk did not end";
+}
+
+TEST(OrfWalkOnPages, WalksAsFreshScansDoOnTheInputAndItsPages) {
+  // Start codons that wait long for stops in every frame, in lines; the reversal in lines is
+  // scanned backwards in its input, the complement in its own bytes.
+  test::TextGenerator generator(815);
+  std::string text;
+  for (int line = 0; line < 40; ++line) {
+    text += generator.FromAlphabet("ATGCATGGCA", 150) + (line % 7 == 3 ? "TAA" : "") + "\r\n";
+  }
+  text += std::string(3000, 'C') + "ATGCATGCATG" + std::string(70000, 'C') + "TAGTTAGTTAG";
+  EditorModel input;
+  input.SetText(text);
+  ASSERT_GT(input.RowCount(60), 0);
+  OrfWalkOnPages walk;
+  ExpectTheWalkOfFreshScans(walk, input);
+  for (const ResultFunction function :
+       {ResultFunction::kReverse, ResultFunction::kReverseComplement,
+        ResultFunction::kComplement}) {
+    SCOPED_TRACE(static_cast<int>(function));
+    const bool reversal = function != ResultFunction::kComplement;
+    EditorModel page;
+    ResultPage result =
+        PageOf(function, input, reversal ? input.ReversedLinesOfText() : nullptr);
+    page.SetView(std::move(result.view), result.length, std::move(result.make), result.facts);
+    ExpectTheWalkOfFreshScans(walk, page);
+    // An edit of the page midway: what was known of the text before is not used after it.
+    ASSERT_NO_FATAL_FAILURE(ExpectTheWalkOfFreshScans(walk, page));
+    page.SetSelection(7000, 7000);
+    page.ReplaceSelection("TAATGA");
+    ExpectTheWalkOfFreshScans(walk, page);
+  }
+}
+
+TEST(OrfWalkOnPages, AStopFreeStretchOfStartCodons) {
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += "ATG";
+  text += "TAA";
+  EditorModel input;
+  input.SetText(text);
+  OrfWalkOnPages walk;
+  ExpectTheWalkOfFreshScans(walk, input);
+  // The text replaced by one whose stop lies elsewhere: nothing known of the old one counts.
+  input.SetText(text.substr(0, 3000) + "TGA" + text.substr(3000));
+  ExpectTheWalkOfFreshScans(walk, input);
+}
+
 }  // namespace
 }  // namespace mirelta
