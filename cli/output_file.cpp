@@ -108,7 +108,11 @@ OutputFile::OutputFile(const std::string& path) : path_(path) {
   sigemptyset(&ending);
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     sigaddset(&ending, signal);
-    std::signal(signal, RemoveTempAndDie);
+    // A signal the run was started ignoring (SIGHUP under nohup, SIGINT in a background job)
+    // stays ignored: it does not end the run.
+    struct sigaction current {};
+    ::sigaction(signal, nullptr, &current);
+    if (current.sa_handler != SIG_IGN) std::signal(signal, RemoveTempAndDie);
   }
   ::sigprocmask(SIG_BLOCK, &ending, &before);
   fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);

@@ -1,14 +1,12 @@
 // The built mirelta-seq as a user runs it: exit statuses and messages, standard input, several
-// files, -o leaving nothing half-written, a reader that stops early, and the progress bar on a
-// terminal.
+// files, options that write no partial output, FASTQ and BED beside seqkit and bedtools, and
+// the progress bar on a terminal. Where -o leads, and a reader that stops early, are in
+// output_file_test.cpp.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
-#include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,62 +22,10 @@
 
 #include "cli/progress_bar.h"
 #include "tests/cli/cli_test_support.h"
-
-extern char** environ;
+#include "tests/cli/program_support.h"
 
 namespace mirelta::test {
 namespace {
-
-struct Result {
-  int status;  // the exit status, or 128 + the signal that ended the program
-  std::string out;
-  std::string err;
-};
-
-/// Starts mirelta-seq with `arguments`, its files and signals set by `actions` and `attributes`;
-/// 0 when it could not start.
-pid_t StartProgram(const std::vector<std::string>& arguments, const posix_spawn_file_actions_t* actions,
-                   const posix_spawnattr_t* attributes = nullptr) {
-  std::vector<std::string> all{MIRELTA_SEQ};
-  all.insert(all.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& argument : all) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  EXPECT_EQ(posix_spawn(&pid, MIRELTA_SEQ, actions, attributes, argv.data(), environ), 0);
-  return pid;
-}
-
-/// Runs mirelta-seq with `arguments` and `input` on standard input; standard output goes to
-/// `outputPath` when given (then `out` stays empty).
-Result RunProgram(const std::vector<std::string>& arguments, std::string_view input = "",
-                  const std::string& outputPath = "") {
-  TempFolder io;
-  WriteFile(io.File("in"), input);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, io.File("in").c_str(), O_RDONLY, 0);
-  const std::string output = outputPath.empty() ? io.File("out") : outputPath;
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, io.File("err").c_str(), O_WRONLY | O_CREAT, 0600);
-  const pid_t pid = StartProgram(arguments, &actions);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadFile(io.File("out")),
-          ReadFile(io.File("err"))};
-}
-
-std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-const std::string kRecords = ">a\nACGT\nTT\n>b\nGGC\n";
 
 TEST(CliProgram, ErrorsAreOneLineWithTheirStatus) {
   TempFolder folder;
@@ -153,38 +99,6 @@ TEST(CliProgram, StandardInputAndSeveralFilesInOrder) {
   EXPECT_EQ(table.err, "");
 }
 
-TEST(CliProgram, OutputFileAppearsWholeOnlyOnSuccess) {
-  TempFolder folder;
-  WriteFile(folder.File("good.fa"), kRecords);
-  const std::string gzip = Gzip(kRecords);
-  WriteFile(folder.File("cut.fa.gz"), gzip.substr(0, gzip.size() - 3));
-  const std::string target = folder.File("out.fa");
-
-  EXPECT_EQ(RunProgram({"revcomp", "-o", target, folder.File("good.fa")}).status, 0);
-  EXPECT_EQ(ReadFile(target), ">a\nAAACGT\n>b\nGCC\n");
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  struct stat made {};
-  ASSERT_EQ(::stat(target.c_str(), &made), 0);
-  EXPECT_EQ(made.st_mode & 0777, 0666 & ~mask) << "a new file gets the usual permissions";
-
-  // A failure in the second file: the target keeps what it had and no temporary is left.
-  const Result failed = RunProgram({"complement", "-o", target, folder.File("good.fa"), folder.File("cut.fa.gz")});
-  EXPECT_EQ(failed.status, 1);
-  EXPECT_EQ(ReadFile(target), ">a\nAAACGT\n>b\nGCC\n");
-  EXPECT_EQ(FilesIn(folder.path()), (std::vector<std::string>{"cut.fa.gz", "good.fa", "out.fa"}));
-
-  // No target yet: none is made.
-  const Result none = RunProgram({"stats", "-o", folder.File("new.tsv"), folder.File("missing.fa")});
-  EXPECT_EQ(none.status, 1);
-  EXPECT_EQ(FilesIn(folder.path()), (std::vector<std::string>{"cut.fa.gz", "good.fa", "out.fa"}));
-
-  // A folder that takes no file.
-  EXPECT_EQ(RunProgram({"stats", "-o", folder.File("no/such/folder.tsv"), folder.File("good.fa")}).status, 1);
-  EXPECT_EQ(RunProgram({"stats", "-o", folder.path().string(), folder.File("good.fa")}).err,
-            "mirelta-seq: " + folder.path().string() + ": Is a directory\n");
-}
-
 // A usage error makes no output file; a failure in a later file leaves the target as it was,
 // after the first file's ORFs on both strands were already on their way.
 TEST(CliProgram, OrfsOptionsWriteNoPartialOutput) {
@@ -210,120 +124,6 @@ TEST(CliProgram, OrfsOptionsWriteNoPartialOutput) {
   EXPECT_EQ(failed.err, "mirelta-seq: " + folder.File("cut.fa.gz") + ": truncated gzip data\n");
   EXPECT_EQ(ReadFile(target), rows);
   EXPECT_EQ(FilesIn(folder.path()), (std::vector<std::string>{"cut.fa.gz", "good.fa", "orfs.tsv"}));
-}
-
-TEST(CliProgram, OutputFollowsLinksAndKeepsModeAndOwner) {
-  TempFolder folder;
-  WriteFile(folder.File("good.fa"), kRecords);
-  const std::string revcomp = ">a\nAAACGT\n>b\nGCC\n";
-  std::filesystem::create_directory(folder.File("data"));
-  // out.fa -> data/step.fa -> real.fa (relative to data/): the last file gets the output, both
-  // links stay, and nothing else is left in either folder.
-  WriteFile(folder.File("data/real.fa"), "old\n");
-  ASSERT_EQ(::chmod(folder.File("data/real.fa").c_str(), 02640), 0);
-  const bool root = ::geteuid() == 0;
-  if (root) {
-    ASSERT_EQ(::chown(folder.File("data/real.fa").c_str(), 1234, 5678), 0);
-  }
-  ASSERT_EQ(::symlink("step.fa", folder.File("data/link.fa").c_str()), 0);
-  ASSERT_EQ(::symlink("real.fa", folder.File("data/step.fa").c_str()), 0);
-  ASSERT_EQ(::symlink("data/link.fa", folder.File("out.fa").c_str()), 0);
-  const Result linked = RunProgram({"revcomp", "-o", folder.File("out.fa"), folder.File("good.fa")});
-  EXPECT_EQ(linked.status, 0) << linked.err;
-  EXPECT_EQ(ReadFile(folder.File("data/real.fa")), revcomp);
-  EXPECT_TRUE(std::filesystem::is_symlink(folder.File("out.fa")));
-  EXPECT_TRUE(std::filesystem::is_symlink(folder.File("data/link.fa")));
-  EXPECT_TRUE(std::filesystem::is_symlink(folder.File("data/step.fa")));
-  EXPECT_EQ(FilesIn(folder.path()), (std::vector<std::string>{"data", "good.fa", "out.fa"}));
-  EXPECT_EQ(FilesIn(folder.File("data")), (std::vector<std::string>{"link.fa", "real.fa", "step.fa"}));
-  struct stat kept {};
-  ASSERT_EQ(::stat(folder.File("data/real.fa").c_str(), &kept), 0);
-  EXPECT_EQ(kept.st_mode & 07777, 02640u) << std::oct << (kept.st_mode & 07777);
-  if (root) {
-    EXPECT_EQ(kept.st_uid, 1234u);
-    EXPECT_EQ(kept.st_gid, 5678u);
-  }
-
-  // A link to a file not made yet makes it; a loop of links is an error.
-  ASSERT_EQ(::symlink(folder.File("data/new.fa").c_str(), folder.File("dangling.fa").c_str()), 0);
-  EXPECT_EQ(RunProgram({"revcomp", "-o", folder.File("dangling.fa"), folder.File("good.fa")}).status, 0);
-  EXPECT_EQ(ReadFile(folder.File("data/new.fa")), revcomp);
-  EXPECT_TRUE(std::filesystem::is_symlink(folder.File("dangling.fa")));
-  ASSERT_EQ(::symlink("loop.fa", folder.File("loop.fa").c_str()), 0);
-  const Result loop = RunProgram({"revcomp", "-o", folder.File("loop.fa"), folder.File("good.fa")});
-  EXPECT_EQ(loop.status, 1);
-  EXPECT_EQ(loop.err, "mirelta-seq: " + folder.File("loop.fa") + ": Too many levels of symbolic links\n");
-}
-
-TEST(CliProgram, SpecialFilesAreWrittenInPlace) {
-  // Device nodes of the test's own, with the numbers of /dev/null and /dev/full.
-  TempFolder folder;
-  WriteFile(folder.File("good.fa"), kRecords);
-  const dev_t null = makedev(1, 3), full = makedev(1, 7);
-  if (::mknod(folder.File("null").c_str(), S_IFCHR | 0666, null) != 0 ||
-      ::mknod(folder.File("full").c_str(), S_IFCHR | 0666, full) != 0) {
-    GTEST_SKIP() << "cannot make device nodes here (mknod: " << std::strerror(errno) << ")";
-  }
-  const auto isDevice = [&](const std::string& path, dev_t device) {
-    struct stat status {};
-    return ::lstat(path.c_str(), &status) == 0 && S_ISCHR(status.st_mode) && status.st_rdev == device;
-  };
-  EXPECT_EQ(RunProgram({"revcomp", "-o", folder.File("null"), folder.File("good.fa")}).status, 0);
-  EXPECT_TRUE(isDevice(folder.File("null"), null));
-  const Result onFull = RunProgram({"revcomp", "-o", folder.File("full"), folder.File("good.fa")});
-  EXPECT_EQ(onFull.status, 1);
-  EXPECT_EQ(onFull.err, "mirelta-seq: " + folder.File("full") + ": No space left on device\n");
-  EXPECT_TRUE(isDevice(folder.File("full"), full));
-  // Through a link, too.
-  ASSERT_EQ(::symlink("full", folder.File("to-full").c_str()), 0);
-  EXPECT_EQ(RunProgram({"revcomp", "-o", folder.File("to-full"), folder.File("good.fa")}).status, 1);
-  EXPECT_TRUE(isDevice(folder.File("full"), full));
-  EXPECT_EQ(FilesIn(folder.path()), (std::vector<std::string>{"full", "good.fa", "null", "to-full"}));
-
-  // A FIFO passes the output to whoever reads it, and stays a FIFO.
-  ASSERT_EQ(::mkfifo(folder.File("fifo").c_str(), 0600), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  const pid_t pid = StartProgram({"revcomp", "-o", folder.File("fifo"), folder.File("good.fa")}, &actions);
-  posix_spawn_file_actions_destroy(&actions);
-  ASSERT_GT(pid, 0);
-  const std::string passed = ReadFile(folder.File("fifo"));
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_EQ(passed, ">a\nAAACGT\n>b\nGCC\n");
-  struct stat fifo {};
-  ASSERT_EQ(::lstat(folder.File("fifo").c_str(), &fifo), 0);
-  EXPECT_TRUE(S_ISFIFO(fifo.st_mode));
-
-  // -o /dev/stdout in a pipeline: its links end in a pipe, which is not a path to follow.
-  int pipeEnds[2];
-  ASSERT_EQ(::pipe(pipeEnds), 0);
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-  const pid_t piped = StartProgram({"revcomp", "-o", "/dev/stdout", folder.File("good.fa")}, &actions);
-  posix_spawn_file_actions_destroy(&actions);
-  ASSERT_GT(piped, 0);
-  ::close(pipeEnds[1]);
-  std::string read;
-  char bytes[4096];
-  for (ssize_t count; (count = ::read(pipeEnds[0], bytes, sizeof bytes)) > 0;) read.append(bytes, static_cast<std::size_t>(count));
-  ::close(pipeEnds[0]);
-  waitpid(piped, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_EQ(read, ">a\nAAACGT\n>b\nGCC\n");
-  // ... or onto a file that the shell opened for appending: the file keeps what it held.
-  WriteFile(folder.File("log"), "before\n");
-  for (const std::string& name : {std::string("/dev/stdout"), std::string("/dev/fd/1"), std::string("/proc/self/fd/1")}) {
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, folder.File("log").c_str(), O_WRONLY | O_APPEND, 0);
-    const pid_t appending = StartProgram({"revcomp", "-w0", "-o", name, folder.File("good.fa")}, &actions);
-    posix_spawn_file_actions_destroy(&actions);
-    waitpid(appending, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name;
-  }
-  EXPECT_EQ(ReadFile(folder.File("log")), "before\n>a\nAAACGT\n>b\nGCC\n>a\nAAACGT\n>b\nGCC\n>a\nAAACGT\n>b\nGCC\n");
 }
 
 TEST(CliProgram, AFastqRecordItCannotReadFailsTheRunAndWritesNothing) {
@@ -541,97 +341,6 @@ TEST(CliProgram, BedOfARecordWithoutANameFailsAndWritesNothing) {
   }
   // Without --bed the table takes an empty name, as ever.
   EXPECT_EQ(RunProgram({"orfs", folder.File("plain.txt")}).out, "name\tstart\tend\tlength\n\t4\t9\t6\n");
-}
-
-TEST(CliProgram, LongOutputsArriveWholeAndInOrder) {
-  // An output of more than one block is written on a thread of its own, one block behind: every
-  // byte must arrive in order, to a file and to standard output, and a write that fails there
-  // must end the run with its message as one written at the end does.
-  TempFolder folder;
-  std::mt19937 random(12);
-  std::string input, expected;
-  for (const std::size_t length : {1000, 5 << 20, 3}) {
-    std::string bases(length, 'A');
-    for (char& base : bases) base = "ACGTacgtN"[random() % 9];
-    const std::string name = ">r" + std::to_string(length) + "\n";
-    input += name;
-    for (std::size_t at = 0; at < length; at += 60) input += bases.substr(at, 60) + "\n";
-    std::string reversed(bases.rbegin(), bases.rend());
-    for (char& base : reversed) {
-      const std::size_t at = std::string_view("ACGTacgt").find(base);
-      if (at != std::string_view::npos) base = "TGCAtgca"[at];
-    }
-    expected += name + reversed + "\n";
-  }
-  WriteFile(folder.File("in.fa"), input);
-
-  const Result printed = RunProgram({"revcomp", "-w", "0", folder.File("in.fa")});
-  EXPECT_EQ(printed.status, 0);
-  EXPECT_TRUE(printed.out == expected) << "standard output";
-  EXPECT_EQ(RunProgram({"revcomp", "-w", "0", "-o", folder.File("out.fa"), folder.File("in.fa")}).status, 0);
-  EXPECT_TRUE(ReadFile(folder.File("out.fa")) == expected) << "-o";
-
-  for (const std::string& file : {folder.File("in.fa"), std::string("-")}) {
-    const Result full = RunProgram({"revcomp", file}, kRecords, "/dev/full");
-    EXPECT_EQ(full.status, 1) << file;
-    EXPECT_EQ(full.err, "mirelta-seq: standard output: No space left on device\n") << file;
-  }
-}
-
-TEST(CliProgram, ATerminatedRunLeavesNoTemporaryFile) {
-  TempFolder folder;
-  int input[2];
-  ASSERT_EQ(::pipe(input), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, input[0], 0);
-  posix_spawn_file_actions_addclose(&actions, input[1]);
-  const pid_t pid = StartProgram({"revcomp", "-o", folder.File("out.fa")}, &actions);
-  posix_spawn_file_actions_destroy(&actions);
-  ASSERT_GT(pid, 0);
-  ::close(input[0]);
-  // The program waits for more input with its temporary file open, then is told to stop.
-  ASSERT_EQ(::write(input[1], ">a\nACGT\n", 8), 8);
-  for (int wait = 0; wait < 500 && FilesIn(folder.path()).empty(); ++wait) ::usleep(10000);
-  ASSERT_EQ(FilesIn(folder.path()).size(), 1u);
-  ::kill(pid, SIGTERM);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ::close(input[1]);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
-  EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{});
-}
-
-TEST(CliProgram, AReaderThatStopsEarlyEndsTheProgramQuietly) {
-  TempFolder folder;
-  std::string big = ">r\n";
-  for (int line = 0; line < 200000; ++line) big += "ACGTACGTACGTACGTACGTACGTACGTACGTACGTACGTACGTACGTACGTACGTACGT\n";
-  WriteFile(folder.File("big.fa"), big);
-  int pipeEnds[2];
-  ASSERT_EQ(::pipe(pipeEnds), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-  posix_spawn_file_actions_addopen(&actions, 2, folder.File("err").c_str(), O_WRONLY | O_CREAT, 0600);
-  // Whatever the test runner does with SIGPIPE, the program starts with its default action.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-  const pid_t pid = StartProgram({"revcomp", folder.File("big.fa")}, &actions, &attributes);
-  ASSERT_GT(pid, 0);
-  ::close(pipeEnds[1]);
-  char first[100];
-  ASSERT_GT(::read(pipeEnds[0], first, sizeof first), 0);
-  ::close(pipeEnds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
-  EXPECT_EQ(ReadFile(folder.File("err")), "");
 }
 
 constexpr unsigned short kTerminalColumns = 100;
