@@ -12,8 +12,9 @@ namespace mirelta::cli {
 namespace {
 
 struct UsageErrorCase {
+  const char* caseName;  // what ctest and --gtest_filter call the case
   std::vector<std::string> arguments;
-  std::string name;
+  std::string name;  // the option or command that the error names
 };
 
 class UsageErrors : public testing::TestWithParam<UsageErrorCase> {};
@@ -30,46 +31,47 @@ TEST_P(UsageErrors, NameTheCulpritWithStatus2) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, UsageErrors,
-    testing::Values(UsageErrorCase{{}, "mirelta-seq"},
-                    UsageErrorCase{{"revers"}, "revers"},
-                    UsageErrorCase{{"revcomp", "-x"}, "-x"},
-                    UsageErrorCase{{"revcomp", "--width=3"}, "--width"},
-                    UsageErrorCase{{"revcomp", "-w", "abc"}, "-w"},
-                    UsageErrorCase{{"revcomp", "-w", "-1"}, "-w"},
-                    UsageErrorCase{{"revcomp", "-w"}, "-w"},
-                    UsageErrorCase{{"revcomp", "-o"}, "-o"},
-                    UsageErrorCase{{"translate", "--frame", "4"}, "--frame"},
-                    UsageErrorCase{{"translate", "--frame", "0"}, "--frame"},
-                    UsageErrorCase{{"translate", "--frame"}, "--frame"},
-                    UsageErrorCase{{"revcomp", "--frame", "2"}, "--frame"},
-                    UsageErrorCase{{"orfs", "--complement"}, "--complement"},
-                    UsageErrorCase{{"revcomp", "--both-strands"}, "--both-strands"},
-                    UsageErrorCase{{"find", "--both-strands=yes", "AC"}, "--both-strands"},
-                    UsageErrorCase{{"stats", "--degenerate"}, "--degenerate"},
-                    UsageErrorCase{{"revcomp", "--bed"}, "--bed"},
-                    UsageErrorCase{{"stats", "--bed"}, "--bed"},
-                    UsageErrorCase{{"find", "--bed", "A\tC"}, "--bed"},
-                    UsageErrorCase{{"find", "--bed=1", "AC"}, "--bed"},
-                    UsageErrorCase{{"find", "--degenerate", "ACXG"}, "--degenerate"},
-                    UsageErrorCase{{"find", "--degenerate", "AC-G"}, "--degenerate"},
-                    UsageErrorCase{{"translate", "--table", "7"}, "--table"},
-                    UsageErrorCase{{"orfs", "--table=0"}, "--table"},
-                    UsageErrorCase{{"orfs", "--table", "34"}, "--table"},
-                    UsageErrorCase{{"orfs", "--table", "2x"}, "--table"},
-                    UsageErrorCase{{"orfs", "--table"}, "--table"},
-                    UsageErrorCase{{"revcomp", "--table", "2"}, "--table"},
-                    UsageErrorCase{{"orfs", "--starts", "ATG"}, "--starts"},
-                    UsageErrorCase{{"translate", "--starts", "table"}, "--starts"},
-                    UsageErrorCase{{"orfs", "--min-length", "-1"}, "--min-length"},
-                    UsageErrorCase{{"orfs", "--min-length", "3.5"}, "--min-length"},
-                    UsageErrorCase{{"orfs", "--min-length="}, "--min-length"},
-                    UsageErrorCase{{"find", "AC", "--min-length", "3"}, "--min-length"},
-                    UsageErrorCase{{"orfs", "--both-strands=yes"}, "--both-strands"},
-                    UsageErrorCase{{"translate", "--both-strands"}, "--both-strands"},
-                    UsageErrorCase{{"stats", "-w", "10"}, "-w"},
-                    UsageErrorCase{{"find", "-s", "AC"}, "-s"},
-                    UsageErrorCase{{"find"}, "find"},
-                    UsageErrorCase{{"find", ""}, "find"}));
+    testing::Values(UsageErrorCase{"NoCommand", {}, "mirelta-seq"},
+                    UsageErrorCase{"UnknownCommand", {"revers"}, "revers"},
+                    UsageErrorCase{"UnknownShortOption", {"revcomp", "-x"}, "-x"},
+                    UsageErrorCase{"UnknownLongOption", {"revcomp", "--width=3"}, "--width"},
+                    UsageErrorCase{"WidthNotANumber", {"revcomp", "-w", "abc"}, "-w"},
+                    UsageErrorCase{"WidthBelowZero", {"revcomp", "-w", "-1"}, "-w"},
+                    UsageErrorCase{"WidthWithoutValue", {"revcomp", "-w"}, "-w"},
+                    UsageErrorCase{"OutputWithoutValue", {"revcomp", "-o"}, "-o"},
+                    UsageErrorCase{"FrameFour", {"translate", "--frame", "4"}, "--frame"},
+                    UsageErrorCase{"FrameZero", {"translate", "--frame", "0"}, "--frame"},
+                    UsageErrorCase{"FrameWithoutValue", {"translate", "--frame"}, "--frame"},
+                    UsageErrorCase{"FrameForRevcomp", {"revcomp", "--frame", "2"}, "--frame"},
+                    UsageErrorCase{"ComplementForOrfs", {"orfs", "--complement"}, "--complement"},
+                    UsageErrorCase{"BothStrandsForRevcomp", {"revcomp", "--both-strands"}, "--both-strands"},
+                    UsageErrorCase{"BothStrandsWithValueForFind", {"find", "--both-strands=yes", "AC"}, "--both-strands"},
+                    UsageErrorCase{"DegenerateForStats", {"stats", "--degenerate"}, "--degenerate"},
+                    UsageErrorCase{"BedForRevcomp", {"revcomp", "--bed"}, "--bed"},
+                    UsageErrorCase{"BedForStats", {"stats", "--bed"}, "--bed"},
+                    UsageErrorCase{"BedPatternWithATab", {"find", "--bed", "A\tC"}, "--bed"},
+                    UsageErrorCase{"BedWithAValue", {"find", "--bed=1", "AC"}, "--bed"},
+                    UsageErrorCase{"DegeneratePatternWithX", {"find", "--degenerate", "ACXG"}, "--degenerate"},
+                    UsageErrorCase{"DegeneratePatternWithADash", {"find", "--degenerate", "AC-G"}, "--degenerate"},
+                    UsageErrorCase{"TableSeven", {"translate", "--table", "7"}, "--table"},
+                    UsageErrorCase{"TableZero", {"orfs", "--table=0"}, "--table"},
+                    UsageErrorCase{"TableAfterTheLast", {"orfs", "--table", "34"}, "--table"},
+                    UsageErrorCase{"TableNotANumber", {"orfs", "--table", "2x"}, "--table"},
+                    UsageErrorCase{"TableWithoutValue", {"orfs", "--table"}, "--table"},
+                    UsageErrorCase{"TableForRevcomp", {"revcomp", "--table", "2"}, "--table"},
+                    UsageErrorCase{"StartsInUpperCase", {"orfs", "--starts", "ATG"}, "--starts"},
+                    UsageErrorCase{"StartsForTranslate", {"translate", "--starts", "table"}, "--starts"},
+                    UsageErrorCase{"MinLengthBelowZero", {"orfs", "--min-length", "-1"}, "--min-length"},
+                    UsageErrorCase{"MinLengthNotWhole", {"orfs", "--min-length", "3.5"}, "--min-length"},
+                    UsageErrorCase{"MinLengthEmpty", {"orfs", "--min-length="}, "--min-length"},
+                    UsageErrorCase{"MinLengthForFind", {"find", "AC", "--min-length", "3"}, "--min-length"},
+                    UsageErrorCase{"BothStrandsWithValueForOrfs", {"orfs", "--both-strands=yes"}, "--both-strands"},
+                    UsageErrorCase{"BothStrandsForTranslate", {"translate", "--both-strands"}, "--both-strands"},
+                    UsageErrorCase{"WidthForStats", {"stats", "-w", "10"}, "-w"},
+                    UsageErrorCase{"SequencesOnlyForFind", {"find", "-s", "AC"}, "-s"},
+                    UsageErrorCase{"FindWithoutPattern", {"find"}, "find"},
+                    UsageErrorCase{"FindWithEmptyPattern", {"find", ""}, "find"}),
+    [](const auto& info) { return std::string(info.param.caseName); });
 
 TEST(CliOptions, ValuesGroupsAndFiles) {
   const Options options = ParseOptions({"-sq", "translate", "a.fa", "-w80", "--frame=-2", "-", "--", "-o"});
@@ -93,8 +95,6 @@ TEST(CliOptions, ValuesGroupsAndFiles) {
   EXPECT_FALSE(plain.tableStarts || plain.bothStrands);
   EXPECT_EQ(plain.minLength, 0u);
 }
-
-/// A bar `filled` cells full and `empty` cells empty.
 
 }  // namespace
 }  // namespace mirelta::cli
