@@ -1,11 +1,14 @@
-// mirelta-seq's command line: the usage errors, each naming its culprit, and the values,
-// groups and files that it takes.
+// mirelta-seq's command line: the usage errors, each naming its culprit, the values, groups
+// and files that it takes, and --help.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "cli/cli_error.h"
+#include "cli/command_table.h"
+#include "cli/help_text.h"
+#include "cli/option_table.h"
 #include "cli/options.h"
 
 namespace mirelta::cli {
@@ -72,6 +75,48 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageErrorCase{"FindWithoutPattern", {"find"}, "find"},
                     UsageErrorCase{"FindWithEmptyPattern", {"find", ""}, "find"}),
     [](const auto& info) { return std::string(info.param.caseName); });
+
+TEST(CliOptions, AnOptionOfOtherCommandsNamesThem) {
+  // The commands named come from the option table's set for the option.
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+  } cases[] = {
+      {{"revcomp", "--frame", "2"}, "only for translate"},
+      {{"translate", "--starts", "table"}, "only for orfs"},
+      {{"orfs", "--complement"}, "only for find"},
+      {{"revcomp", "--table", "2"}, "only for translate and orfs"},
+      {{"stats", "--both-strands"}, "only for find and orfs"},
+      {{"stats", "-w", "10"}, "only for commands that write sequences"},
+      {{"find", "-s", "AC"}, "only for commands that write sequences"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    try {
+      ParseOptions(arguments);
+      ADD_FAILURE() << arguments[1] << " accepted";
+    } catch (const CliError& error) {
+      EXPECT_EQ(error.what(), message) << arguments[1];
+    }
+  }
+}
+
+TEST(CliHelp, ListsEveryCommandAndOptionWithinItsWidth) {
+  const std::string help = HelpText();
+  for (const CommandEntry& command : kCommandTable) {
+    EXPECT_NE(help.find("\n  " + std::string(command.name) + " "), std::string::npos) << command.name;
+  }
+  for (const OptionEntry& option : OptionTable()) {
+    const std::string spelling = option.longName.empty() ? std::string{'-', option.shortName}
+                                                         : "--" + std::string(option.longName);
+    EXPECT_NE(help.find(spelling + " "), std::string::npos) << spelling;
+  }
+  // The text is wrapped to a terminal of 96 columns.
+  std::size_t lineStart = 0;
+  for (std::size_t end = help.find('\n'); end != std::string::npos; end = help.find('\n', lineStart)) {
+    EXPECT_LE(end - lineStart, 96u) << help.substr(lineStart, end - lineStart);
+    lineStart = end + 1;
+  }
+}
 
 TEST(CliOptions, ValuesGroupsAndFiles) {
   const Options options = ParseOptions({"-sq", "translate", "a.fa", "-w80", "--frame=-2", "-", "--", "-o"});
