@@ -12,10 +12,10 @@ void BedWriter::StartFile(const std::string& name) {
 
 void BedWriter::CheckName(const FastaRecord& record) const {
   if (!record.name().empty()) return;
+  const std::string mark = record.hasHeader ? record.header.substr(0, 1) : ">";
   throw CliError(file_, "record " + std::to_string(recordNumber_) +
                             " has no name, which a BED line needs as its chrom (plain text, or "
-                            "nothing after '" + (record.hasHeader ? record.header.substr(0, 1) : ">") +
-                            "')");
+                            "nothing after '" + mark + "')");
 }
 
 void BedWriter::WriteLine(const FastaRecord& record, std::size_t start, std::size_t end,

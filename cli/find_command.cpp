@@ -23,7 +23,9 @@ FindCommand::FindCommand(const Options& options, OutputFile& output)
   walks_.emplace_back(searched, options.degenerate, '+');
   // The other strand read along this one: what matches there is where the reverse complement
   // matches here.
-  if (bothStrands_) walks_.emplace_back(complement(ReverseSequence(searched)), options.degenerate, '-');
+  if (bothStrands_) {
+    walks_.emplace_back(complement(ReverseSequence(searched)), options.degenerate, '-');
+  }
 }
 
 void FindCommand::Begin() {
@@ -37,7 +39,8 @@ void FindCommand::StartFile(const std::string& name) {
 }
 
 void FindCommand::TakePiecesFrom(FastaReader& reader) {
-  reader.TakePieces(kTakenPieceSize, [this](const FastaRecord& record) { return FindInPiece(record); });
+  reader.TakePieces(kTakenPieceSize,
+                    [this](const FastaRecord& record) { return FindInPiece(record); });
 }
 
 std::size_t FindCommand::FindInPiece(const FastaRecord& record) {
@@ -66,7 +69,8 @@ std::size_t FindCommand::FindInPiece(const FastaRecord& record) {
   std::size_t keepFrom = text.size();
   for (const FindWalk& walk : walks_) {
     const std::size_t from = walk.from - pieceStart_;
-    keepFrom = std::min(keepFrom, std::max(from - 1, text.size() - std::min(text.size(), length - 1)));
+    const std::size_t lastBytes = text.size() - std::min(text.size(), length - 1);
+    keepFrom = std::min(keepFrom, std::max(from - 1, lastBytes));
   }
   pieceStart_ += keepFrom;
   for (FindWalk& walk : walks_) walk.from = std::max(walk.from, pieceStart_ + 1);
@@ -76,7 +80,8 @@ std::size_t FindCommand::FindInPiece(const FastaRecord& record) {
 void FindCommand::WriteMatch(const FastaRecord& record, std::size_t start, char strand) {
   const std::size_t length = pattern_.size();
   if (bed_) {
-    bed_->WriteLine(record, pieceStart_ + start, pieceStart_ + start + length - 1, pattern_, strand);
+    const std::size_t first = pieceStart_ + start;
+    bed_->WriteLine(record, first, first + length - 1, pattern_, strand);
     return;
   }
   std::string_view match = record.sequence.view().substr(start - 1, length);

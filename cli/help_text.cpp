@@ -64,7 +64,9 @@ std::string Synopsis(const CommandEntry& command) {
     synopsis += ' ';
     synopsis += command.operand;
   }
-  for (const OptionEntry* option : OwnOptions(command.command)) synopsis += " [" + Spellings(*option) + "]";
+  for (const OptionEntry* option : OwnOptions(command.command)) {
+    synopsis.append(" [").append(Spellings(*option)).append("]");
+  }
   return synopsis;
 }
 
@@ -90,16 +92,17 @@ for FASTQ input (the quality reversed by reverse and revcomp), else as FASTA; tr
 writes FASTA:
 )";
   AppendCommands(out, CommandOutput::kSequences);
-  out += R"(Commands that write a tab-separated table with a header line (of FASTQ, only the sequences
-are read):
-)";
+  out += "Commands that write a tab-separated table with a header line (of FASTQ, only the "
+         "sequences\nare read):\n";
   AppendCommands(out, CommandOutput::kTable);
   out += "\nOptions (short ones may be grouped, -sq, and take their value attached, -w80; \"--\" "
          "ends them):\n";
   for (const OptionEntry& option : OptionTable()) {
     std::string text;
     // Appended piece by piece: GCC 12 warns of an overlap in "literal" + string temporaries.
-    if (!IsEveryCommand(option.commands)) text.append("(").append(CommandsLabel(option.commands)).append(") ");
+    if (!IsEveryCommand(option.commands)) {
+      text.append("(").append(CommandsLabel(option.commands)).append(") ");
+    }
     text += option.help;
     AppendEntry(out, Spellings(option), text);
   }

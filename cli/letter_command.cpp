@@ -30,7 +30,8 @@ LetterCommand::LetterCommand(const Options& options, OutputFile& output)
       map_(MapOf(options.command)),
       writer_(options, output, /*keepsFastq=*/true, /*reversesQuality=*/reverses_) {}
 
-void LetterCommand::Change(std::string_view text, std::size_t from, std::size_t to, char* out) const {
+void LetterCommand::Change(std::string_view text, std::size_t from, std::size_t to,
+                           char* out) const {
   if (reverses_) {
     ReversePiece(text, from, to, out);
     if (map_) MapPiece(*map_, std::string_view(out, to - from), 0, to - from, out);
@@ -43,13 +44,15 @@ void LetterCommand::Change(std::string_view text, std::size_t from, std::size_t 
 
 void LetterCommand::Process(const FastaRecord& record) {
   const std::string_view text = record.sequence.view();
-  writer_.WriteResult(record, nullptr, text.size(), [&](std::size_t from, std::size_t to, char* out) {
+  const auto piece = [&](std::size_t from, std::size_t to, char* out) {
     Change(text, from, to, out);
-  });
+  };
+  writer_.WriteResult(record, nullptr, text.size(), piece);
 }
 
 void LetterCommand::ProcessInPlace(const FastqView& view) {
-  writer_.WriteInPlace(view, [&](char* out) { Change(view.sequence, 0, view.sequence.size(), out); });
+  const std::string_view text = view.sequence;
+  writer_.WriteInPlace(view, [&](char* out) { Change(text, 0, text.size(), out); });
 }
 
 }  // namespace mirelta::cli

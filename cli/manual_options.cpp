@@ -24,7 +24,9 @@ std::string Roff(std::string_view text) {
 }
 
 /// `text` in bold.
-std::string Bold(std::string_view text) { return std::string("\\fB").append(Roff(text)).append("\\fR"); }
+std::string Bold(std::string_view text) {
+  return std::string("\\fB").append(Roff(text)).append("\\fR");
+}
 
 /// An option's spellings in bold and its value: a name in capitals (FILE, N) in italics, for
 /// what the user puts there, other words (atg|table) in roman, as typed.
@@ -36,7 +38,8 @@ std::string RoffSpellings(const OptionEntry& option) {
     spellings += Bold(std::string("--").append(option.longName));
   }
   if (option.value.empty()) return spellings;
-  const bool placeholder = option.value.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string_view::npos;
+  const bool placeholder =
+      option.value.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string_view::npos;
   spellings += placeholder ? " \\fI" : " ";
   spellings += Roff(option.value);
   if (placeholder) spellings += "\\fR";
@@ -48,7 +51,9 @@ std::string OptionsSection() {
   for (const OptionEntry& option : OptionTable()) {
     // Appended piece by piece: GCC 12 warns of an overlap in "literal" + string temporaries.
     roff.append(".TP\n").append(RoffSpellings(option)).append("\n");
-    if (!IsEveryCommand(option.commands)) roff.append("(").append(CommandsLabel(option.commands)).append(")\n");
+    if (!IsEveryCommand(option.commands)) {
+      roff.append("(").append(CommandsLabel(option.commands)).append(")\n");
+    }
     roff.append(option.manual).append("\n");
   }
   roff += R"(.PP
@@ -70,7 +75,9 @@ std::string Synopses() {
     if (own.empty()) continue;
     roff += Bold(command.name);
     if (!command.operand.empty()) roff.append(" \\fI").append(Roff(command.operand)).append("\\fR");
-    for (const OptionEntry* option : own) roff.append(" [").append(RoffSpellings(*option)).append("]");
+    for (const OptionEntry* option : own) {
+      roff.append(" [").append(RoffSpellings(*option)).append("]");
+    }
     roff += "\n";
   }
   return roff;

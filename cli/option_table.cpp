@@ -19,6 +19,12 @@ long long Number(const std::string& option, const std::string& text) {
   return value;
 }
 
+/// An option without a value, which sets `flag`.
+template <bool Options::*flag>
+void TakeFlag(Options& options, const std::string& /*name*/, const std::string& /*value*/) {
+  options.*flag = true;
+}
+
 void TakeOutput(Options& options, const std::string& name, const std::string& value) {
   if (value.empty()) FailUsage(name, "needs a file name");
   options.output = value;
@@ -41,7 +47,8 @@ void TakeFrame(Options& options, const std::string& name, const std::string& val
 void TakeTable(Options& options, const std::string& name, const std::string& value) {
   const long long table = Number(name, value);
   if (table < 1 || table > 99 || !FindGeneticCode(static_cast<int>(table))) {
-    FailUsage(name, "no such translation table: '" + value + "' (tables: " + GeneticCodeNumbers() + ")");
+    FailUsage(name, "no such translation table: '" + value + "' (tables: " +
+                        GeneticCodeNumbers() + ")");
   }
   options.table = static_cast<int>(table);
 }
@@ -89,12 +96,12 @@ FASTQ output keeps each sequence on one line.)roff",
      TakeWidth},
     {'s', "", "", kSequenceCommands, "sequences only, one per line, without header lines",
      R"roff(Sequences only: one line per result, no header lines.)roff",
-     [](Options& options, const std::string&, const std::string&) { options.sequencesOnly = true; }},
+     TakeFlag<&Options::sequencesOnly>},
     {'q', "", "", kEveryCommand, "no progress bar (shown on a terminal for files over 50 MB)",
      R"roff(No progress bar.
 The progress bar shows on standard error only when standard error is a terminal and the input
 is a file of more than 50 MB.)roff",
-     [](Options& options, const std::string&, const std::string&) { options.quiet = true; }},
+     TakeFlag<&Options::quiet>},
     {0, "frame", "F", {Command::kTranslate},
      "the frame translated: 1, 2, 3 (default 1), -1, -2, -3 (frame 1-3 of the reverse "
      "complement), or 6 for all six, as six records whose header lines end in \" frame=F\"",
@@ -146,7 +153,7 @@ is searched (A and T, C and G exchanged, not reversed).
 With
 .B \-\-degenerate
 each code is replaced by the code of the complementary bases (R by Y, B by V, N stays).)roff",
-     [](Options& options, const std::string&, const std::string&) { options.complement = true; }},
+     TakeFlag<&Options::complement>},
     {0, "degenerate", "", {Command::kFind},
      "PATTERN of IUPAC codes, each standing for its bases: A C G T, U (as T), R=AG Y=CT S=CG "
      "W=AT K=GT M=AC B=CGT D=AGT H=ACT V=ACG N=ACGT, either case. A sequence letter matches when "
@@ -163,13 +170,14 @@ Any other letter of the sequence, an N or another code included, is no known bas
 nothing, as in
 .BR "seqkit locate \-d" .
 A pattern with any other byte is a usage error.)roff",
-     [](Options& options, const std::string&, const std::string&) { options.degenerate = true; }},
+     TakeFlag<&Options::degenerate>},
     {0, "both-strands", "", {Command::kFind, Command::kOrfs},
      "also the reverse strand; adds a column strand (+ or -) after end. find: where the reverse "
      "complement of what is searched matches, in forward positions; a - row's match is read on "
      "its strand (the reverse complement of the bytes). Rows by start, + before -; each strand "
-     "walks from match to match on its own, so a palindrome gives a + and a - row. orfs: the reverse "
-     "complement is walked too; its ORFs come after the forward strand's, in forward coordinates",
+     "walks from match to match on its own, so a palindrome gives a + and a - row. orfs: the "
+     "reverse complement is walked too; its ORFs come after the forward strand's, in forward "
+     "coordinates",
      R"roff(The reverse strand too, with a column strand
 .RB ( + " or " \- )
 after end.
@@ -188,13 +196,13 @@ walks the reverse complement after the record itself.
 A reverse ORF's start and end are positions of the record as given (start < end), its stop
 codon at the start end; the reverse ORFs come in the order the walk finds them on the reverse
 complement (by descending end).)roff",
-     [](Options& options, const std::string&, const std::string&) { options.bothStrands = true; }},
+     TakeFlag<&Options::bothStrands>},
     {0, "bed", "", {Command::kFind, Command::kOrfs},
      "BED6 lines in place of the table, no header line: chrom (the record's name), start "
      "(0-based), end, name (find: PATTERN as given; orfs: orf_1, orf_2, ... in each record), "
      "score 0, strand. A record without a name (plain text, or nothing after \">\") is an error",
-     R"roff(BED6 lines in place of the table, without a header line: chrom (the record's name), start
-(0-based), end, name, score (0) and strand.
+     R"roff(BED6 lines in place of the table, without a header line: chrom (the
+record's name), start (0-based), end, name, score (0) and strand.
 For
 .B find
 the name is
@@ -214,13 +222,13 @@ line, or the ORF.
 A record without a name (plain text, or a header line with nothing after its
 .BR > )
 is an error: a BED line needs its chrom.)roff",
-     [](Options& options, const std::string&, const std::string&) { options.bed = true; }},
+     TakeFlag<&Options::bed>},
     {'h', "help", "", kEveryCommand, "this help",
      R"roff(Print a summary of commands and options.)roff",
-     [](Options& options, const std::string&, const std::string&) { options.help = true; }},
+     TakeFlag<&Options::help>},
     {0, "version", "", kEveryCommand, "the program's version",
      R"roff(Print the program's version.)roff",
-     [](Options& options, const std::string&, const std::string&) { options.version = true; }},
+     TakeFlag<&Options::version>},
 };
 
 }  // namespace

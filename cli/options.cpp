@@ -37,8 +37,9 @@ void CheckPattern(const Options& options) {
   }
   for (const char& letter : options.pattern) {
     if (options.degenerate && !IsDegeneratePattern(std::string_view(&letter, 1))) {
-      FailUsage("--degenerate", "the PATTERN holds '" + std::string(1, letter) +
-                                    "', which is no IUPAC nucleotide code (A C G T U R Y S W K M B D H V N)");
+      FailUsage("--degenerate",
+                "the PATTERN holds '" + std::string(1, letter) +
+                    "', which is no IUPAC nucleotide code (A C G T U R Y S W K M B D H V N)");
     }
   }
 }
@@ -105,16 +106,17 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
         continue;
       }
       // The value is the rest of the argument, or else the next one.
-      option->take(options, name, at + 1 < argument.size() ? argument.substr(at + 1) : walk.Value(name));
+      const bool attached = at + 1 < argument.size();
+      option->take(options, name, attached ? argument.substr(at + 1) : walk.Value(name));
       break;
     }
   }
   if (options.help || options.version) return options;
   if (!command) FailUsage("mirelta-seq", "no command given (see mirelta-seq --help)");
   if (!command->operand.empty()) {
-    const std::string operand(command->operand);
-    if (!haveOperand) FailUsage(std::string(command->name), "needs a " + operand);
-    if (options.pattern.empty()) FailUsage(std::string(command->name), "the " + operand + " is empty");
+    const std::string name(command->name), operand(command->operand);
+    if (!haveOperand) FailUsage(name, "needs a " + operand);
+    if (options.pattern.empty()) FailUsage(name, "the " + operand + " is empty");
   }
   if (options.command == Command::kFind) CheckPattern(options);
   for (const auto& [option, name] : given) {

@@ -8,7 +8,8 @@ namespace mirelta::cli {
 OrfsCommand::OrfsCommand(const Options& options, OutputFile& output) : output_(output) {
   const GeneticCode& code = *FindGeneticCode(options.table);
   // The start stays ATG, as in the window, unless the table's own start codons are asked for.
-  walk_.codons = {options.tableStarts ? StartCodons(code) : WindowOrfCodons().starts, StopCodons(code)};
+  walk_.codons = {options.tableStarts ? StartCodons(code) : WindowOrfCodons().starts,
+                  StopCodons(code)};
   walk_.minLength = options.minLength;
   walk_.bothStrands = options.bothStrands;
   if (options.bed) bed_.emplace(output);
@@ -17,7 +18,8 @@ OrfsCommand::OrfsCommand(const Options& options, OutputFile& output) : output_(o
 void OrfsCommand::Begin() {
   if (bed_) return;
   // With both strands, the strand column follows end.
-  output_.Write(walk_.bothStrands ? "name\tstart\tend\tstrand\tlength\n" : "name\tstart\tend\tlength\n");
+  output_.Write(walk_.bothStrands ? "name\tstart\tend\tstrand\tlength\n"
+                                  : "name\tstart\tend\tlength\n");
 }
 
 void OrfsCommand::StartFile(const std::string& name) {

@@ -32,7 +32,8 @@ class SequenceWriter {
   /// Writes a result of `size` bytes for `record`, made by `piece(from, to, out)` for the bytes
   /// [from, to) of it; a `frameLabel` ends the header line (" frame=F").
   template <class Piece>
-  void WriteResult(const FastaRecord& record, const char* frameLabel, std::size_t size, Piece piece) {
+  void WriteResult(const FastaRecord& record, const char* frameLabel, std::size_t size,
+                   Piece piece) {
     const bool fastq = WritesFastq(record);
     WriteHeader(record, frameLabel);
     // FASTQ keeps each sequence on one line, followed by its quality.

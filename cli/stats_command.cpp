@@ -50,7 +50,8 @@ void StatsCommand::WriteRow(std::string_view name, const BaseCounts& counts) {
   // Rounded as printf's "%.2f" rounds, at a fraction of its cost.
   char percent[32];
   percent[0] = '\t';
-  char* end = std::to_chars(percent + 1, percent + sizeof percent - 1, gc, std::chars_format::fixed, 2).ptr;
+  char* end =
+      std::to_chars(percent + 1, percent + sizeof percent - 1, gc, std::chars_format::fixed, 2).ptr;
   *end++ = '\n';
   output_.Write(std::string_view(percent, static_cast<std::size_t>(end - percent)));
 }

@@ -26,16 +26,17 @@ void TranslateCommand::Process(const FastaRecord& record) {
     if (!all && frame != frame_) continue;
     const char* label = all ? kLabels[index] : nullptr;
     if (frame > 0) {
-      writer_.WriteResult(record, label, text.size() / 3, [&](std::size_t from, std::size_t to, char* out) {
-        TranslationPiece(text, frame, code_, from, to, out);
-      });
+      writer_.WriteResult(record, label, text.size() / 3,
+                          [&](std::size_t from, std::size_t to, char* out) {
+                            TranslationPiece(text, frame, code_, from, to, out);
+                          });
       continue;
     }
     // Frame -f is frame f of the reverse complement, whose bytes each piece makes for itself
     // (codons [from, to) read strand bytes first + 3 from up to first + 3 to), so no copy of
     // the whole record is needed.
     const auto first = static_cast<std::size_t>(-frame - 1);
-    writer_.WriteResult(record, label, text.size() / 3, [&](std::size_t from, std::size_t to, char* out) {
+    const auto piece = [&](std::size_t from, std::size_t to, char* out) {
       const std::size_t begin = first + 3 * from;
       const std::size_t end = std::min(text.size(), first + 3 * to);
       char* const strand = strandPiece_.data();
@@ -44,7 +45,8 @@ void TranslateCommand::Process(const FastaRecord& record) {
       // The strand piece ends where the strand does or after the piece's last codon, so a
       // codon cut short here is cut short in the whole strand too.
       TranslationPiece(std::string_view(strand, end - begin), 1, code_, 0, to - from, out);
-    });
+    };
+    writer_.WriteResult(record, label, text.size() / 3, piece);
   }
 }
 
