@@ -46,10 +46,6 @@ void CheckPattern(const Options& options) {
 
 }  // namespace
 
-bool WritesFasta(Command command) {
-  return CommandEntryOf(command).writes == CommandOutput::kSequences;
-}
-
 Options ParseOptions(const std::vector<std::string>& arguments) {
   Options options;
   ArgumentWalk walk(arguments);

@@ -38,9 +38,6 @@ struct Options {
   bool version = false;
 };
 
-/// Whether the command writes FASTA (and so takes -w and -s).
-bool WritesFasta(Command command);
-
 /// Reads the command line by the tables of commands and options (command_table.h,
 /// option_table.h). Throws CliError with kUsageError naming the option or command at fault.
 Options ParseOptions(const std::vector<std::string>& arguments);
