@@ -23,4 +23,9 @@ class CliError : public std::runtime_error {
   int status_;
 };
 
+/// Fails with a usage error: the command line names no such thing, or gives a bad value.
+[[noreturn]] inline void FailUsage(const std::string& name, const std::string& reason) {
+  throw CliError(name, reason, kUsageError);
+}
+
 }  // namespace mirelta::cli

@@ -1,5 +1,5 @@
 // mirelta-seq: Mirelta's sequence operations over FASTA and plain sequence files, record by
-// record. See HelpText() in options.cpp and the manual page mirelta-seq.1.
+// record. See HelpText() in help_text.cpp and the manual page mirelta-seq.1.
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include "cli/cli_error.h"
 #include "cli/commands.h"
 #include "cli/fasta_reader.h"
+#include "cli/help_text.h"
 #include "cli/options.h"
 #include "cli/output_file.h"
 #include "cli/progress_bar.h"

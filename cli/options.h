@@ -1,5 +1,7 @@
 // The command line: mirelta-seq COMMAND [OPTIONS] [FILE...]. Options may stand before, between
-// or after the files; "--" ends them; "-" and an empty file list mean standard input.
+// or after the files; "--" ends them; "-" and an empty file list mean standard input. Short
+// options may be grouped (-sq) and take their value attached (-w80); long ones take theirs
+// after "=" or as the next argument.
 #pragma once
 
 #include <cstddef>
@@ -36,13 +38,8 @@ struct Options {
   bool version = false;
 };
 
-/// Whether the command writes FASTA (and so takes -w and -s).
-bool WritesFasta(Command command);
-
-/// Throws CliError with kUsageError naming the option or command at fault.
+/// Reads the command line by the tables of commands and options (command_table.h,
+/// option_table.h). Throws CliError with kUsageError naming the option or command at fault.
 Options ParseOptions(const std::vector<std::string>& arguments);
-
-/// The text of --help.
-std::string HelpText();
 
 }  // namespace mirelta::cli

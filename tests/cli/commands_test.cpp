@@ -46,6 +46,7 @@ std::string Translation(const std::string& text, int frame, int table = 1) {
 }
 
 struct SequenceCommandCase {
+  const char* name;  // what ctest and --gtest_filter call the case
   std::vector<std::string> arguments;
   std::string (*function)(const std::string&);
 };
@@ -53,7 +54,7 @@ struct SequenceCommandCase {
 class SequenceCommands : public testing::TestWithParam<SequenceCommandCase> {};
 
 TEST_P(SequenceCommands, WriteTheFunctionsResultPerRecord) {
-  const auto& [arguments, function] = GetParam();
+  const auto& [name, arguments, function] = GetParam();
   const std::string first = function(kFirst), second = function(kSecond);
   auto with = [&](std::vector<std::string> more) {
     std::vector<std::string> all = arguments;
@@ -73,23 +74,24 @@ TEST_P(SequenceCommands, WriteTheFunctionsResultPerRecord) {
 INSTANTIATE_TEST_SUITE_P(
     Cli, SequenceCommands,
     testing::Values(
-        SequenceCommandCase{{"format"}, [](const std::string& s) { return s; }},
-        SequenceCommandCase{{"rna"}, [](const std::string& s) { return ConvertToRna(s); }},
-        SequenceCommandCase{{"dna"}, [](const std::string& s) { return ConvertToDna(s); }},
-        SequenceCommandCase{{"upper"}, [](const std::string& s) { return ConvertToUpper(s); }},
-        SequenceCommandCase{{"lower"}, [](const std::string& s) { return ConvertToLower(s); }},
-        SequenceCommandCase{{"reverse"}, [](const std::string& s) { return ReverseSequence(s); }},
-        SequenceCommandCase{{"complement"}, [](const std::string& s) { return ComplementSequence(s); }},
-        SequenceCommandCase{{"revcomp"}, [](const std::string& s) { return ReverseComplement(s); }},
-        SequenceCommandCase{{"translate"}, [](const std::string& s) { return Translation(s, 1); }},
-        SequenceCommandCase{{"translate", "--frame", "2"}, [](const std::string& s) { return Translation(s, 2); }},
-        SequenceCommandCase{{"translate", "--frame=3"}, [](const std::string& s) { return Translation(s, 3); }},
-        SequenceCommandCase{{"translate", "--frame", "-1"}, [](const std::string& s) { return Translation(s, -1); }},
-        SequenceCommandCase{{"translate", "--frame", "-2"}, [](const std::string& s) { return Translation(s, -2); }},
-        SequenceCommandCase{{"translate", "--frame", "-3"}, [](const std::string& s) { return Translation(s, -3); }},
-        SequenceCommandCase{{"translate", "--table", "2"}, [](const std::string& s) { return Translation(s, 1, 2); }},
-        SequenceCommandCase{{"translate", "--table=11", "--frame", "-2"}, [](const std::string& s) { return Translation(s, -2, 11); }},
-        SequenceCommandCase{{"translate", "--frame", "3", "--table", "33"}, [](const std::string& s) { return Translation(s, 3, 33); }}));
+        SequenceCommandCase{"Format", {"format"}, [](const std::string& s) { return s; }},
+        SequenceCommandCase{"Rna", {"rna"}, [](const std::string& s) { return ConvertToRna(s); }},
+        SequenceCommandCase{"Dna", {"dna"}, [](const std::string& s) { return ConvertToDna(s); }},
+        SequenceCommandCase{"Upper", {"upper"}, [](const std::string& s) { return ConvertToUpper(s); }},
+        SequenceCommandCase{"Lower", {"lower"}, [](const std::string& s) { return ConvertToLower(s); }},
+        SequenceCommandCase{"Reverse", {"reverse"}, [](const std::string& s) { return ReverseSequence(s); }},
+        SequenceCommandCase{"Complement", {"complement"}, [](const std::string& s) { return ComplementSequence(s); }},
+        SequenceCommandCase{"Revcomp", {"revcomp"}, [](const std::string& s) { return ReverseComplement(s); }},
+        SequenceCommandCase{"Translate", {"translate"}, [](const std::string& s) { return Translation(s, 1); }},
+        SequenceCommandCase{"TranslateFrame2", {"translate", "--frame", "2"}, [](const std::string& s) { return Translation(s, 2); }},
+        SequenceCommandCase{"TranslateFrame3", {"translate", "--frame=3"}, [](const std::string& s) { return Translation(s, 3); }},
+        SequenceCommandCase{"TranslateFrameMinus1", {"translate", "--frame", "-1"}, [](const std::string& s) { return Translation(s, -1); }},
+        SequenceCommandCase{"TranslateFrameMinus2", {"translate", "--frame", "-2"}, [](const std::string& s) { return Translation(s, -2); }},
+        SequenceCommandCase{"TranslateFrameMinus3", {"translate", "--frame", "-3"}, [](const std::string& s) { return Translation(s, -3); }},
+        SequenceCommandCase{"TranslateTable2", {"translate", "--table", "2"}, [](const std::string& s) { return Translation(s, 1, 2); }},
+        SequenceCommandCase{"TranslateTable11FrameMinus2", {"translate", "--table=11", "--frame", "-2"}, [](const std::string& s) { return Translation(s, -2, 11); }},
+        SequenceCommandCase{"TranslateFrame3Table33", {"translate", "--frame", "3", "--table", "33"}, [](const std::string& s) { return Translation(s, 3, 33); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CliCommands, SixFramesAreSixRecordsInOrder) {
   std::string expected;

@@ -1,19 +1,23 @@
-// mirelta-seq's command line: the usage errors, each naming its culprit, and the values,
-// groups and files that it takes.
+// mirelta-seq's command line: the usage errors, each naming its culprit, the values, groups
+// and files that it takes, and --help.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "cli/cli_error.h"
+#include "cli/command_table.h"
+#include "cli/help_text.h"
+#include "cli/option_table.h"
 #include "cli/options.h"
 
 namespace mirelta::cli {
 namespace {
 
 struct UsageErrorCase {
+  const char* caseName;  // what ctest and --gtest_filter call the case
   std::vector<std::string> arguments;
-  std::string name;
+  std::string name;  // the option or command that the error names
 };
 
 class UsageErrors : public testing::TestWithParam<UsageErrorCase> {};
@@ -30,46 +34,90 @@ TEST_P(UsageErrors, NameTheCulpritWithStatus2) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, UsageErrors,
-    testing::Values(UsageErrorCase{{}, "mirelta-seq"},
-                    UsageErrorCase{{"revers"}, "revers"},
-                    UsageErrorCase{{"revcomp", "-x"}, "-x"},
-                    UsageErrorCase{{"revcomp", "--width=3"}, "--width"},
-                    UsageErrorCase{{"revcomp", "-w", "abc"}, "-w"},
-                    UsageErrorCase{{"revcomp", "-w", "-1"}, "-w"},
-                    UsageErrorCase{{"revcomp", "-w"}, "-w"},
-                    UsageErrorCase{{"revcomp", "-o"}, "-o"},
-                    UsageErrorCase{{"translate", "--frame", "4"}, "--frame"},
-                    UsageErrorCase{{"translate", "--frame", "0"}, "--frame"},
-                    UsageErrorCase{{"translate", "--frame"}, "--frame"},
-                    UsageErrorCase{{"revcomp", "--frame", "2"}, "--frame"},
-                    UsageErrorCase{{"orfs", "--complement"}, "--complement"},
-                    UsageErrorCase{{"revcomp", "--both-strands"}, "--both-strands"},
-                    UsageErrorCase{{"find", "--both-strands=yes", "AC"}, "--both-strands"},
-                    UsageErrorCase{{"stats", "--degenerate"}, "--degenerate"},
-                    UsageErrorCase{{"revcomp", "--bed"}, "--bed"},
-                    UsageErrorCase{{"stats", "--bed"}, "--bed"},
-                    UsageErrorCase{{"find", "--bed", "A\tC"}, "--bed"},
-                    UsageErrorCase{{"find", "--bed=1", "AC"}, "--bed"},
-                    UsageErrorCase{{"find", "--degenerate", "ACXG"}, "--degenerate"},
-                    UsageErrorCase{{"find", "--degenerate", "AC-G"}, "--degenerate"},
-                    UsageErrorCase{{"translate", "--table", "7"}, "--table"},
-                    UsageErrorCase{{"orfs", "--table=0"}, "--table"},
-                    UsageErrorCase{{"orfs", "--table", "34"}, "--table"},
-                    UsageErrorCase{{"orfs", "--table", "2x"}, "--table"},
-                    UsageErrorCase{{"orfs", "--table"}, "--table"},
-                    UsageErrorCase{{"revcomp", "--table", "2"}, "--table"},
-                    UsageErrorCase{{"orfs", "--starts", "ATG"}, "--starts"},
-                    UsageErrorCase{{"translate", "--starts", "table"}, "--starts"},
-                    UsageErrorCase{{"orfs", "--min-length", "-1"}, "--min-length"},
-                    UsageErrorCase{{"orfs", "--min-length", "3.5"}, "--min-length"},
-                    UsageErrorCase{{"orfs", "--min-length="}, "--min-length"},
-                    UsageErrorCase{{"find", "AC", "--min-length", "3"}, "--min-length"},
-                    UsageErrorCase{{"orfs", "--both-strands=yes"}, "--both-strands"},
-                    UsageErrorCase{{"translate", "--both-strands"}, "--both-strands"},
-                    UsageErrorCase{{"stats", "-w", "10"}, "-w"},
-                    UsageErrorCase{{"find", "-s", "AC"}, "-s"},
-                    UsageErrorCase{{"find"}, "find"},
-                    UsageErrorCase{{"find", ""}, "find"}));
+    testing::Values(
+        UsageErrorCase{"NoCommand", {}, "mirelta-seq"},
+        UsageErrorCase{"UnknownCommand", {"revers"}, "revers"},
+        UsageErrorCase{"UnknownShortOption", {"revcomp", "-x"}, "-x"},
+        UsageErrorCase{"UnknownLongOption", {"revcomp", "--width=3"}, "--width"},
+        UsageErrorCase{"WidthNotANumber", {"revcomp", "-w", "abc"}, "-w"},
+        UsageErrorCase{"WidthBelowZero", {"revcomp", "-w", "-1"}, "-w"},
+        UsageErrorCase{"WidthWithoutValue", {"revcomp", "-w"}, "-w"},
+        UsageErrorCase{"OutputWithoutValue", {"revcomp", "-o"}, "-o"},
+        UsageErrorCase{"FrameFour", {"translate", "--frame", "4"}, "--frame"},
+        UsageErrorCase{"FrameZero", {"translate", "--frame", "0"}, "--frame"},
+        UsageErrorCase{"FrameWithoutValue", {"translate", "--frame"}, "--frame"},
+        UsageErrorCase{"FrameForRevcomp", {"revcomp", "--frame", "2"}, "--frame"},
+        UsageErrorCase{"ComplementForOrfs", {"orfs", "--complement"}, "--complement"},
+        UsageErrorCase{"BothStrandsForRevcomp", {"revcomp", "--both-strands"}, "--both-strands"},
+        UsageErrorCase{"BothStrandsWithValueForFind", {"find", "--both-strands=yes", "AC"}, "--both-strands"},
+        UsageErrorCase{"DegenerateForStats", {"stats", "--degenerate"}, "--degenerate"},
+        UsageErrorCase{"BedForRevcomp", {"revcomp", "--bed"}, "--bed"},
+        UsageErrorCase{"BedForStats", {"stats", "--bed"}, "--bed"},
+        UsageErrorCase{"BedPatternWithATab", {"find", "--bed", "A\tC"}, "--bed"},
+        UsageErrorCase{"BedWithAValue", {"find", "--bed=1", "AC"}, "--bed"},
+        UsageErrorCase{"DegeneratePatternWithX", {"find", "--degenerate", "ACXG"}, "--degenerate"},
+        UsageErrorCase{"DegeneratePatternWithADash", {"find", "--degenerate", "AC-G"}, "--degenerate"},
+        UsageErrorCase{"TableSeven", {"translate", "--table", "7"}, "--table"},
+        UsageErrorCase{"TableZero", {"orfs", "--table=0"}, "--table"},
+        UsageErrorCase{"TableAfterTheLast", {"orfs", "--table", "34"}, "--table"},
+        UsageErrorCase{"TableNotANumber", {"orfs", "--table", "2x"}, "--table"},
+        UsageErrorCase{"TableWithoutValue", {"orfs", "--table"}, "--table"},
+        UsageErrorCase{"TableForRevcomp", {"revcomp", "--table", "2"}, "--table"},
+        UsageErrorCase{"StartsInUpperCase", {"orfs", "--starts", "ATG"}, "--starts"},
+        UsageErrorCase{"StartsForTranslate", {"translate", "--starts", "table"}, "--starts"},
+        UsageErrorCase{"MinLengthBelowZero", {"orfs", "--min-length", "-1"}, "--min-length"},
+        UsageErrorCase{"MinLengthNotWhole", {"orfs", "--min-length", "3.5"}, "--min-length"},
+        UsageErrorCase{"MinLengthEmpty", {"orfs", "--min-length="}, "--min-length"},
+        UsageErrorCase{"MinLengthForFind", {"find", "AC", "--min-length", "3"}, "--min-length"},
+        UsageErrorCase{"BothStrandsWithValueForOrfs", {"orfs", "--both-strands=yes"}, "--both-strands"},
+        UsageErrorCase{"BothStrandsForTranslate", {"translate", "--both-strands"}, "--both-strands"},
+        UsageErrorCase{"WidthForStats", {"stats", "-w", "10"}, "-w"},
+        UsageErrorCase{"SequencesOnlyForFind", {"find", "-s", "AC"}, "-s"},
+        UsageErrorCase{"FindWithoutPattern", {"find"}, "find"},
+        UsageErrorCase{"FindWithEmptyPattern", {"find", ""}, "find"}),
+    [](const auto& info) { return std::string(info.param.caseName); });
+
+TEST(CliOptions, AnOptionOfOtherCommandsNamesThem) {
+  // The commands named come from the option table's set for the option.
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+  } cases[] = {
+      {{"revcomp", "--frame", "2"}, "only for translate"},
+      {{"translate", "--starts", "table"}, "only for orfs"},
+      {{"orfs", "--complement"}, "only for find"},
+      {{"revcomp", "--table", "2"}, "only for translate and orfs"},
+      {{"stats", "--both-strands"}, "only for find and orfs"},
+      {{"stats", "-w", "10"}, "only for commands that write sequences"},
+      {{"find", "-s", "AC"}, "only for commands that write sequences"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    try {
+      ParseOptions(arguments);
+      ADD_FAILURE() << arguments[1] << " accepted";
+    } catch (const CliError& error) {
+      EXPECT_EQ(error.what(), message) << arguments[1];
+    }
+  }
+}
+
+TEST(CliHelp, ListsEveryCommandAndOptionWithinItsWidth) {
+  const std::string help = HelpText();
+  for (const CommandEntry& command : kCommandTable) {
+    EXPECT_NE(help.find("\n  " + std::string(command.name) + " "), std::string::npos) << command.name;
+  }
+  for (const OptionEntry& option : OptionTable()) {
+    const std::string spelling = option.longName.empty() ? std::string{'-', option.shortName}
+                                                         : "--" + std::string(option.longName);
+    EXPECT_NE(help.find(spelling + " "), std::string::npos) << spelling;
+  }
+  // The text is wrapped to a terminal of 96 columns.
+  std::size_t lineStart = 0;
+  for (std::size_t end = help.find('\n'); end != std::string::npos; end = help.find('\n', lineStart)) {
+    EXPECT_LE(end - lineStart, 96u) << help.substr(lineStart, end - lineStart);
+    lineStart = end + 1;
+  }
+}
 
 TEST(CliOptions, ValuesGroupsAndFiles) {
   const Options options = ParseOptions({"-sq", "translate", "a.fa", "-w80", "--frame=-2", "-", "--", "-o"});
@@ -93,8 +141,6 @@ TEST(CliOptions, ValuesGroupsAndFiles) {
   EXPECT_FALSE(plain.tableStarts || plain.bothStrands);
   EXPECT_EQ(plain.minLength, 0u);
 }
-
-/// A bar `filled` cells full and `empty` cells empty.
 
 }  // namespace
 }  // namespace mirelta::cli
