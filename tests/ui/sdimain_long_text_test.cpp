@@ -374,4 +374,4 @@ void LongTextTest::checkCaretInView() {
 }
 
 QTEST_MAIN(LongTextTest)
-#include "long_text_test.moc"
+#include "sdimain_long_text_test.moc"

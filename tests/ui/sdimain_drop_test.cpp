@@ -240,4 +240,4 @@ void DropTest::droppedTextIsPastedAsCtrlVPastes() {
 }
 
 QTEST_MAIN(DropTest)
-#include "drop_test.moc"
+#include "sdimain_drop_test.moc"

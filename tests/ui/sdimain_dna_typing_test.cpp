@@ -247,4 +247,4 @@ void DnaTypingTest::menuItemTurnsTheCheckMarkOver() {
 }
 
 QTEST_MAIN(DnaTypingTest)
-#include "dna_typing_test.moc"
+#include "sdimain_dna_typing_test.moc"

@@ -469,4 +469,4 @@ void ReadoutTest::widenedReadoutsDoNotOverlap() {
 }
 
 QTEST_MAIN(ReadoutTest)
-#include "readout_test.moc"
+#include "sdimain_readout_test.moc"

@@ -266,4 +266,4 @@ void FindCommandsTest::nextOrfContinuesInTheOtherEditor() {
 }
 
 QTEST_MAIN(FindCommandsTest)
-#include "find_commands_test.moc"
+#include "sdimain_find_commands_test.moc"

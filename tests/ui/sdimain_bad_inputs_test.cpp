@@ -459,4 +459,4 @@ void BadInputsTest::aCommandLineNameThatIsNotUtf8() {
 }
 
 QTEST_MAIN(BadInputsTest)
-#include "bad_inputs_test.moc"
+#include "sdimain_bad_inputs_test.moc"
