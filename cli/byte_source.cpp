@@ -1,6 +1,7 @@
 #include "cli/byte_source.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <isa-l/igzip_lib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,15 +24,29 @@ bool StartsGzip(const char* bytes) {
   return static_cast<unsigned char>(bytes[0]) == 0x1f && static_cast<unsigned char>(bytes[1]) == 0x8b;
 }
 
-/// read(2) that retries after a signal; -1 with errno on an error.
-ssize_t ReadSome(int fd, void* out, std::size_t capacity) {
+}  // namespace
+
+ssize_t ByteSource::ReadSome(void* out, std::size_t capacity) {
   for (;;) {
-    const ssize_t count = ::read(fd, out, capacity);
+    if (wake_[0] >= 0) {
+      pollfd waited[2] = {{fd_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+      if (::poll(waited, 2, -1) < 0) {
+        if (errno == EINTR) continue;
+        return -1;
+      }
+      if (waited[1].revents != 0) return 0;
+    }
+    const ssize_t count = ::read(fd_, out, capacity);
     if (count >= 0 || errno != EINTR) return count;
   }
 }
 
-}  // namespace
+void ByteSource::StopReading() {
+  if (wake_[1] < 0) return;
+  const char byte = 0;
+  // The byte stays in the pipe: every later read sees it too. A full pipe has one already.
+  [[maybe_unused]] const ssize_t written = ::write(wake_[1], &byte, 1);
+}
 
 ByteSource::ByteSource(const std::string& path) {
   if (path == "-") {
@@ -47,6 +62,10 @@ ByteSource::ByteSource(const std::string& path) {
   if (::fstat(fd_, &status) != 0) Fail(std::strerror(errno));
   if (S_ISDIR(status.st_mode)) Fail(std::strerror(EISDIR));
   if (S_ISREG(status.st_mode)) fileSize_ = static_cast<std::uint64_t>(status.st_size);
+  // Without a wake-up pipe a stopped reader waits for the input as before.
+  if (!S_ISREG(status.st_mode) && ::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) {
+    wake_[0] = wake_[1] = -1;
+  }
   blockSize_ = S_ISREG(status.st_mode) && fileSize_ < kSmallBlock ? kSmallBlock : kBlock;
   raw_.resize(blockSize_);
   ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
@@ -61,6 +80,9 @@ ByteSource::ByteSource(const std::string& path) {
 
 ByteSource::~ByteSource() {
   if (ownsFd_) ::close(fd_);
+  for (const int end : wake_) {
+    if (end >= 0) ::close(end);
+  }
 }
 
 void ByteSource::Fail(const std::string& reason) const { throw CliError(name_, reason); }
@@ -72,7 +94,7 @@ void ByteSource::Fill(std::size_t count) {
     rawBegin_ = 0;
   }
   while (rawEnd_ - rawBegin_ < count && !rawEnded_) {
-    const ssize_t got = ReadSome(fd_, raw_.data() + rawEnd_, blockSize_ - rawEnd_);
+    const ssize_t got = ReadSome(raw_.data() + rawEnd_, blockSize_ - rawEnd_);
     if (got < 0) Fail(std::strerror(errno));
     if (got == 0) rawEnded_ = true;
     rawEnd_ += static_cast<std::size_t>(got);
@@ -89,7 +111,7 @@ std::size_t ByteSource::Read(char* out, std::size_t capacity) {
     return count;
   }
   if (rawEnded_) return 0;
-  const ssize_t got = ReadSome(fd_, out, capacity);
+  const ssize_t got = ReadSome(out, capacity);
   if (got < 0) Fail(std::strerror(errno));
   if (got == 0) rawEnded_ = true;
   bytesRead_ += static_cast<std::uint64_t>(got);

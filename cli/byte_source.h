@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <sys/types.h>
 
 #include "base/big_buffer.h"
 
@@ -28,6 +29,11 @@ class ByteSource {
   /// Throws CliError on a read error or damaged or truncated gzip data.
   std::size_t Read(char* out, std::size_t capacity);
 
+  /// Makes a read that waits for input on a pipe or a terminal, now or later, return as at the
+  /// input's end, for a reader that is done with the input before its end (an error in it);
+  /// may be called from another thread than the one reading.
+  void StopReading();
+
   /// The name errors carry: the path, or "standard input".
   const std::string& name() const { return name_; }
   /// The size of a regular file, else 0.
@@ -42,10 +48,16 @@ class ByteSource {
   void Fill(std::size_t count);
   std::size_t Inflate(char* out, std::size_t capacity);
   [[noreturn]] void Fail(const std::string& reason) const;
+  /// read(2) of the input that retries after a signal, and returns 0 once StopReading was
+  /// called; -1 with errno on an error.
+  ssize_t ReadSome(void* out, std::size_t capacity);
 
   std::string name_;
   int fd_ = -1;
   bool ownsFd_ = false;
+  /// A pipe that StopReading writes to, which a read of a pipe or terminal waits on beside the
+  /// input; -1 for a regular file, whose reads never wait.
+  int wake_[2] = {-1, -1};
   std::uint64_t fileSize_ = 0;
   std::uint64_t bytesRead_ = 0;
   bool rawEnded_ = false;

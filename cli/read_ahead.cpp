@@ -12,11 +12,15 @@ ReadAhead::ReadAhead(ByteSource& source) : source_(source) {
 
 ReadAhead::~ReadAhead() {
   if (!thread_.joinable()) return;
+  bool reading = false;
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
+    reading = !ended_;
   }
   changed_.notify_all();
+  // A thread waiting for more of a pipe returns at once, not when the writer writes or ends.
+  if (reading) source_.StopReading();
   thread_.join();
 }
 

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
+#include <future>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -152,6 +154,33 @@ TEST(ReadAhead, AReaderDroppedBeforeTheEndStopsItsThread) {
     ReadAhead ahead(source);
     for (int block = 0; block < taken; ++block) EXPECT_EQ(ahead.Next().size(), kBlock);
   }
+}
+
+TEST(ReadAhead, AReaderDroppedWhileItsThreadWaitsOnAPipeDoesNotWaitForTheWriter) {
+  // A writer that keeps the pipe open and writes nothing more (tail -f, a slow program): the
+  // reader, done with the input (an error in it), must not wait for the writer to go on.
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ASSERT_EQ(::write(ends[1], ">a\nAC", 5), 5);
+  std::promise<void> dropped;
+  std::future<void> done = dropped.get_future();
+  std::thread reader([&] {
+    ByteSource source("/proc/self/fd/" + std::to_string(ends[0]));
+    {
+      ReadAhead ahead(source);
+      EXPECT_EQ(ahead.Next(), ">a\nAC");
+      // Time for the thread to go on to its next read and wait in it (had it not, the reader
+      // would not wait either way).
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    dropped.set_value();
+  });
+  // Not a time the test measures: a guard, so that the test fails rather than hangs.
+  const bool stopped = done.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+  ::close(ends[1]);  // lets a reader that waits go, so that the test ends either way
+  reader.join();
+  ::close(ends[0]);
+  EXPECT_TRUE(stopped) << "the reader waited for the writer";
 }
 
 }  // namespace
