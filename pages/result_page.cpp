@@ -27,8 +27,7 @@ EditorModel::Position KnownSame(ResultFunction function, const PieceTable& input
     case ResultFunction::kFrame2:
     case ResultFunction::kFrame3: {
       // One letter for each codon that lies wholly in the shared bytes.
-      const auto first = static_cast<EditorModel::Position>(function) -
-                         static_cast<EditorModel::Position>(ResultFunction::kFrame1);
+      const EditorModel::Position first = FirstCodonOf(function);
       const EditorModel::Position shared = input.SharedPrefix(shown->source);
       return shared > first ? (shared - first) / 3 : 0;
     }

@@ -71,7 +71,7 @@ ResultMaker MakerOf(ResultFunction function, PieceTable input,
     case ResultFunction::kFrame1:
     case ResultFunction::kFrame2:
     case ResultFunction::kFrame3: {
-      const Position first = static_cast<int>(function) - static_cast<int>(ResultFunction::kFrame1);
+      const Position first = FirstCodonOf(function);
       return {length / 3, [snapshot, length, first](Position from, Position to,
                                                               char* out) {
                 // Codon k covers first + 3k .. first + 3k + 2; one cut short by the end gives X.

@@ -20,6 +20,11 @@ class OrfScan;
 
 enum class ResultFunction { kReverse, kComplement, kReverseComplement, kFrame1, kFrame2, kFrame3 };
 
+/// Where the first codon of a translation's frame starts in its input: 0, 1 or 2.
+inline std::int64_t FirstCodonOf(ResultFunction frame) {
+  return static_cast<int>(frame) - static_cast<int>(ResultFunction::kFrame1);
+}
+
 struct ResultMaker {
   std::int64_t length;
   MadeBuffer::Maker make;

@@ -1,7 +1,6 @@
 #include "sequence/every_orf.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -15,12 +14,6 @@ namespace {
 constexpr std::size_t kBlock = 64;
 constexpr std::size_t kRunBlocks = 1024;  // the codons of 64 K positions at a time
 
-/// The bits of a block at `base` whose positions lie in `frame` (the position modulo 3).
-std::uint64_t FrameBits(std::size_t base, std::size_t frame) {
-  constexpr std::uint64_t kEveryThird = 0x9249249249249249;  // bits 0, 3, ..., 63
-  return kEveryThird << ((frame + 3 - base % 3) % 3);
-}
-
 /// The codon masks of consecutive blocks from `base` on.
 struct MaskRun {
   std::size_t base = 0;
@@ -29,13 +22,6 @@ struct MaskRun {
   bool Holds(std::size_t position) const {
     return position >= base && position - base < blocks.size() * kBlock;
   }
-};
-
-/// A frame's stop codon as last looked for: the first at or after `from`, if any.
-struct FrameStop {
-  bool known = false;
-  std::size_t from = 0;
-  std::optional<std::size_t> stop;
 };
 
 class OrfWalk {
@@ -72,9 +58,9 @@ class OrfWalk {
   /// `at` up to its stop, and a frame without one has none later either, so each stretch of a
   /// frame is looked through once.
   std::optional<std::size_t> StopFrom(std::size_t frame, std::size_t at) {
-    FrameStop& known = stops_[frame];
-    if (known.known && at >= known.from && (!known.stop || *known.stop >= at)) return known.stop;
-    known = {true, at, std::nullopt};
+    std::optional<KnownStop>& known = stops_[frame];
+    if (known && at >= known->from && (!known->stop || *known->stop >= at)) return known->stop;
+    known = KnownStop{at, std::nullopt};
     for (std::size_t position = at; position < positions_;) {
       MaskRun* run = starts_.Holds(position) ? &starts_ : &ahead_;
       if (!run->Holds(position)) Fill(ahead_, position);
@@ -83,12 +69,12 @@ class OrfWalk {
       const std::uint64_t stops = run->blocks[block].stops & FrameBits(blockBase, frame) &
                                   (~std::uint64_t{0} << (position - blockBase));
       if (stops) {
-        known.stop = blockBase + __builtin_ctzll(stops);
+        known->stop = blockBase + __builtin_ctzll(stops);
         break;
       }
       position = blockBase + kBlock;
     }
-    return known.stop;
+    return known->stop;
   }
 
   std::size_t size_;
@@ -97,7 +83,7 @@ class OrfWalk {
   OrfCodons codons_;
   MaskRun starts_;  // the blocks whose start codons are being reported
   MaskRun ahead_;   // blocks past them, where a frame looks for its stop codon
-  std::array<FrameStop, 3> stops_;
+  KnownStops stops_;  // each frame's stop codon as last looked for
 };
 
 }  // namespace

@@ -18,6 +18,13 @@ struct CodonMasks {
   std::uint64_t stops = 0;
 };
 
+/// The bits of a block of 64 positions from `base` whose positions lie in `frame` (the
+/// position modulo 3).
+inline std::uint64_t FrameBits(std::size_t base, std::size_t frame) {
+  constexpr std::uint64_t kEveryThird = 0x9249249249249249;  // bits 0, 3, ..., 63
+  return kEveryThird << ((frame + 3 - base % 3) % 3);
+}
+
 /// What a scan found out of a frame's stop codons, for a later scan of the same text: the
 /// first stop codon of the frame at or after `from`, or none up to the text's end.
 struct KnownStop {
@@ -58,7 +65,7 @@ class OrfScan {
     for (int frame = 0; frame < 3; ++frame) {
       Frame& state = frames_[frame];
       if (state.stop || state.noStop) continue;
-      std::uint64_t inFrame = FrameMask(base, frame);
+      std::uint64_t inFrame = FrameBits(base, frame);
       if (!state.start) {
         std::uint64_t starts = masks.starts & inFrame;
         if (!starts) continue;
@@ -108,11 +115,6 @@ class OrfScan {
     if (after > *known->stop) return false;
     state.stop = known->stop;
     return true;
-  }
-
-  static std::uint64_t FrameMask(std::size_t base, int frame) {
-    constexpr std::uint64_t kEveryThird = 0x9249249249249249;  // bits 0, 3, ..., 63
-    return kEveryThird << ((frame - base % 3 + 3) % 3);
   }
 
   const Frame* Best() const {

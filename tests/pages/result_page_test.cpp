@@ -140,7 +140,9 @@ TEST(PageOf, APageShownAgainAfterAnEditReadsOnlyWhatTheEditChanged) {
               .first -
           before.begin());
       EXPECT_LE(again.facts.knownSame, firstDifference);
-      if (!reversal && edit.position > 6) EXPECT_GT(again.facts.knownSame, 0);
+      if (!reversal && edit.position > 6) {
+        EXPECT_GT(again.facts.knownSame, 0);
+      }
 
       std::optional<TextChange> reported, expected;
       test::CallbackWatcher pageWatcher(page), comparedWatcher(compared);
