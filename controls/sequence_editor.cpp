@@ -96,8 +96,9 @@ void SequenceEditor::writeText(Position length, const EditorModel::PieceWriter& 
   TextStorage prepared;
   if (length >= kBusySize && model_.NeedsStorage(length)) {
     // Fresh memory is the slow part of a big result: got where the user can see and stop it.
-    mirelta::RunLongWork(window(), caption,
-                [&](Progress& progress) { prepared = model_.PrepareStorage(length, &progress); });
+    mirelta::RunLongWork(window(), caption, [&](Progress& progress) {
+      prepared = model_.PrepareStorage(length, &progress);
+    });
   }
   busy(length, [&] { model_.WriteText(length, write, std::move(prepared), order); });
 }
@@ -142,10 +143,10 @@ SequenceEditor::FileText SequenceEditor::readFile(const QByteArray& name) const 
   // The file is read whole, whatever its size, under a progress dialog from about 0.3 s on.
   const std::string path = name.toStdString();
   FileText file;
-  mirelta::RunLongWork(window(), tr("Opening %1…").arg(QFileInfo(QFile::decodeName(name)).fileName()),
-              [&](Progress& progress) {
-                file = ReadTextFile(path, model_.Capacity(), &progress);
-              });
+  const QString caption = tr("Opening %1…").arg(QFileInfo(QFile::decodeName(name)).fileName());
+  mirelta::RunLongWork(window(), caption, [&](Progress& progress) {
+    file = ReadTextFile(path, model_.Capacity(), &progress);
+  });
   return file;
 }
 
@@ -156,7 +157,7 @@ void SequenceEditor::saveToFile(const QString& name) const {
   // A snapshot: the text, and the views it is made of, stay as they are while the worker reads.
   const PieceTable text = model_.Source();
   mirelta::RunLongWork(window(), tr("Saving %1…").arg(QFileInfo(name).fileName()),
-              [&](Progress& progress) { SaveTextFile(text, path, &progress); });
+                       [&](Progress& progress) { SaveTextFile(text, path, &progress); });
 }
 
 void SequenceEditor::busy(std::int64_t size, const std::function<void()>& operation) const {

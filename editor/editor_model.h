@@ -134,8 +134,9 @@ class EditorModel {
   /// NUL, a CR only before an LF and an LF only after a CR) and reads nothing but its
   /// snapshot. When the text is the same view (the same function of a snapshot of the same
   /// pieces, not edited since), nothing is read and nothing happens; otherwise the two are
-  /// compared from the start (from facts.knownSame on) and the change is reported from the first byte that differs to
-  /// the end. Edits of the text later keep the view's bytes they do not touch.
+  /// compared from the start (from facts.knownSame on) and the change is reported from the
+  /// first byte that differs to the end. Edits of the text later keep the view's bytes they do
+  /// not touch.
   void SetView(ViewOf view, Position length, MadeBuffer::Maker make, ViewFacts facts);
   /// What the text is a view of, while it is one (not edited since SetView); else null.
   const ViewOf* View() const { return view_ ? &*view_ : nullptr; }
