@@ -111,8 +111,8 @@ void SequenceEditor::setText(const PieceTable& text) {
   busy(text.Length(), [&] { model_.SetText(text); });
 }
 
-void SequenceEditor::setView(EditorModel::ViewOf view, Position length, MadeBuffer::Maker make,
-                             EditorModel::ViewFacts facts) {
+void SequenceEditor::setView(ViewOf view, Position length, MadeBuffer::Maker make,
+                             const ViewFacts& facts) {
   busy(length, [&] { model_.SetView(std::move(view), length, std::move(make), facts); });
 }
 

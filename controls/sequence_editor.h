@@ -68,10 +68,10 @@ class SequenceEditor : public QAbstractScrollArea, private ModelWatcher {
                  EditorModel::PieceOrder order = EditorModel::PieceOrder::kInOrder);
   /// Replaces the text with a view, `length` bytes that `make` writes on demand from
   /// `view.source` (EditorModel::SetView, whose rules `make` follows).
-  void setView(EditorModel::ViewOf view, Position length, MadeBuffer::Maker make,
-               EditorModel::ViewFacts facts);
+  void setView(ViewOf view, Position length, MadeBuffer::Maker make,
+               const ViewFacts& facts);
   /// What the text is a view of, while it is one (EditorModel::View).
-  const EditorModel::ViewOf* view() const { return model_.View(); }
+  const ViewOf* view() const { return model_.View(); }
   /// Whether the text holds a line break.
   bool holdsLineBreak() const { return model_.HoldsLineBreak(); }
   /// Whether the text holds a blank.

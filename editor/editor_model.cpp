@@ -374,7 +374,7 @@ void EditorModel::SetTextReplacing(Position position, Position removeLength,
 }
 
 void EditorModel::SetView(ViewOf view, Position length, MadeBuffer::Maker make,
-                          ViewFacts facts) {
+                          const ViewFacts& facts) {
   if (view_ && view_->function == view.function && view_->source.SamePieces(view.source) &&
       length == TextLength()) {
     return;
@@ -396,26 +396,18 @@ void EditorModel::SetView(ViewOf view, Position length, MadeBuffer::Maker make,
   }
   const TextChange change{same, oldLength - same, length - same, true};
   const bool linesKnown = facts.linesLike != nullptr && facts.linesLike->TextLength() == length;
-  const bool reversalKnown = facts.reversalOf != nullptr && view.reversedLines != nullptr &&
-                             view.reversedLines->Length() == length;
+  std::shared_ptr<const BorrowedRows> borrowed =
+      view.rows && view.rows->TextLength() == length ? view.rows : nullptr;
   ReplaceWhole(change, [&] { return std::move(made); },
                {.holdsLineBreak = facts.holdsLineBreak,
                 .holdsBlank = facts.holdsBlank,
                 .view = std::move(view),
                 .layout = linesKnown ? &facts.linesLike->layout_ : nullptr,
-                .reversalOf = reversalKnown ? &facts.reversalOf->layout_ : nullptr});
+                .borrowedRows = std::move(borrowed)});
 }
 
-std::shared_ptr<const ReversedLines> EditorModel::ReversedLinesOfText() const {
-  const Position columns = layout_.Columns();
-  if (reversedLines_ && reversedLinesColumns_ == columns) return reversedLines_;
-  reversedLines_.reset();
-  if (HoldsBlank() && !layout_.RowsReverse(text_)) return nullptr;
-  std::optional<Partitioning> starts = layout_.LineStarts();
-  if (!starts) return nullptr;
-  reversedLines_ = std::make_shared<const ReversedLines>(std::move(*starts));
-  reversedLinesColumns_ = columns;
-  return reversedLines_;
+std::optional<BorrowedRows::Lines> EditorModel::EvenLines() const {
+  return layout_.EvenLines(text_, !HoldsBlank());
 }
 
 bool EditorModel::HoldsLineBreak() const {
@@ -432,7 +424,6 @@ bool EditorModel::HoldsBlank() const {
 
 void EditorModel::TextReplaced(PieceTable text) {
   text_ = std::move(text);
-  reversedLines_.reset();
   view_.reset();
   holdsBlank_.reset();
   // The block goes once the text has left it.
@@ -448,8 +439,8 @@ void EditorModel::ReplaceWhole(const TextChange& change, const std::function<Pie
   view_ = known.view;
   holdsLineBreak_ = known.holdsLineBreak;
   holdsBlank_ = known.holdsBlank;
-  if (known.reversalOf) {
-    layout_.SetReversal(*known.reversalOf, known.view->reversedLines);
+  if (known.borrowedRows) {
+    layout_.Borrow(known.borrowedRows);
   } else if (known.layout) {
     try {
       layout_ = *known.layout;
@@ -482,7 +473,6 @@ void EditorModel::Clear() {
   Raise(&ModelWatcher::TextChanging, change);
   text_.Clear();
   view_.reset();
-  reversedLines_.reset();
   holdsBlank_ = false;
   block_.reset();
   anchor_ = caret_ = 0;
@@ -604,7 +594,6 @@ void EditorModel::Splice(Position position, const PieceTable& removed,
   if (keepRows) removedBytes = Bytes(removed);
   text_.Replace(position, removeLength, inserted);
   view_.reset();
-  reversedLines_.reset();
   if (keepRows) {
     layout_.Replace(text_, position, removedBytes, insertLength);
   } else {

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/borrowed_rows.h"
 #include "editor/editor_error.h"
 #include "editor/held_text.h"
 #include "editor/model_watcher.h"
@@ -25,6 +26,7 @@
 #include "editor/text_file.h"
 #include "editor/text_storage.h"
 #include "editor/undo_history.h"
+#include "editor/view_of.h"
 
 namespace mirelta {
 
@@ -100,34 +102,12 @@ class EditorModel {
   /// Whether the text holds a blank (byte 32).
   bool HoldsBlank() const;
 
-  /// What a text made on demand is made of: a function, named by the caller, of a snapshot.
-  struct ViewOf {
-    int function = 0;
-    PieceTable source;
-    /// The lines of the view, when it is the reversal of a text with line breaks.
-    std::shared_ptr<const ReversedLines> reversedLines = nullptr;
-  };
-  /// What the caller knows of a view's bytes, so that laying them out reads none of them.
-  struct ViewFacts {
-    bool holdsLineBreak = true;
-    bool holdsBlank = true;
-    /// A model whose text is as long as the view and holds its line breaks and blanks where
-    /// the view holds them (the view maps bytes one to one and keeps both): the view takes its
-    /// lines and rows as they are, without a look at its own bytes.
-    const EditorModel* linesLike = nullptr;
-    /// A model whose text the view is the reversal of, as held, the view's ViewOf holding the
-    /// reversal's lines (ReversedLinesOfText of that model): the view is laid out from that
-    /// model's rows.
-    const EditorModel* reversalOf = nullptr;
-    /// How many bytes from the start the view holds as the text held now does, known without
-    /// reading them (the same function of a snapshot that an edit left the same there): only
-    /// the bytes after them are compared.
-    Position knownSame = 0;
-  };
-  /// The lines of the reversal of the text as this model would hold it, worked out from the
-  /// text's lines without a look at its bytes; null when the text is not laid out in rows
-  /// yet, or a line longer than a row holds a blank (its reversal wraps otherwise).
-  std::shared_ptr<const ReversedLines> ReversedLinesOfText() const;
+  /// The starts of the text's lines and, when they are laid out in rows at the last column
+  /// count asked for, its rows, where each line's rows follow from its length alone (it fits
+  /// a row, or holds no blank and wraps every so many bytes): what a text laid out from these
+  /// rows needs (RowLayout::EvenLines). Empty while the lines are not laid out, or when a line
+  /// longer than a row holds a blank.
+  std::optional<BorrowedRows::Lines> EvenLines() const;
   /// Replaces the text, as WriteText would, with the `length` bytes that `make` writes on
   /// demand, a piece at a time, from `view.source`: nothing is made until it is read (drawn,
   /// searched, saved), and nothing is copied. `make` writes bytes as this model holds them (no
@@ -137,7 +117,7 @@ class EditorModel {
   /// compared from the start (from facts.knownSame on) and the change is reported from the
   /// first byte that differs to the end. Edits of the text later keep the view's bytes they do
   /// not touch.
-  void SetView(ViewOf view, Position length, MadeBuffer::Maker make, ViewFacts facts);
+  void SetView(ViewOf view, Position length, MadeBuffer::Maker make, const ViewFacts& facts);
   /// What the text is a view of, while it is one (not edited since SetView); else null.
   const ViewOf* View() const { return view_ ? &*view_ : nullptr; }
   /// Replaces the text as SetText would replace it with the text whose bytes [position,
@@ -248,9 +228,8 @@ class EditorModel {
     std::optional<ViewOf> view = std::nullopt;
     /// The new text's layout, when another text laid out the same way has it.
     const RowLayout* layout = nullptr;
-    /// The layout of the text the new one is the reversal of (view->reversedLines are its
-    /// lines).
-    const RowLayout* reversalOf = nullptr;
+    /// Rows the new text borrows from what is known of another text.
+    std::shared_ptr<const BorrowedRows> borrowedRows = nullptr;
   };
   /// The one way the whole text is replaced: tells the watchers TextChanging with `change`,
   /// takes the new text from `make` (which may write bytes the change removes in place), makes
@@ -300,10 +279,6 @@ class EditorModel {
   mutable RowLayout layout_;  // rows are derived from the text when first asked for
   mutable std::optional<bool> holdsLineBreak_;  // known, or found when first asked for
   mutable std::optional<bool> holdsBlank_;      // likewise
-  /// The lines of the text's reversal, kept from when they were first asked for until the text
-  /// changes, and the column count they were worked out at.
-  mutable std::shared_ptr<const ReversedLines> reversedLines_;
-  mutable Position reversedLinesColumns_ = 0;
 };
 
 }  // namespace mirelta

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <span>
 
-#include "base/progress.h"
 #include "editor/byte_scan.h"
 #include "editor/line_wrapper.h"
 #include "editor/text_reader.h"
@@ -106,7 +105,7 @@ struct RowLayout::LinesEdit {
 // ---- RowLayout ----
 
 void RowLayout::Invalidate(bool holdsLineBreak, bool holdsBlank) {
-  reversal_.reset();
+  borrowed_.reset();
   cursor_ = {};
   linesValid_ = false;
   oneLine_ = !holdsLineBreak;
@@ -121,7 +120,7 @@ void RowLayout::Invalidate(bool holdsLineBreak, bool holdsBlank) {
 }
 
 std::optional<bool> RowLayout::KnownHoldsBlank() const {
-  if (reversal_) return std::nullopt;
+  if (borrowed_) return std::nullopt;
   if (!linesValid_ || lines_.Count() != 1 || longLines_.size() != 1) return std::nullopt;
   return longLines_.front().blanks > 0;
 }
@@ -232,13 +231,16 @@ void RowLayout::EnsureRows(const TextSource& text, Position columns) {
 }
 
 Position RowLayout::RowCount(const TextSource& text, Position columns) {
-  if (FromReversal(columns)) return ReversalRowCount();
+  if (FromBorrowed(columns)) return borrowed_->RowCount();
   EnsureRows(text, columns);
   return rows_.End();
 }
 
 RowLayout::Row RowLayout::RowAt(const TextSource& text, Position row, Position columns) {
-  if (FromReversal(columns)) return ReversalRowAt(row);
+  if (FromBorrowed(columns)) {
+    const BorrowedRows::Row borrowed = borrowed_->RowAt(row);
+    return {borrowed.start, borrowed.end};
+  }
   EnsureRows(text, columns);
   row = std::clamp<Position>(row, 0, rows_.End() - 1);
   const Position line = rows_.Find(row);
@@ -263,7 +265,7 @@ RowLayout::Row RowLayout::RowAt(const TextSource& text, Position row, Position c
 }
 
 Position RowLayout::RowOf(const TextSource& text, Position position, Position columns) {
-  if (FromReversal(columns)) return ReversalRowOf(position);
+  if (FromBorrowed(columns)) return borrowed_->RowOf(position);
   EnsureRows(text, columns);
   position = std::clamp<Position>(position, 0, text.Length());
   const Position line = lines_.Find(position);
@@ -286,7 +288,7 @@ Position RowLayout::RowOf(const TextSource& text, Position position, Position co
 
 void RowLayout::Replace(const TextSource& text, Position position, std::string_view removed,
                         Position insertedLength) {
-  if (reversal_) WriteOutReversal();
+  if (borrowed_) WriteOutBorrowed();
   if (!linesValid_) {
     // What was known of the text may not hold of the edited one.
     oneLine_ = blankFree_ = false;
@@ -309,52 +311,46 @@ void RowLayout::Replace(const TextSource& text, Position position, std::string_v
   }
 }
 
-// ---- A reversal laid out from its source ----
+// ---- Rows borrowed from what another text's layout knows ----
 
-void RowLayout::SetReversal(const RowLayout& source,
-                            std::shared_ptr<const ReversedLines> reversed) {
-  const bool rows = source.linesValid_ && source.columns_ != 0;
-  try {
-    Reversal reversal{std::move(reversed), rows ? source.rows_ : Partitioning(),
-                      rows ? source.columns_ : 0};
-    Invalidate(true, false);
-    reversal_ = std::move(reversal);
-  } catch (...) {
-    Invalidate(true, false);
-  }
-}
-
-bool RowLayout::RowsReverse(const TextSource& text) {
-  if (!linesValid_ || columns_ == 0) return false;
-  // Long lines have their blanks counted; the other lines longer than a row are read.
-  if (std::ranges::any_of(longLines_, [](const LongLine& line) { return line.blanks > 0; }))
-    return false;
-  std::vector<Position> wide;
-  const Position last = lines_.Count() - 1;
-  lines_.ForEachLength([&](Position line, Position length) {
-    const Position content = line < last ? length - 2 : length;
-    if (content > columns_ && content <= kLongLine) wide.push_back(line);
-  });
-  return std::ranges::none_of(wide, [&](Position line) {
-    return ShortContent(text, line).find(kWrapBlank) != std::string_view::npos;
-  });
-}
-
-std::optional<Partitioning> RowLayout::LineStarts() const {
+std::optional<BorrowedRows::Lines> RowLayout::EvenLines(const TextSource& text, bool blankFree) {
   if (!linesValid_) return std::nullopt;
-  return lines_;
+  const bool rows = columns_ != 0;
+  if (!blankFree) {
+    if (!rows) return std::nullopt;
+    // Long lines have their blanks counted; the other lines longer than a row are read.
+    if (std::ranges::any_of(longLines_, [](const LongLine& line) { return line.blanks > 0; }))
+      return std::nullopt;
+    std::vector<Position> wide;
+    const Position last = lines_.Count() - 1;
+    lines_.ForEachLength([&](Position line, Position length) {
+      const Position content = line < last ? length - 2 : length;
+      if (content > columns_ && content <= kLongLine) wide.push_back(line);
+    });
+    if (std::ranges::any_of(wide, [&](Position line) {
+          return ShortContent(text, line).find(kWrapBlank) != std::string_view::npos;
+        })) {
+      return std::nullopt;
+    }
+  }
+  return BorrowedRows::Lines{lines_, rows ? columns_ : 0, rows ? rows_ : Partitioning(), {}};
 }
 
-bool RowLayout::FromReversal(Position columns) {
-  if (!reversal_) return false;
-  if (reversal_->columns == columns) return true;
-  WriteOutReversal();
+void RowLayout::Borrow(std::shared_ptr<const BorrowedRows> rows) {
+  Invalidate(true, false);
+  borrowed_ = std::move(rows);
+}
+
+bool RowLayout::FromBorrowed(Position columns) {
+  if (!borrowed_) return false;
+  if (borrowed_->Columns() == columns) return true;
+  WriteOutBorrowed();
   return false;
 }
 
-void RowLayout::WriteOutReversal() {
+void RowLayout::WriteOutBorrowed() {
   try {
-    Take(WriteOut(reversal_->lines, reversal_->columns, nullptr));
+    Take(borrowed_->WriteOut(nullptr));
   } catch (...) {
     // Out of memory half-way: laid out from the text when next asked.
     Invalidate(true, false);
@@ -362,103 +358,29 @@ void RowLayout::WriteOutReversal() {
 }
 
 RowLayout::Position RowLayout::LinesToWriteOut() const {
-  return reversal_ ? reversal_->lines->LineCount() : 0;
+  return borrowed_ ? borrowed_->LineCount() : 0;
 }
 
 std::function<RowLayout::WrittenOut(Progress*)> RowLayout::WriteOutWork() const {
-  return [lines = reversal_->lines, columns = reversal_->columns](Progress* progress) {
-    return WriteOut(lines, columns, progress);
+  return [rows = borrowed_](Progress* progress) {
+    return WrittenOut{rows, rows->WriteOut(progress)};
   };
 }
 
-RowLayout::WrittenOut RowLayout::WriteOut(std::shared_ptr<const ReversedLines> lines,
-                                          Position columns, Progress* progress) {
-  constexpr Position kLinesPerReport = Position{1} << 16;
-  WrittenOut written;
-  written.from = std::move(lines);
-  written.columns = columns;
-  const ReversedLines& reversed = *written.from;
-  // Progress in bytes of the text, as a load or save tells it.
-  if (progress) progress->SetTotal(reversed.Length());
-  written.lines.Restart(reversed.LineCount());
-  // The rows at the mirrored column count come with the lines: a line fits one row or, as it
-  // holds no blank, wraps every `columns` bytes.
-  if (columns != 0) written.rows.Restart(reversed.LineCount());
-  Position line = 0;
-  Position row = 0;
-  reversed.ForEachLine([&](Position start, Position length) {
-    written.lines.Append(start);
-    if (columns != 0) {
-      written.rows.Append(row);
-      row += length <= columns ? 1 : ArithmeticRows(length, columns);
-    }
-    if (length > kLongLine) written.longLines.push_back({line, 0, {}});
-    if (++line % kLinesPerReport == 0 && progress) {
-      if (progress->Cancelled()) throw WorkCancelled();
-      progress->SetDone(start);
-    }
-  });
-  written.lines.Append(reversed.Length());
-  if (columns != 0) written.rows.Append(row);
-  return written;
-}
-
 void RowLayout::Adopt(WrittenOut&& written) {
-  if (reversal_ && reversal_->lines == written.from && reversal_->columns == written.columns) {
-    Take(std::move(written));
-  }
+  if (borrowed_ && borrowed_ == written.from) Take(std::move(written.lines));
 }
 
-void RowLayout::Take(WrittenOut&& written) {
+void RowLayout::Take(BorrowedRows::Lines&& written) {
   Invalidate(true, false);
-  lines_ = std::move(written.lines);
-  longLines_ = std::move(written.longLines);
+  lines_ = std::move(written.starts);
+  longLines_.reserve(written.longLines.size());
+  for (const Position line : written.longLines) longLines_.push_back({line, 0, {}});
   if (written.columns != 0) {
     rows_ = std::move(written.rows);
     columns_ = written.columns;
   }
   linesValid_ = true;
-}
-
-Position RowLayout::ReversalRowCount() const {
-  // The source's rows, and one for each empty line added.
-  return reversal_->sourceRows.End() + reversal_->lines->LineCount() - reversal_->lines->Count();
-}
-
-Position RowLayout::ReversalRowsBefore(Position line) const {
-  // The rows of the source lines after `line`, and one for each empty line added among them.
-  const ReversedLines& lines = *reversal_->lines;
-  const Position added = lines.IndexOf(line) - (lines.Count() - 1 - line);
-  return reversal_->sourceRows.End() - reversal_->sourceRows.Start(line + 1) + added;
-}
-
-RowLayout::Row RowLayout::ReversalRowAt(Position row) const {
-  const ReversedLines& lines = *reversal_->lines;
-  row = std::clamp<Position>(row, 0, ReversalRowCount() - 1);
-  // The first source line whose rows start at or before `row` (they fall as the line grows).
-  const Position source =
-      lines.FirstLineWhere([&](Position line) { return ReversalRowsBefore(line) <= row; });
-  const ReversedLines::Line line = lines.LineOf(source);
-  const Position index = row - ReversalRowsBefore(source);
-  if (index >= ReversalRows(source)) {
-    const Position added = line.start + line.length + 2;
-    return {added, added};
-  }
-  // A line without blanks wraps every `columns` bytes.
-  const Position columns = reversal_->columns;
-  return {line.start + index * columns,
-          line.start + std::min(line.length, (index + 1) * columns)};
-}
-
-Position RowLayout::ReversalRowOf(Position position) const {
-  const ReversedLines& lines = *reversal_->lines;
-  position = std::clamp<Position>(position, 0, lines.Length());
-  const ReversedLines::Line line = lines.LineAt(position);
-  const Position before = ReversalRowsBefore(line.source);
-  const Position rows = ReversalRows(line.source);
-  if (line.added) return before + rows;
-  const Position offset = std::min(position - line.start, line.length);
-  return before + std::min(offset / reversal_->columns, rows - 1);
 }
 
 // ---- An edit within one line ----

@@ -25,8 +25,8 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/borrowed_rows.h"
 #include "editor/partitioning.h"
-#include "editor/reversed_lines.h"
 #include "editor/text_source.h"
 #include "editor/wrap_runs.h"
 
@@ -63,21 +63,24 @@ class RowLayout {
   void Invalidate(bool holdsLineBreak = true, bool holdsBlank = true);
   /// As Invalidate, and gives the storage back (the text was emptied).
   void Release();
-  /// Whether the text's lines are laid out in rows, none longer than a row holding a blank:
-  /// then the rows of its reversal's lines are its own lines' rows, reversed (a line that fits
-  /// one row, or wraps every so many bytes, does so either way round). Reads the lines longer
-  /// than a row that are not known to be blank-free.
-  bool RowsReverse(const TextSource& text);
-  /// The text was replaced as a whole by the reversal (as held) of the text that `source`
-  /// lays out, whose lines are `reversed`; source.RowsReverse holds, or the source text holds
-  /// no blank. Rows at the column count `source` has rows for follow from those, with a look
-  /// at neither text; at another, or once the text is edited, the lines are written out from
-  /// `reversed` first.
-  void SetReversal(const RowLayout& source, std::shared_ptr<const ReversedLines> reversed);
+  /// The text's lines and, when they are laid out in rows, its rows, where each line's rows
+  /// follow from its length alone: it fits one row, or holds no blank and wraps every
+  /// Columns() bytes, so that the rows of the text read backwards are these, reversed.
+  /// `blankFree` tells that the text holds no blank; otherwise the lines longer than a row
+  /// that are not known to be blank-free are read, and rows must be laid out. Empty while the
+  /// lines are not laid out, or when a line longer than a row holds a blank.
+  std::optional<BorrowedRows::Lines> EvenLines(const TextSource& text, bool blankFree);
+  /// The text was replaced as a whole by one that `rows` lay out: look-ups at their column
+  /// count are answered from them, with a look at no text; at another, or once the text is
+  /// edited, the lines are written out from them first.
+  void Borrow(std::shared_ptr<const BorrowedRows> rows);
 
-  /// The lines of a reversal set by SetReversal, written out ahead of the edit that would
-  /// write them out itself, so that the wait can be shown and stopped.
-  class WrittenOut;
+  /// Borrowed rows' lines, written out ahead of the edit that would write them out itself, so
+  /// that the wait can be shown and stopped.
+  struct WrittenOut {
+    std::shared_ptr<const BorrowedRows> from;
+    BorrowedRows::Lines lines;
+  };
   /// The number of lines the next edit writes out first (0 when the rows are the text's own).
   Position LinesToWriteOut() const;
   /// Returns work that writes those lines out, which reads nothing of this layout and so may
@@ -88,9 +91,6 @@ class RowLayout {
   /// Takes lines written out by the work of WriteOutWork, unless the layout has changed since
   /// (then the next edit writes them out itself).
   void Adopt(WrittenOut&& written);
-  /// The starts of the text's lines and, last, its end, when they are laid out (a copy that
-  /// shares their storage).
-  std::optional<Partitioning> LineStarts() const;
   /// The column count the rows are laid out at (0 while they are not).
   Position Columns() const { return linesValid_ ? columns_ : 0; }
   /// The bytes [position, position + removed.size()) of the old text were replaced by
@@ -119,30 +119,13 @@ class RowLayout {
   using LongLines = std::vector<LongLine>;
   struct LinesEdit;
 
-  /// Rows of a reversal at the columns of its source's rows, from those rows.
-  struct Reversal {
-    std::shared_ptr<const ReversedLines> lines;
-    Partitioning sourceRows;  // first row of each source line; the end is the row count
-    Position columns;         // the column count sourceRows are for; 0: none
-  };
-  /// The reversal's lines and, at `columns` unless 0, their rows, written out of `lines`.
-  static WrittenOut WriteOut(std::shared_ptr<const ReversedLines> lines, Position columns,
-                             Progress* progress);
-  Position ReversalRowCount() const;
-  /// The rows before the reversal's line of source line `line`.
-  Position ReversalRowsBefore(Position line) const;
-  Position ReversalRows(Position line) const {
-    return reversal_->sourceRows.Start(line + 1) - reversal_->sourceRows.Start(line);
-  }
-  Row ReversalRowAt(Position row) const;
-  Position ReversalRowOf(Position position) const;
-  /// Leaves the reversal's rows for lines of its own, written out from its ReversedLines.
-  void WriteOutReversal();
-  /// Leaves the reversal's rows for the lines written out of it.
-  void Take(WrittenOut&& written);
-  /// Whether a look-up at `columns` is answered from the reversal's rows (after writing it out
+  /// Leaves the borrowed rows for lines of the text's own, written out from them.
+  void WriteOutBorrowed();
+  /// Leaves the borrowed rows for the lines written out of them.
+  void Take(BorrowedRows::Lines&& written);
+  /// Whether a look-up at `columns` is answered from borrowed rows (after writing them out
   /// when it cannot be).
-  bool FromReversal(Position columns);
+  bool FromBorrowed(Position columns);
 
   void EnsureLines(const TextSource& text);
   void EnsureRows(const TextSource& text, Position columns);
@@ -205,17 +188,7 @@ class RowLayout {
     RowStart start;
   } cursor_;  // the last row found in a line wrapped when asked, to go on from
   std::string scratch_;  // a short line that lies across spans, joined
-  std::optional<Reversal> reversal_;  // set while the text is a reversal not yet written out
-};
-
-class RowLayout::WrittenOut {
- private:
-  friend class RowLayout;
-  std::shared_ptr<const ReversedLines> from;
-  Position columns = 0;
-  Partitioning lines;
-  Partitioning rows;
-  LongLines longLines;
+  std::shared_ptr<const BorrowedRows> borrowed_;  // set while the rows are borrowed
 };
 
 }  // namespace mirelta

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pages/result_views.h"
+#include "pages/reversal_rows.h"
 #include "sequence/orf_scan.h"
 #include "pages/source_search.h"
 
@@ -10,9 +11,9 @@ namespace mirelta {
 
 std::optional<std::size_t> FindPatternOnPage(const EditorModel& page, std::string_view pattern,
                                              std::size_t from) {
-  if (const EditorModel::ViewOf* view = page.View()) {
+  if (const ViewOf* view = page.View()) {
     return FindPatternInResult(static_cast<ResultFunction>(view->function), view->source,
-                               page.Source(), pattern, from, view->reversedLines);
+                               page.Source(), pattern, from, ReversedLinesOf(*view));
   }
   return FindPatternIn(page.Source(), pattern, from);
 }
@@ -21,9 +22,9 @@ namespace {
 
 /// The ORF scan of `page` from `from` into `scan`; whether it settled before the end.
 bool ScanOrfOnPage(const EditorModel& page, std::size_t from, OrfScan& scan) {
-  if (const EditorModel::ViewOf* view = page.View()) {
+  if (const ViewOf* view = page.View()) {
     return ScanOrfInResult(static_cast<ResultFunction>(view->function), view->source,
-                           page.Source(), from, scan, view->reversedLines);
+                           page.Source(), from, scan, ReversedLinesOf(*view));
   }
   return ScanOrfIn(page.Source(), from, scan);
 }

@@ -10,9 +10,9 @@ namespace {
 /// How many bytes from the start `function` of `input` holds as `shown` does, known from the
 /// pieces that `input` shares with the snapshot `shown` was made of.
 EditorModel::Position KnownSame(ResultFunction function, const PieceTable& input,
-                                const EditorModel::ViewOf* shown, bool reversedInLines) {
+                                const ViewOf* shown, bool reversedInLines) {
   // A reversal in lines holds more bytes than its input, by the runs of line breaks.
-  if (!shown || shown->function != static_cast<int>(function) || shown->reversedLines ||
+  if (!shown || shown->function != static_cast<int>(function) || shown->rows ||
       reversedInLines) {
     return 0;
   }
@@ -38,20 +38,20 @@ EditorModel::Position KnownSame(ResultFunction function, const PieceTable& input
 }  // namespace
 
 ResultPage PageOf(ResultFunction function, const EditorModel& input,
-                  std::shared_ptr<const ReversedLines> reversedLines,
-                  const EditorModel::ViewOf* shown) {
+                  std::shared_ptr<const ReversalRows> reversal,
+                  const ViewOf* shown) {
   const bool translation = function >= ResultFunction::kFrame1;
   // A translation holds neither line breaks nor blanks; the other results hold those of the
   // input, and the complement holds them where the input does, so it is laid out the same.
   // A reversal is laid out from the rows of its input.
-  EditorModel::ViewFacts facts{
+  ViewFacts facts{
       .holdsLineBreak = !translation && input.HoldsLineBreak(),
       .holdsBlank = !translation && input.HoldsBlank(),
       .linesLike = function == ResultFunction::kComplement ? &input : nullptr};
-  if (reversedLines) facts.reversalOf = &input;
-  facts.knownSame = KnownSame(function, input.Source(), shown, reversedLines != nullptr);
-  ResultMaker maker = MakerOf(function, input.Source(), reversedLines);
-  return {{static_cast<int>(function), input.Source(), std::move(reversedLines)},
+  facts.knownSame = KnownSame(function, input.Source(), shown, reversal != nullptr);
+  ResultMaker maker =
+      MakerOf(function, input.Source(), reversal ? reversal->Reversed() : nullptr);
+  return {{static_cast<int>(function), input.Source(), std::move(reversal)},
           maker.length,
           std::move(maker.make),
           facts};

@@ -7,27 +7,28 @@
 
 #include "editor/editor_model.h"
 #include "editor/piece_table.h"
-#include "editor/reversed_lines.h"
+#include "editor/view_of.h"
+#include "pages/reversal_rows.h"
 #include "pages/result_views.h"
 
 namespace mirelta {
 
 struct ResultPage {
-  EditorModel::ViewOf view;
+  ViewOf view;
   EditorModel::Position length;
   MadeBuffer::Maker make;
-  EditorModel::ViewFacts facts;
+  ViewFacts facts;
 };
 
 /// `function` of the text of `input`, to be shown as a view (EditorModel::SetView). A reversal
-/// of a text with line breaks needs the lines of the reversal, `reversedLines`
-/// (EditorModel::ReversedLinesOfText), and is laid out from the rows of `input`. `shown` is
+/// of a text with line breaks needs the rows of the reversal, `reversal` (ReversalRowsOf
+/// `input`), and is laid out from them. `shown` is
 /// the view the page shows now, if any: where it is the same function of a snapshot of the
 /// input that an edit has changed since, what the edit left the same is known without reading
 /// it, so that showing the page costs what the edit changed, not the size of the text.
 ResultPage PageOf(ResultFunction function, const EditorModel& input,
-                  std::shared_ptr<const ReversedLines> reversedLines = nullptr,
-                  const EditorModel::ViewOf* shown = nullptr);
+                  std::shared_ptr<const ReversalRows> reversal = nullptr,
+                  const ViewOf* shown = nullptr);
 
 /// The reversal of `text` as a text of its own, for a text with line breaks whose reversal an
 /// editor holds otherwise than it reads (a reversed CR LF is LF CR, two line breaks).

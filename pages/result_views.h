@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "editor/piece_table.h"
-#include "editor/reversed_lines.h"
+#include "pages/reversed_lines.h"
 #include "editor/text_buffer.h"
 #include "sequence/sequence.h"
 

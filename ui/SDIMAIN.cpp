@@ -71,8 +71,8 @@ void WriteMapped(SequenceEditor* editor, ByteMap map, const QString& command) {
 /// Shows `function` of the text of `input` (the Input, or `editor` itself) in `editor` as a view
 /// of a snapshot of it: nothing is made until it is drawn, searched or saved.
 void ShowResult(SequenceEditor* editor, const SequenceEditor& input, ResultFunction function,
-                std::shared_ptr<const ReversedLines> reversedLines = nullptr) {
-  ResultPage page = PageOf(function, input.model(), std::move(reversedLines), editor->view());
+                std::shared_ptr<const ReversalRows> reversal = nullptr) {
+  ResultPage page = PageOf(function, input.model(), std::move(reversal), editor->view());
   editor->setView(std::move(page.view), page.length, std::move(page.make), page.facts);
 }
 
@@ -389,10 +389,10 @@ void TSDIAppForm::TabControl1Change() {
   if (tab != 0 && tab != 2) return;
   // A reversed CR LF is LF CR, which the editor makes two line breaks: the reversal of a text
   // with line breaks is shown as the editor holds it, laid out from the Input's lines.
-  std::shared_ptr<const ReversedLines> reversedLines;
+  std::shared_ptr<const ReversalRows> reversal;
   if (Memo1->holdsLineBreak()) {
-    reversedLines = Memo1->model().ReversedLinesOfText();
-    if (!reversedLines) {
+    reversal = ReversalRowsOf(Memo1->model(), Memo2->view());
+    if (!reversal) {
       // Lines not laid out yet, or blanks, which wrap a reversed line otherwise: the reversal
       // is written whole, and the complement is taken of it as the editor holds it.
       Memo2->setText(ReversedText(Memo1->source()));
@@ -400,9 +400,9 @@ void TSDIAppForm::TabControl1Change() {
       return;
     }
   }
-  ShowResult(Memo2, *Memo1, ResultFunction::kReverse, reversedLines);
+  ShowResult(Memo2, *Memo1, ResultFunction::kReverse, reversal);
   // The complement of the reversal as the editor holds it.
-  if (tab == 2) ShowResult(Memo2, *Memo1, ResultFunction::kReverseComplement, reversedLines);
+  if (tab == 2) ShowResult(Memo2, *Memo1, ResultFunction::kReverseComplement, reversal);
 }
 
 void TSDIAppForm::TabControl2Change() {

@@ -28,8 +28,8 @@ TEST(PageSearch, FindsOnViewsEditedPagesAndTheInputAlike) {
     EditorModel page;
     ResultPage result = PageOf(
         function, input,
-        function == ResultFunction::kReverse ? input.ReversedLinesOfText() : nullptr);
-    ASSERT_TRUE(function != ResultFunction::kReverse || result.facts.reversalOf);
+        function == ResultFunction::kReverse ? ReversalRowsOf(input) : nullptr);
+    ASSERT_TRUE(function != ResultFunction::kReverse || result.view.rows);
     page.SetView(std::move(result.view), result.length, std::move(result.make), result.facts);
     for (const bool edited : {false, true}) {
       if (edited) {
@@ -92,7 +92,7 @@ TEST(OrfWalkOnPages, WalksAsFreshScansDoOnTheInputAndItsPages) {
     const bool reversal = function != ResultFunction::kComplement;
     EditorModel page;
     ResultPage result =
-        PageOf(function, input, reversal ? input.ReversedLinesOfText() : nullptr);
+        PageOf(function, input, reversal ? ReversalRowsOf(input) : nullptr);
     page.SetView(std::move(result.view), result.length, std::move(result.make), result.facts);
     ExpectTheWalkOfFreshScans(walk, page);
     // An edit of the page midway: what was known of the text before is not used after it.

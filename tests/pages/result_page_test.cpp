@@ -24,7 +24,7 @@ using Position = EditorModel::Position;
 
 /// The page `function` of `input` shown in an editor model of its own.
 void Show(EditorModel& page, ResultFunction function, const EditorModel& input,
-          std::shared_ptr<const ReversedLines> lines = nullptr) {
+          std::shared_ptr<const ReversalRows> lines = nullptr) {
   ResultPage result = PageOf(function, input, std::move(lines));
   page.SetView(std::move(result.view), result.length, std::move(result.make), result.facts);
 }
@@ -65,7 +65,7 @@ TEST(PageOf, EachFunctionShowsItsResultLaidOutAsItsBytes) {
     EXPECT_EQ(testCase.holdsLineBreak, result.facts.holdsLineBreak);
     EXPECT_EQ(testCase.holdsLineBreak, result.facts.holdsBlank);
     EXPECT_EQ(testCase.likeInput ? &input : nullptr, result.facts.linesLike);
-    EXPECT_EQ(nullptr, result.facts.reversalOf);  // no reversed lines given
+    EXPECT_EQ(nullptr, result.view.rows);  // no reversal rows given
     EditorModel page;
     Show(page, testCase.function, input);
     EXPECT_TRUE(test::SameBytes(testCase.expected, page.Text()));
@@ -80,12 +80,12 @@ TEST(PageOf, AReversalInLinesIsLaidOutFromItsInputsRows) {
     EditorModel input;
     input.SetText(text);
     ASSERT_GT(input.RowCount(columns), 0);
-    const std::shared_ptr<const ReversedLines> lines = input.ReversedLinesOfText();
+    const std::shared_ptr<const ReversalRows> lines = ReversalRowsOf(input);
     ASSERT_NE(nullptr, lines);
     for (const ResultFunction function :
          {ResultFunction::kReverse, ResultFunction::kReverseComplement}) {
       const ResultPage result = PageOf(function, input, lines);
-      EXPECT_EQ(&input, result.facts.reversalOf);
+      EXPECT_EQ(lines, result.view.rows);
       EditorModel page;
       Show(page, function, input, lines);
       const std::string reversed = ReverseSequence(text);

@@ -12,6 +12,7 @@
 #include "editor/editor_model.h"
 #include "editor/held_text.h"
 #include "editor/text_reader.h"
+#include "pages/reversal_rows.h"
 #include "sequence/sequence.h"
 #include "tests/editor/model_watcher_support.h"
 #include "tests/editor/piece_table_support.h"
@@ -165,7 +166,8 @@ TEST(ResultViews, AReversalOfATextInLinesIsHeldAndLaidOutAsItsBytesWouldBe) {
     EditorModel input;
     input.SetText(text);
     ASSERT_GT(input.RowCount(columns), 0);  // laid out before the page is made
-    const std::shared_ptr<const ReversedLines> lines = input.ReversedLinesOfText();
+    const std::shared_ptr<const ReversalRows> rows = ReversalRowsOf(input);
+    const std::shared_ptr<const ReversedLines> lines = rows ? rows->Reversed() : nullptr;
     ASSERT_NE(lines, nullptr);
     for (const ResultFunction function :
          {ResultFunction::kReverse, ResultFunction::kReverseComplement}) {
@@ -173,15 +175,15 @@ TEST(ResultViews, AReversalOfATextInLinesIsHeldAndLaidOutAsItsBytesWouldBe) {
       const std::string expected = NormalisedCopy(Expected(function, text));
       const ResultMaker maker = MakerOf(function, input.Source(), lines);
       EditorModel page;
-      page.SetView({static_cast<int>(function), input.Source(), lines}, maker.length, maker.make,
-                   {.holdsLineBreak = true, .holdsBlank = false, .reversalOf = &input});
+      page.SetView({static_cast<int>(function), input.Source(), rows}, maker.length, maker.make,
+                   {.holdsLineBreak = true, .holdsBlank = false});
       ASSERT_EQ(page.Text(), expected);
       EXPECT_TRUE(RowsAsFresh(page, columns));
       {
         // Read first at another width.
         EditorModel other;
-        other.SetView({static_cast<int>(function), input.Source(), lines}, maker.length,
-                      maker.make, {.holdsLineBreak = true, .holdsBlank = false, .reversalOf = &input});
+        other.SetView({static_cast<int>(function), input.Source(), rows}, maker.length,
+                      maker.make, {.holdsLineBreak = true, .holdsBlank = false});
         EXPECT_TRUE(RowsAsFresh(other, columns + 3));
       }
       for (Position position = 0; position <= page.TextLength(); position += 13) {
@@ -212,7 +214,7 @@ TEST(ResultViews, AReversalOfATextInLinesIsHeldAndLaidOutAsItsBytesWouldBe) {
     input.SetSelection(static_cast<Position>(text.find('a')) + 1, 0);
     input.ReplaceSelection(" ");
     ASSERT_GT(input.RowCount(columns), 0);
-    EXPECT_EQ(input.ReversedLinesOfText() == nullptr, columns <= 41);
+    EXPECT_EQ(ReversalRowsOf(input) == nullptr, columns <= 41);
   }
 }
 
@@ -221,11 +223,12 @@ TEST(ResultViews, AReversalLaidOutBeforeItsEditAtTheEndOfAText) {
   EditorModel input;
   input.SetText("AC\r\n\r\nGT\r\nTTT");
   ASSERT_EQ(input.RowCount(10), 4);
-  const std::shared_ptr<const ReversedLines> lines = input.ReversedLinesOfText();
+  const std::shared_ptr<const ReversalRows> rows = ReversalRowsOf(input);
+  const std::shared_ptr<const ReversedLines> lines = rows ? rows->Reversed() : nullptr;
   const ResultMaker maker = MakerOf(ResultFunction::kReverse, input.Source(), lines);
   EditorModel page;
-  page.SetView({0, input.Source(), lines}, maker.length, maker.make,
-               {.holdsLineBreak = true, .holdsBlank = false, .reversalOf = &input});
+  page.SetView({0, input.Source(), rows}, maker.length, maker.make,
+               {.holdsLineBreak = true, .holdsBlank = false});
   page.SetSelection(page.TextLength(), page.TextLength());
   page.ReplaceSelection("\r\nG");
   EXPECT_EQ(page.Text(), std::string_view("TTT\r\n\r\nTG\r\n\r\n\r\nCA\r\nG"));
@@ -241,12 +244,13 @@ TEST(ResultViews, TheFirstEditOfAReversalInManyLinesWritesItsLinesOutAheadWhereI
   EditorModel input;
   input.SetText(text);
   ASSERT_GT(input.RowCount(kColumns), 0);
-  const std::shared_ptr<const ReversedLines> lines = input.ReversedLinesOfText();
+  const std::shared_ptr<const ReversalRows> rows = ReversalRowsOf(input);
+  const std::shared_ptr<const ReversedLines> lines = rows ? rows->Reversed() : nullptr;
   ASSERT_NE(lines, nullptr);
   const ResultMaker maker = MakerOf(ResultFunction::kReverse, input.Source(), lines);
   EditorModel page;
-  page.SetView({0, input.Source(), lines}, maker.length, maker.make,
-               {.holdsLineBreak = true, .holdsBlank = false, .reversalOf = &input});
+  page.SetView({0, input.Source(), rows}, maker.length, maker.make,
+               {.holdsLineBreak = true, .holdsBlank = false});
   const std::string before(page.Text());
   int changes = 0;
   test::CallbackWatcher watcher(page);
@@ -326,16 +330,16 @@ TEST(ResultViews, FindOrfOnAReversalFindsWhatFindOrfFindsInTheWholeResult) {
     EditorModel input;
     input.SetText(text);
     ASSERT_GT(input.RowCount(80), 0);
-    const std::shared_ptr<const ReversedLines> lines = input.ReversedLinesOfText();
+    const std::shared_ptr<const ReversalRows> rows = ReversalRowsOf(input);
+    const std::shared_ptr<const ReversedLines> lines = rows ? rows->Reversed() : nullptr;
     for (const ResultFunction function :
          {ResultFunction::kReverse, ResultFunction::kReverseComplement}) {
       SCOPED_TRACE(Escaped(text) + (function == ResultFunction::kReverse ? " reversed" : " rc"));
       const std::string expected = NormalisedCopy(Expected(function, text));
       const ResultMaker maker = MakerOf(function, input.Source(), lines);
       EditorModel page;
-      page.SetView({static_cast<int>(function), input.Source(), lines}, maker.length, maker.make,
-                   {.holdsLineBreak = lines != nullptr, .holdsBlank = false,
-                    .reversalOf = lines ? &input : nullptr});
+      page.SetView({static_cast<int>(function), input.Source(), rows}, maker.length, maker.make,
+                   {.holdsLineBreak = lines != nullptr, .holdsBlank = false});
       ASSERT_EQ(page.Text(), expected);
       for (const Position window : {Position{1}, Position{5}, Position{64}, Position{65536}}) {
         for (std::size_t from = 0; from <= expected.size() + 1; ++from) {

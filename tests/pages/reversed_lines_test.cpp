@@ -1,6 +1,6 @@
 // The lines of a reversal worked out from the lines of its text: every byte, line and look-up
 // against the reversal made whole and held as an editor holds it.
-#include "editor/reversed_lines.h"
+#include "pages/reversed_lines.h"
 
 #include <gtest/gtest.h>
 

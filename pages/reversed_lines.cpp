@@ -1,4 +1,4 @@
-#include "editor/reversed_lines.h"
+#include "pages/reversed_lines.h"
 
 #include <algorithm>
 #include <cstring>
