@@ -1134,6 +1134,41 @@ void PrintSummary(const std::string& name) {
   std::fflush(stdout);
 }
 
+/// For a profiler: a text of `bases` random ACGT in one line, then `rounds` of one keystroke in
+/// the middle of the Input followed by the Reverse page picked with the mouse (its Reverse tab),
+/// the pick timed. Prints the median and the fastest.
+int MeasureAfterKeys(std::size_t bases, int rounds) {
+  const std::string name = TemporaryName("after-keys.txt");
+  WriteOneLine(name, bases);
+  std::unique_ptr<mirelta::TSDIAppForm> window = mirelta::CreateWindows({QString::fromStdString(name)});
+  std::remove(name.c_str());
+  window->show();
+  window->activateWindow();
+  if (!QTest::qWaitForWindowActive(window.get())) return 1;
+  auto* pages = window->findChild<QTabWidget*>("PageControl1");
+  auto* input = window->findChild<mirelta::SequenceEditor*>("Memo1");
+  auto pick = [&](int index) {
+    return Milliseconds([&] {
+      QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
+                        pages->tabBar()->tabRect(index).center());
+      window->repaint();
+    });
+  };
+  std::vector<double> times;
+  for (int round = 0; round < rounds; ++round) {
+    pick(0);
+    input->setFocus();
+    input->setSelStart(input->textLength() / 2);
+    QTest::keyClick(input, 'a');
+    window->repaint();
+    times.push_back(pick(1));
+  }
+  std::sort(times.begin(), times.end());
+  std::printf("%zu bases: Reverse page after a key, median %.3f ms, fastest %.3f ms (%d rounds)\n",
+              bases, times[times.size() / 2], times.front(), rounds);
+  return 0;
+}
+
 /// A --scale size: bases, or MB when below 100,000 ("1000" is 1,000,000,007 bases: odd sizes).
 std::size_t ScaleBases(const QString& size) {
   const std::size_t number = size.trimmed().toULongLong();
@@ -1156,6 +1191,10 @@ int main(int argc, char** argv) {
   if ((argc == 3 || argc == 4) && std::string(argv[1]) == "--scale-one") {
     QApplication application(argc, argv);
     return MeasureScale(std::stoull(argv[2]), argc == 4 ? argv[3] : "");
+  }
+  if (argc == 4 && std::string(argv[1]) == "--after-keys-one") {
+    QApplication application(argc, argv);
+    return MeasureAfterKeys(std::stoull(argv[2]), std::stoi(argv[3]));
   }
   if (argc == 3 && std::string(argv[1]) == "--lines-one") {
     QApplication application(argc, argv);

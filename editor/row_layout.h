@@ -91,8 +91,6 @@ class RowLayout {
   /// Takes lines written out by the work of WriteOutWork, unless the layout has changed since
   /// (then the next edit writes them out itself).
   void Adopt(WrittenOut&& written);
-  /// The column count the rows are laid out at (0 while they are not).
-  Position Columns() const { return linesValid_ ? columns_ : 0; }
   /// The bytes [position, position + removed.size()) of the old text were replaced by
   /// `insertedLength` bytes; `text` is the new text. The text holds line breaks only as CR LF
   /// pairs, and the edit does not split one.
