@@ -32,4 +32,9 @@ std::string RecordPosition(const RecordOrigin& origin, std::int64_t position) {
   return origin.record + ":" + GroupedNumber(origin.first + position);
 }
 
+std::string RecordRange(const RecordOrigin& origin, std::int64_t start, std::int64_t length) {
+  if (length <= 0) return RecordPosition(origin, start);
+  return RecordPosition(origin, start) + "-" + GroupedNumber(origin.first + start + length - 1);
+}
+
 }  // namespace mirelta

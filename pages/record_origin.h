@@ -24,5 +24,8 @@ std::string GroupedNumber(std::int64_t number);
 std::string RegionText(const RecordOrigin& origin);
 /// The record's position of the Input's 0-based `position`: "chr21:31,234,567".
 std::string RecordPosition(const RecordOrigin& origin, std::int64_t position);
+/// The record's positions of the Input's selection of `length` bases from `start`: its first
+/// and last ("chr21:31,234,567-31,234,600"), or the caret's for none.
+std::string RecordRange(const RecordOrigin& origin, std::int64_t start, std::int64_t length);
 
 }  // namespace mirelta

@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMimeData>
@@ -199,6 +201,7 @@ bool TSDIAppForm::eventFilter(QObject* watched, QEvent* event) {
 // ---- File commands ----
 
 void TSDIAppForm::emptyEditors() {
+  origin_.reset();
   Memo1->clear();
   Memo2->clear();
   Memo3->clear();
@@ -350,7 +353,11 @@ void TSDIAppForm::Sequence1Click() {
 
 void TSDIAppForm::Options1Click() { DNATyping1->setEnabled(activePageIndex() != 2); }
 
-void TSDIAppForm::CopyToInputWindow1Click() { Memo1->setText(*Memo2); }
+void TSDIAppForm::CopyToInputWindow1Click() {
+  // The page's text is no longer the record's bases as they lie.
+  origin_.reset();
+  Memo1->setText(*Memo2);
+}
 
 void TSDIAppForm::oRNA1Click() {
   WriteMapped(Memo1, ByteMap::kToRna, Working(oRNA1->text()));
@@ -421,6 +428,22 @@ void TSDIAppForm::updateSelectionReadout(const SequenceEditor& editor) {
   // Edit5Change may empty To at once, nested in this write.
   WriteReadout(Edit5, QString::number(start + length));
   if (Edit3->text() == QLatin1String("0")) WriteReadout(Edit5, {});
+  showOrigin(editor);
+}
+
+void TSDIAppForm::showOrigin(const SequenceEditor& editor) {
+  const bool shown = origin_ && &editor == Memo1;
+  RecordLabel->setVisible(shown);
+  if (!shown) return;
+  const QString file = QString::fromStdString(origin_->file);
+  QString text = QStringLiteral("%1  \u00b7  %2  \u00b7  %3")
+                     .arg(QString::fromStdString(
+                              RecordRange(*origin_, editor.selStart(), editor.selLength())),
+                          QString::fromStdString(RegionText(*origin_)),
+                          QFileInfo(file).fileName());
+  if (originEdited_) text += QStringLiteral("  (edited)");
+  RecordLabel->setText(text);
+  RecordLabel->setToolTip(file);
 }
 
 void TSDIAppForm::writeLength(const SequenceEditor& editor) {
@@ -473,7 +496,13 @@ void TSDIAppForm::SelFromTo1Click() {
 
 // ---- Change handling and DNA Typing ----
 
-void TSDIAppForm::Memo1Change() { editorChanged(*Memo1, true); }
+void TSDIAppForm::Memo1Change() {
+  if (origin_ && !originEdited_) {
+    originEdited_ = true;
+    showOrigin(*Memo1);
+  }
+  editorChanged(*Memo1, true);
+}
 void TSDIAppForm::Memo2Change() { editorChanged(*Memo2, true); }
 void TSDIAppForm::Memo3Change() { editorChanged(*Memo3, false); }
 

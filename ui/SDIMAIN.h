@@ -10,11 +10,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "pages/page_search.h"
+#include "pages/record_origin.h"
 #include "ui/file_chooser.h"
 
 class QAction;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QTabBar;
@@ -182,6 +185,9 @@ class TSDIAppForm : public QMainWindow {
   /// Sel, From and To from the editor's selection, in that order, each written only when its
   /// text changes; To is empty whenever Sel reads "0".
   void updateSelectionReadout(const SequenceEditor& editor);
+  /// The status bar's record label: for the Input, while it holds a record's text, the
+  /// record's positions of the selection, the region and the file; hidden otherwise.
+  void showOrigin(const SequenceEditor& editor);
   void writeLength(const SequenceEditor& editor);
   void showPage(const SequenceEditor& editor);
   /// The change handler of an editor: the Length, then for the Input and Reverse/Complement
@@ -246,6 +252,11 @@ class TSDIAppForm : public QMainWindow {
   OrfWalkOnPages orfWalk_;
 
   bool settingPage_ = false;  // the page changes from code, not by the user's pick
+  /// Where the Input came from when Open Record filled it, while it holds that text; the
+  /// status bar shows it, with the record's positions of the selection, on the Input page.
+  std::optional<RecordOrigin> origin_;
+  bool originEdited_ = false;  // the Input was edited since
+  QLabel* RecordLabel = nullptr;
   bool layingOut_ = false;    // a hidden layout pass: no show handlers
   bool shownOnce_ = false;
   bool focusLeftPage_ = false;  // the page just hidden had the focus; the shown one takes it

@@ -392,6 +392,11 @@ void TSDIAppForm::createPages() {
 void TSDIAppForm::createStatusBar() {
   statusBar()->setObjectName(QStringLiteral("StatusBar"));
   statusBar()->setFixedHeight(kStatusBarHeight);
+  // Beside the hints, which keep the rest of the bar.
+  RecordLabel = new QLabel(statusBar());
+  RecordLabel->setObjectName(QStringLiteral("RecordLabel"));
+  RecordLabel->hide();
+  statusBar()->addPermanentWidget(RecordLabel);
 }
 
 void TSDIAppForm::connectEditors() {

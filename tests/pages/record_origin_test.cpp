@@ -33,6 +33,9 @@ TEST(RecordOrigin, ARegionReadsAsSamtoolsWritesIt) {
   EXPECT_EQ("chr21:31,234,567", RecordPosition(region, 566));
   // The caret after the last base.
   EXPECT_EQ("chr21:31,244,001", RecordPosition(region, 10000));
+  EXPECT_EQ("chr21:31,234,567", RecordRange(region, 566, 0));
+  EXPECT_EQ("chr21:31,234,567-31,234,600", RecordRange(region, 566, 34));
+  EXPECT_EQ("chr21:31,234,567-31,234,567", RecordRange(region, 566, 1));
   const RecordOrigin empty{"a.fa", "e", 0, 1, 0};
   EXPECT_TRUE(empty.WholeRecord());
   EXPECT_EQ("e", RegionText(empty));
