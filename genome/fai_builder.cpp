@@ -73,7 +73,6 @@ const char* FaiBuilder::SkipFullLines(const char* p, const char* end) {
 
 void FaiBuilder::StartLine(char first, std::uint64_t at) {
   inLine_ = true;
-  first_ = first;
   lineStart_ = at;
   lineBytes_ = 0;
   linePrintable_ = 0;
@@ -82,6 +81,8 @@ void FaiBuilder::StartLine(char first, std::uint64_t at) {
     case Phase::kStart:
       if (blank) {
         kind_ = LineKind::kBlank;
+      } else if (first == '\r') {
+        kind_ = LineKind::kLoneCr;
       } else if (first == '>' || first == '@') {
         format_ = first == '>' ? SequenceFormat::kFasta : SequenceFormat::kFastq;
         index_ = FaiIndex(format_);
@@ -95,6 +96,8 @@ void FaiBuilder::StartLine(char first, std::uint64_t at) {
         kind_ = LineKind::kHeader;
       } else if (blank) {
         kind_ = LineKind::kBlank;
+      } else if (shortLineSeen_ && first == '\r') {
+        kind_ = LineKind::kLoneCr;
       } else if (shortLineSeen_) {
         FailAtLine("a line after a shorter line, which only the last line of a record may be");
       } else {
@@ -114,50 +117,57 @@ void FaiBuilder::StartLine(char first, std::uint64_t at) {
       }
       break;
     case Phase::kFastqQuality:
-      if (blank) FailAtLine("a blank line in the quality");
-      kind_ = LineKind::kQuality;
+      if (blank && !QualityComplete()) FailAtLine("a blank line in the quality");
+      kind_ = blank                                     ? LineKind::kBlank
+              : first == '@' && QualityComplete()       ? LineKind::kHeader
+                                                        : LineKind::kQuality;
       break;
-    case Phase::kFastqDone:
+    case Phase::kFastqBetween:
       if (blank) {
         kind_ = LineKind::kBlank;
+      } else if (first == '\r') {
+        kind_ = LineKind::kLoneCr;
       } else if (first == '@') {
         kind_ = LineKind::kHeader;
       } else {
-        FailAtLine("the quality is complete, yet the line that follows starts with " +
+        FailAtLine("after a complete record and a blank line, a line that starts with " +
                    Shown(first) + ", not '@'");
       }
       break;
   }
   if (kind_ == LineKind::kHeader) {
-    if (phase_ == Phase::kFastaLines) EndFastaRecord(false);
-    StartRecord();
+    headerName_.clear();
+    nameState_ = 0;
   }
 }
 
 void FaiBuilder::StartRecord() {
   inRecord_ = true;
-  name_.clear();
-  nameState_ = 0;
+  name_ = headerName_;
   recordLine_ = lineNumber_;
   entry_ = FaiEntry();
+  entry_.name = name_;
+  entry_.offset = lineStart_ + lineBytes_ + 1;
   lines_ = 0;
   shortLineSeen_ = false;
   fullLinesOnly_ = false;
   quality_ = 0;
+  qualityLines_ = 0;
 }
 
 void FaiBuilder::TakeBytes(const char* begin, const char* end) {
   if (begin == end) return;
   switch (kind_) {
     case LineKind::kHeader:
-      // The name: the first word after the '>' or '@', blanks before it skipped.
+      // The name: the first word after the '>' or '@', blanks before it skipped; a NUL ends
+      // it too, as it ends samtools' C string.
       for (const char* p = lineBytes_ == 0 ? begin + 1 : begin; p < end && nameState_ < 2; ++p) {
-        if (IsSpace(*p)) {
-          if (nameState_ == 1) nameState_ = 2;
+        if (IsSpace(*p) || *p == '\0') {
+          if (nameState_ == 1 || *p == '\0') nameState_ = 2;
           continue;
         }
         nameState_ = 1;
-        name_ += *p;
+        headerName_ += *p;
       }
       break;
     case LineKind::kSequence:
@@ -176,12 +186,16 @@ void FaiBuilder::EndLine() {
   const std::uint64_t width = lineBytes_ + 1;  // a last line without a line break counts one
   switch (kind_) {
     case LineKind::kHeader:
-      entry_.name = name_;
-      entry_.offset = lineStart_ + width;
+      if (phase_ == Phase::kFastaLines) EndFastaRecord(false);
+      StartRecord();
       phase_ = format_ == SequenceFormat::kFasta ? Phase::kFastaLines : Phase::kFastqLines;
       break;
     case LineKind::kBlank:
       if (phase_ == Phase::kFastaLines) shortLineSeen_ = true;
+      if (phase_ == Phase::kFastqQuality) phase_ = Phase::kFastqBetween;
+      break;
+    case LineKind::kLoneCr:
+      if (lineBytes_ != 1) FailAtLine("a carriage return not followed by a line break");
       break;
     case LineKind::kSequence:
       if (lines_ == 0) {
@@ -203,25 +217,27 @@ void FaiBuilder::EndLine() {
       entry_.qualOffset = lineStart_ + width;
       phase_ = Phase::kFastqQuality;
       break;
-    case LineKind::kQuality:
+    case LineKind::kQuality: {
       if (width > entry_.lineWidth) {
         FailAtLine("a quality line of " + std::to_string(width) + " bytes, longer than the " +
                    "sequence's lines of " + std::to_string(entry_.lineWidth));
       }
+      // A record is complete with its last quality letter; lines without any may follow.
+      const bool wasComplete = QualityComplete();
       quality_ += linePrintable_;
+      ++qualityLines_;
       if (quality_ > entry_.length) {
         FailAtLine("more quality letters than the sequence's " + std::to_string(entry_.length) +
                    " bases");
       }
-      if (quality_ == entry_.length) {
-        AddRecord();
-        phase_ = Phase::kFastqDone;
-      } else if (width < entry_.lineWidth) {
+      if (quality_ < entry_.length && width < entry_.lineWidth) {
         FailAtLine("a quality line shorter than the sequence's lines before the quality is "
                    "complete (" + std::to_string(quality_) + " of " +
                    std::to_string(entry_.length) + " letters)");
       }
+      if (!wasComplete && QualityComplete()) AddRecord();
       break;
+    }
   }
   ++lineNumber_;
 }
@@ -244,11 +260,13 @@ void FaiBuilder::AddRecord() {
 }
 
 FaiIndex FaiBuilder::Finish() {
-  if (inLine_) {
-    if (kind_ == LineKind::kHeader) {
-      Fail("record '" + name_ + "' (line " + std::to_string(recordLine_) +
+  if (inLine_ && kind_ == LineKind::kHeader) {
+    // A header without a name or a line break at the very end is as if it were not there.
+    if (!headerName_.empty()) {
+      Fail("record '" + headerName_ + "' (line " + std::to_string(lineNumber_) +
            "), the last of the file, has no sequence");
     }
+  } else if (inLine_) {
     EndLine();
   }
   switch (phase_) {
@@ -258,10 +276,11 @@ FaiIndex FaiBuilder::Finish() {
       Fail("record '" + name_ + "' (line " + std::to_string(recordLine_) +
            "), the last of the file, ends before its '+' line");
     case Phase::kFastqQuality:
+      if (QualityComplete()) break;
       Fail("record '" + name_ + "' (line " + std::to_string(recordLine_) +
            "), the last of the file, ends before its quality is complete (" +
            std::to_string(quality_) + " of " + std::to_string(entry_.length) + " letters)");
-    case Phase::kFastqDone: break;
+    case Phase::kFastqBetween: break;
   }
   return std::move(index_);
 }

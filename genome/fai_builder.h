@@ -2,10 +2,13 @@
 // one pass, with the rules of samtools faidx and fqidx (1.16): the first line that is not blank
 // says the format ('>' FASTA, '@' FASTQ); a record's name is its header line's first word; its
 // length counts the printable bytes of its lines (blanks and CR are not bases); every line of a
-// record but the last is as long as the first in bytes, and only blank lines may follow a
-// shorter one. A FASTA record without a line is left out unless it is the last (an error); a
-// second record of a name is left out with a warning. Anything else that samtools refuses is a
-// GenomeError naming the line and the record.
+// record but the last is as long as the first in bytes, and only blank lines (or a lone CR) may
+// follow a shorter one. A FASTQ quality is read line by line until it has as many printable
+// bytes as the sequence, in lines no longer than the sequence's, a shorter one only last; lines
+// without a printable byte may follow it, and after a blank line only a record or blank lines.
+// A FASTA record without a line is left out unless it is the last (an error); a second record of
+// a name is left out with a warning. Anything else that samtools refuses is a GenomeError naming
+// the line and the record.
 //
 // The work per line is small: in a record whose lines so far were full lines of printable bytes,
 // each next line is checked in place, a vector compare of its bytes and one look at the byte
@@ -39,10 +42,13 @@ class FaiBuilder {
     kStart,         // before the first line that is not blank
     kFastaLines,    // the lines of a FASTA record
     kFastqLines,    // the sequence lines of a FASTQ record
-    kFastqQuality,  // its quality lines
-    kFastqDone,     // after a complete FASTQ record
+    kFastqQuality,  // its quality lines, and lines without a printable byte after them
+    kFastqBetween,  // after a blank line that follows a complete FASTQ record
   };
-  enum class LineKind { kHeader, kSequence, kQuality, kSeparator, kBlank };
+  enum class LineKind {
+    kHeader, kSequence, kQuality, kSeparator, kBlank,
+    kLoneCr,  // taken as blank where a CR LF line may be: a CR must then be the whole line
+  };
 
   /// Starts the line whose first byte is `first`, at file offset `at`.
   void StartLine(char first, std::uint64_t at);
@@ -54,7 +60,10 @@ class FaiBuilder {
   /// where it stopped, at the start of a line.
   const char* SkipFullLines(const char* p, const char* end);
 
+  /// Starts the record of the header line just read.
   void StartRecord();
+  /// Whether the FASTQ record's quality has all its letters.
+  bool QualityComplete() const { return qualityLines_ > 0 && quality_ == entry_.length; }
   void EndFastaRecord(bool last);
   void AddRecord();
   [[noreturn]] void Fail(const std::string& reason) const;
@@ -71,11 +80,11 @@ class FaiBuilder {
   // The line being read.
   bool inLine_ = false;
   LineKind kind_ = LineKind::kBlank;
-  char first_ = 0;
   char lastByte_ = 0;
   std::uint64_t lineStart_ = 0;
   std::uint64_t lineBytes_ = 0;     // without its line break
   std::uint64_t linePrintable_ = 0;  // bytes 33 to 126
+  std::string headerName_;          // header: the name read so far
   int nameState_ = 0;               // header: 0 blanks before the name, 1 in it, 2 after it
 
   // The record being read.
@@ -87,6 +96,7 @@ class FaiBuilder {
   bool shortLineSeen_ = false;     // a line shorter than the first: only blank lines may follow
   bool fullLinesOnly_ = false;     // every line so far was lineBases printable bytes and LF
   std::uint64_t quality_ = 0;      // FASTQ: quality letters so far
+  std::uint64_t qualityLines_ = 0;
 };
 
 }  // namespace mirelta::genome

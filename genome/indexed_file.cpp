@@ -12,6 +12,8 @@ namespace mirelta::genome {
 namespace {
 
 constexpr std::size_t kReadBlock = std::size_t{4} << 20;
+/// The most bytes after the last record that an index is taken with: blank lines at most.
+constexpr std::size_t kLongestTail = 4096;
 
 }  // namespace
 
@@ -96,6 +98,21 @@ bool IndexedFile::Fits(const FaiIndex& index, std::uint64_t dataSize) {
   for (const FaiEntry* entry : {&entries.front(), &entries.back()}) {
     char before = 0;
     if (ReadBytes(entry->offset - 1, &before, 1) != 1 || before != '\n') return false;
+  }
+  // After the last record's bases (or quality) come only line breaks and blanks: the index was
+  // made for a file of this size. (A file whose lines hold blanks fails this and is indexed
+  // each time: it is still read right.)
+  const FaiEntry& last = entries.back();
+  std::uint64_t end = last.SequenceEnd();
+  if (index.format() == SequenceFormat::kFastq && last.length > 0) {
+    end = last.ByteOf(last.qualOffset, last.length - 1) + 1;
+  }
+  if (dataSize - end > kLongestTail) return false;
+  char tail[kLongestTail];
+  const std::size_t count = static_cast<std::size_t>(dataSize - end);
+  if (ReadBytes(end, tail, count) != count) return false;
+  for (std::size_t at = 0; at < count; ++at) {
+    if (IsPrintable(tail[at]) && tail[at] != '>' && tail[at] != '@') return false;
   }
   return true;
 }

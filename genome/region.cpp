@@ -157,7 +157,7 @@ std::uint64_t Region::Last() const {
 }
 
 bool Region::RunsPast() const {
-  return begin >= 0 && end != kToRecordEnd && static_cast<std::uint64_t>(end) > entry->length;
+  return First() < Last() && end != kToRecordEnd && static_cast<std::uint64_t>(end) > entry->length;
 }
 
 }  // namespace mirelta::genome

@@ -28,7 +28,7 @@ struct Region {
   /// empty when it starts outside the record.
   std::uint64_t First() const;
   std::uint64_t Last() const;
-  /// Whether the region asks for bases after the record's end.
+  /// Whether the region starts inside the record and asks for bases after its end.
   bool RunsPast() const;
 };
 
