@@ -105,10 +105,11 @@ std::int64_t ParseRegionNumber(std::string_view text, std::size_t& stop) {
     default: break;
   }
   stop = at;
+  if (value == 0) return 0;  // whatever its exponent (0 times 10^100000 is no number)
   value = std::trunc(value * std::pow(10.0L, static_cast<long double>(scale)));
   constexpr long double kMax = static_cast<long double>(std::numeric_limits<std::int64_t>::max());
-  if (value >= kMax) return negative ? std::numeric_limits<std::int64_t>::min()
-                                     : std::numeric_limits<std::int64_t>::max();
+  if (!(value < kMax)) return negative ? std::numeric_limits<std::int64_t>::min()
+                                       : std::numeric_limits<std::int64_t>::max();
   const auto whole = static_cast<std::int64_t>(value);
   return negative ? -whole : whole;
 }

@@ -129,6 +129,8 @@ TEST(Region, NumbersSaturate) {
   EXPECT_EQ(stop, 23u);
   EXPECT_EQ(ParseRegionNumber("-1e30", stop), INT64_MIN);
   EXPECT_EQ(ParseRegionNumber("9,223,372,036,854,775,806", stop), INT64_MAX - 1);
+  EXPECT_EQ(ParseRegionNumber("0E111111111111", stop), 0);
+  EXPECT_EQ(ParseRegionNumber("1E111111111111", stop), INT64_MAX);
   EXPECT_EQ(ParseRegionNumber("  -x", stop), 0);
   EXPECT_EQ(stop, 0u);
 }
