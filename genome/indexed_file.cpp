@@ -70,6 +70,8 @@ bool IndexedFile::TakeIndex(const std::string& fai, const std::string& gzi) {
     if (bgzf()) {
       if (!ReadWholeFile(gzi, text)) return false;
       gzi_ = GziIndex::Parse(text, gzi);
+      // A reader of its own: the blocks it keeps were placed by this .gzi.
+      reader_ = std::make_unique<BgzfReader>(file_, gzi_);
       dataSize = reader_->UncompressedSize();
     }
     if (!Fits(index, dataSize)) return false;
@@ -120,6 +122,8 @@ bool IndexedFile::Fits(const FaiIndex& index, std::uint64_t dataSize) {
 void IndexedFile::Build(const std::string& path) {
   gzi_ = GziIndex();
   index_ = BuildFaiIndex(file_, bgzf() ? &gzi_ : nullptr, warnings_);
+  // Forget any block read by a .gzi that was not taken.
+  if (bgzf()) reader_ = std::make_unique<BgzfReader>(file_, gzi_);
   built_ = true;
   // Beside the file, else in the cache; a run that can write neither goes on without.
   std::string reasons;
@@ -150,6 +154,13 @@ void IndexedFile::Fetch(const FaiEntry& entry, std::uint64_t first, std::uint64_
                         bool quality, std::string& out) {
   if (first >= last) return;
   const std::uint64_t start = quality ? entry.qualOffset : entry.offset;
+  if (entry.lineBases == 0) {
+    // A first line without a base gives no layout: the printable bytes from the start on.
+    const std::size_t before = out.size();
+    FetchPrintable(start, last, out);
+    out.erase(before, std::min<std::size_t>(first, out.size() - before));
+    return;
+  }
   const std::uint64_t from = entry.ByteOf(start, first);
   const std::uint64_t span = entry.ByteOf(start, last - 1) + 1 - from;
   scratch_.resize(span);

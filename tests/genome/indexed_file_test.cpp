@@ -105,6 +105,17 @@ TEST_F(IndexedFileTest, LeavesOutBytesThatAreNotBasesAsSamtools) {
   }
 }
 
+TEST_F(IndexedFileTest, FetchesARecordWhoseFirstLineHasNoBase) {
+  // samtools indexes it with 0 bases a line, and then divides by them; the bases are read on.
+  const std::string path = folder_.File("blank.fa");
+  test::WriteFile(path, ">a\n  \nAC\nGT\n>b\nTT\n");
+  IndexedFile file(path);
+  EXPECT_EQ(file.index().Text(), "a\t4\t3\t0\t3\nb\t2\t15\t2\t3\n");
+  std::string out;
+  file.Fetch(file.index().entries()[0], 1, 4, false, out);
+  EXPECT_EQ(out, "CGT");
+}
+
 TEST_F(IndexedFileTest, WritesTheIndexBesideAndTakesItAgain) {
   const std::string path = folder_.File("g.fa");
   test::WriteFile(path, ">a\nACGT\nAC\n");
