@@ -66,7 +66,7 @@ std::int64_t ParseRegionNumber(std::string_view text, std::size_t& stop) {
   while (at < text.size() && IsSpace(text[at])) ++at;
   bool negative = false;
   if (At(text, at) == '+' || At(text, at) == '-') negative = text[at++] == '-';
-  // The digits, fraction digits included, as a number that stops growing at 20 digits.
+  // The digits, fraction digits included, in a long double: exact up to 2^64.
   long double value = 0;
   int scale = 0;  // the power of ten to apply
   bool anyDigit = false;
@@ -86,19 +86,19 @@ std::int64_t ParseRegionNumber(std::string_view text, std::size_t& stop) {
     stop = 0;
     return 0;
   }
-  if ((At(text, at) == 'e' || At(text, at) == 'E') &&
-      (IsDigit(At(text, at + 1)) ||
-       ((At(text, at + 1) == '+' || At(text, at + 1) == '-') && IsDigit(At(text, at + 2))))) {
+  // An exponent: 'e' and its sign are taken even without a digit after them ("8e+" is 8).
+  const bool hasExponent = At(text, at) == 'e' || At(text, at) == 'E';
+  if (hasExponent) {
     ++at;
-    const bool down = text[at] == '-';
-    if (text[at] == '+' || text[at] == '-') ++at;
+    const bool down = At(text, at) == '-';
+    if (At(text, at) == '+' || At(text, at) == '-') ++at;
     int exponent = 0;
     for (; at < text.size() && IsDigit(text[at]); ++at) {
       exponent = std::min(exponent * 10 + (text[at] - '0'), 100000);
     }
     scale += down ? -exponent : exponent;
   }
-  switch (At(text, at)) {
+  switch (hasExponent ? '\0' : At(text, at)) {  // a suffix only without an exponent
     case 'k': case 'K': scale += 3; ++at; break;
     case 'm': case 'M': scale += 6; ++at; break;
     case 'g': case 'G': scale += 9; ++at; break;

@@ -37,7 +37,8 @@ Region ParseRegion(std::string_view text, const FaiIndex& index);
 
 /// samtools' reading of a number: blanks before it, a sign, digits with any commas among them, a
 /// fraction, an exponent and a k/M/G suffix, the fraction then dropped. `stop` is set after what
-/// was read, or to the start when no digit was found. Saturates at the int64 limits.
+/// was read, or to the start when no digit was found. A suffix is taken only without an exponent.
+/// Saturates at the int64 limits.
 std::int64_t ParseRegionNumber(std::string_view text, std::size_t& stop);
 
 }  // namespace mirelta::genome

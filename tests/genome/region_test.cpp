@@ -54,6 +54,9 @@ constexpr RegionCase kRegionCases[] = {
     {"chr1:2-1E1", "chr1", 1, 10, ""},
     {"chr1:1.5", "chr1", 0, kEnd, ""},      // the fraction dropped
     {"chr1:1e-1", "chr1", 0, kEnd, ""},
+    {"chr1:8e+", "chr1", 7, kEnd, ""},
+    {"chr1:2-9e", "chr1", 1, 9, ""},
+    {"chr1:7Em", nullptr, 0, 0, "unexpected \"m\" after the region"},
     {"chr1:1k", "chr1", 999, kEnd, ""},
     {"chr1:2M-3G", "chr1", 1999999, 3000000000, ""},
     {"chr1:1-99999999999", "chr1", 0, 99999999999, ""},
