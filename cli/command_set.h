@@ -17,6 +17,14 @@ class CommandSet {
 
   constexpr void Add(Command command) { bits_ |= Bit(command); }
   constexpr bool Has(Command command) const { return (bits_ & Bit(command)) != 0; }
+  /// This set and `command`.
+  constexpr CommandSet With(Command command) const {
+    CommandSet commands = *this;
+    commands.Add(command);
+    return commands;
+  }
+  /// Whether every command of `other` is in this set.
+  constexpr bool Holds(CommandSet other) const { return (bits_ & other.bits_) == other.bits_; }
   constexpr bool operator==(const CommandSet&) const = default;
 
  private:

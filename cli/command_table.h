@@ -13,6 +13,7 @@ namespace mirelta::cli {
 enum class CommandOutput {
   kSequences,  // FASTA, or FASTQ for FASTQ records
   kTable,      // tab-separated rows under a header line, or BED lines
+  kRegions,    // FASTA or FASTQ of regions of one file, read through its index
 };
 
 struct CommandEntry {
@@ -21,6 +22,7 @@ struct CommandEntry {
   CommandOutput writes;
   std::string_view operand;  // what it needs before the files ("PATTERN"); empty: nothing
   std::string_view help;     // what it writes, for --help
+  std::string_view after = {};  // what follows its one FILE ("[REGION...]"); empty: more files
 };
 
 /// Every command, in the order --help lists them.
@@ -47,6 +49,14 @@ inline constexpr CommandEntry kCommandTable[] = {
      "longer one are listed too. Columns: name, start, end, length (stop codon included)"},
     {Command::kStats, "stats", CommandOutput::kTable, "",
      "one row per record: name, length, A, C, G, T, other, GC%"},
+    {Command::kFaidx, "faidx", CommandOutput::kRegions, "",
+     "each REGION of FILE, as samtools faidx writes it (fqidx for FASTQ): a header line of the "
+     "REGION as given, then its bases; with no REGION only the index is made. A REGION is "
+     "NAME, NAME:START, NAME:START-END or NAME:-END, 1-based, both ends included, commas "
+     "allowed; {NAME}:START-END for a NAME that holds a colon. The index is FILE.fai (and "
+     "FILE.gzi for bgzip), built when missing or older than FILE, or in ~/.cache/mirelta when "
+     "FILE's folder takes no new file",
+     "[REGION...]"},
 };
 
 

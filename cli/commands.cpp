@@ -1,8 +1,13 @@
 #include "cli/commands.h"
 
+#include "cli/command_table.h"
 #include "cli/fastq_view.h"
 
 namespace mirelta::cli {
+
+bool ReadsThroughIndex(Command command) {
+  return CommandEntryOf(command).writes == CommandOutput::kRegions;
+}
 
 RecordProcessor::RecordProcessor(const Options& options, OutputFile& output)
     : command_(MakeRecordCommand(options, output)) {}

@@ -17,6 +17,10 @@
 
 namespace mirelta::cli {
 
+/// Whether `command` reads one file at any offset through its index (faidx, FaidxCommand) rather
+/// than its records in order through a RecordProcessor.
+bool ReadsThroughIndex(Command command);
+
 class RecordProcessor {
  public:
   /// Runs options.command, writing to `output`; both outlive the processor.

@@ -64,6 +64,7 @@ std::string Synopsis(const CommandEntry& command) {
     synopsis += ' ';
     synopsis += command.operand;
   }
+  if (!command.after.empty()) synopsis.append(" FILE ").append(command.after);
   for (const OptionEntry* option : OwnOptions(command.command)) {
     synopsis.append(" [").append(Spellings(*option)).append("]");
   }
@@ -95,6 +96,8 @@ writes FASTA:
   out += "Commands that write a tab-separated table with a header line (of FASTQ, only the "
          "sequences\nare read):\n";
   AppendCommands(out, CommandOutput::kTable);
+  out += "A command that reads one FILE, plain or bgzip, at any offset through its samtools index:\n";
+  AppendCommands(out, CommandOutput::kRegions);
   out += "\nOptions (short ones may be grouped, -sq, and take their value attached, -w80; \"--\" "
          "ends them):\n";
   for (const OptionEntry& option : OptionTable()) {

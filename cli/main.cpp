@@ -1,5 +1,5 @@
 // mirelta-seq: Mirelta's sequence operations over FASTA and plain sequence files, record by
-// record. See HelpText() in help_text.cpp and the manual page mirelta-seq.1.
+// record, and regions of indexed files (faidx). See HelpText() in help_text.cpp and the manual page mirelta-seq.1.
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include "cli/byte_source.h"
 #include "cli/cli_error.h"
 #include "cli/commands.h"
+#include "cli/faidx_command.h"
 #include "cli/fasta_reader.h"
 #include "cli/help_text.h"
 #include "cli/options.h"
@@ -30,6 +31,11 @@ void Report(const std::string& name, const std::string& reason) {
 
 int Run(const Options& options) {
   OutputFile output(options.output);
+  if (ReadsThroughIndex(options.command)) {
+    FaidxCommand(options, output).Run();
+    output.Commit();
+    return 0;
+  }
   RecordProcessor processor(options, output);
   processor.Begin();
   FastaRecord record;

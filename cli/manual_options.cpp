@@ -67,6 +67,20 @@ ends the options.
   return roff;
 }
 
+/// `text` with each word in capitals (what the user puts there) in italics: "[\fIREGION\fR...]".
+std::string Placeholders(std::string_view text) {
+  std::string roff;
+  bool inWord = false;
+  for (const char letter : text) {
+    const bool capital = letter >= 'A' && letter <= 'Z';
+    if (capital != inWord) roff += capital ? "\\fI" : "\\fR";
+    inWord = capital;
+    roff += letter;
+  }
+  if (inWord) roff += "\\fR";
+  return roff;
+}
+
 /// "\fBfind\fR \fIPATTERN\fR [\fB\-\-complement\fR] ..." for each command with options of its own.
 std::string Synopses() {
   std::string roff;
@@ -75,6 +89,7 @@ std::string Synopses() {
     if (own.empty()) continue;
     roff += Bold(command.name);
     if (!command.operand.empty()) roff.append(" \\fI").append(Roff(command.operand)).append("\\fR");
+    if (!command.after.empty()) roff.append(" \\fIFILE\\fR ").append(Placeholders(command.after));
     for (const OptionEntry* option : own) {
       roff.append(" [").append(RoffSpellings(*option)).append("]");
     }

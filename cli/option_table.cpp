@@ -64,6 +64,11 @@ void TakeMinLength(Options& options, const std::string& name, const std::string&
   options.minLength = static_cast<std::size_t>(length);
 }
 
+void TakeRegionFile(Options& options, const std::string& name, const std::string& value) {
+  if (value.empty()) FailUsage(name, "needs a file name");
+  options.regionFile = value;
+}
+
 constexpr CommandSet kEveryCommand = EveryCommand();
 constexpr CommandSet kSequenceCommands = CommandsWriting(CommandOutput::kSequences);
 
@@ -89,10 +94,15 @@ program was given
 .RB ( /dev/stdout ", " /dev/stderr ", " /dev/fd/\fIN\fR ", " /proc/self/fd/\fIN\fR ),
 as the shell opened it: appending, for one.)roff",
      TakeOutput},
-    {'w', "", "N", kSequenceCommands,
-     "line width of FASTA output (default 60; 0: one line); FASTQ keeps one line",
+    {'w', "", "N", kSequenceCommands.With(Command::kFaidx),
+     "line width of FASTA output (default 60; 0: one line); FASTQ keeps one line, but faidx "
+     "wraps FASTQ's sequence and quality alike, as samtools fqidx",
      R"roff(Line width of FASTA output; 60 by default, 0 for one line per sequence.
-FASTQ output keeps each sequence on one line.)roff",
+FASTQ output keeps each sequence on one line;
+.B faidx
+wraps a FASTQ region's sequence and quality alike, as
+.B samtools fqidx
+does.)roff",
      TakeWidth},
     {'s', "", "", kSequenceCommands, "sequences only, one per line, without header lines",
      R"roff(Sequences only: one line per result, no header lines.)roff",
@@ -223,6 +233,26 @@ A record without a name (plain text, or a header line with nothing after its
 .BR > )
 is an error: a BED line needs its chrom.)roff",
      TakeFlag<&Options::bed>},
+    {'i', "reverse-complement", "", {Command::kFaidx},
+     "the reverse complement of each region (A-T, C-G, U to A, R-Y, K-M, B-V, D-H, case kept; a "
+     "FASTQ quality reversed), its header line ending in \"/rc\", as samtools faidx -i",
+     R"roff(Each region's reverse complement: A and T, C and G, R and Y, K and M, B and V, D and H
+exchanged and U made A, in either case, other bytes kept; a FASTQ region's quality is reversed.
+The header line is the region followed by
+.BR /rc ,
+as
+.B samtools faidx \-i
+writes it.)roff",
+     TakeFlag<&Options::reverseComplement>},
+    {'r', "region-file", "FILE", {Command::kFaidx},
+     "also the regions of FILE, one a line (a CR before the line break is dropped), before "
+     "those given after the FILE",
+     R"roff(Also the regions listed in
+.IR FILE ,
+one per line (a CR at the end of a line is dropped), written before those given on the command
+line.
+A blank line is a region that names no record.)roff",
+     TakeRegionFile},
     {'h', "help", "", kEveryCommand, "this help",
      R"roff(Print a summary of commands and options.)roff",
      TakeFlag<&Options::help>},
@@ -255,9 +285,13 @@ bool IsEveryCommand(CommandSet commands) { return commands == kEveryCommand; }
 
 std::string CommandsLabel(CommandSet commands) {
   if (commands == kSequenceCommands) return "commands that write sequences";
+  const bool sequenceCommands = commands.Holds(kSequenceCommands);
   std::vector<std::string_view> names;
+  if (sequenceCommands) names.push_back("commands that write sequences");
   for (const CommandEntry& entry : kCommandTable) {
-    if (commands.Has(entry.command)) names.push_back(entry.name);
+    if (commands.Has(entry.command) && !(sequenceCommands && kSequenceCommands.Has(entry.command))) {
+      names.push_back(entry.name);
+    }
   }
   std::string label;
   for (std::size_t index = 0; index < names.size(); ++index) {
@@ -268,7 +302,9 @@ std::string CommandsLabel(CommandSet commands) {
 }
 
 std::vector<const OptionEntry*> OwnOptions(Command command) {
-  const CommandSet kin = CommandsWriting(CommandEntryOf(command).writes);
+  CommandSet kin = CommandsWriting(CommandEntryOf(command).writes);
+  // A command alone in what it writes (faidx) names every option that not every command takes.
+  if (kin == CommandSet{command}) kin = kEveryCommand;
   std::vector<const OptionEntry*> own;
   for (const OptionEntry& entry : kOptions) {
     if (!entry.commands.Has(command)) continue;

@@ -42,7 +42,8 @@ bool IsEveryCommand(CommandSet commands);
 std::string CommandsLabel(CommandSet commands);
 
 /// The options that `command` takes beyond those that every command writing what it writes
-/// takes (as -w and -s for the sequence commands): the options its synopsis names.
+/// takes (as -w and -s for the sequence commands), or for a command alone in what it writes,
+/// beyond those of every command: the options its synopsis names.
 std::vector<const OptionEntry*> OwnOptions(Command command);
 
 }  // namespace mirelta::cli

@@ -65,6 +65,8 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
       } else if (!command->operand.empty() && !haveOperand) {
         haveOperand = true;
         options.pattern = argument;
+      } else if (!command->after.empty() && !options.files.empty()) {
+        options.regions.push_back(argument);
       } else {
         options.files.push_back(argument);
       }
@@ -119,6 +121,12 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
     if (!option->commands.Has(options.command)) {
       FailUsage(name, "only for " + CommandsLabel(option->commands));
     }
+  }
+  if (!command->after.empty()) {
+    // One file, read at any offset through its index: standard input cannot be.
+    const std::string name(command->name);
+    if (options.files.empty()) FailUsage(name, "needs a FILE");
+    if (options.files[0] == "-") FailUsage(name, "reads a file through its index, not standard input");
   }
   if (options.files.empty()) options.files.push_back("-");
   return options;

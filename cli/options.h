@@ -1,5 +1,5 @@
-// The command line: mirelta-seq COMMAND [OPTIONS] [FILE...]. Options may stand before, between
-// or after the files; "--" ends them; "-" and an empty file list mean standard input. Short
+// The command line: mirelta-seq COMMAND [OPTIONS] [FILE...], or faidx FILE [REGION...]. Options
+// may stand before, between or after the files; "--" ends them; "-" and an empty file list mean standard input. Short
 // options may be grouped (-sq) and take their value attached (-w80); long ones take theirs
 // after "=" or as the next argument.
 #pragma once
@@ -12,7 +12,7 @@ namespace mirelta::cli {
 
 enum class Command {
   kFormat, kRna, kDna, kUpper, kLower, kReverse, kComplement, kRevcomp, kTranslate,
-  kFind, kOrfs, kStats,
+  kFind, kOrfs, kStats, kFaidx,
 };
 
 /// The frame that asks translate for all six.
@@ -34,6 +34,9 @@ struct Options {
   bool sequencesOnly = false;   // -s
   bool quiet = false;           // -q
   std::vector<std::string> files;
+  std::vector<std::string> regions;  // faidx: the regions after its FILE
+  std::string regionFile;            // faidx --region-file: a file of regions, one a line
+  bool reverseComplement = false;    // faidx -i
   bool help = false;
   bool version = false;
 };

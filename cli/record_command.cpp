@@ -22,8 +22,9 @@ std::unique_ptr<RecordCommand> MakeRecordCommand(const Options& options, OutputF
     case Command::kFind: return std::make_unique<FindCommand>(options, output);
     case Command::kOrfs: return std::make_unique<OrfsCommand>(options, output);
     case Command::kStats: return std::make_unique<StatsCommand>(output);
+    case Command::kFaidx: break;  // reads through an index, not record by record: FaidxCommand
   }
-  return nullptr;  // not reached: every command has its family above
+  return nullptr;  // not reached for a command of records: each has its family above
 }
 
 }  // namespace mirelta::cli

@@ -35,9 +35,10 @@ UseCompilerCache() {
 # the accessibility bus read through pyatspi.
 E2E_PACKAGES=(xvfb xdotool x11-utils imagemagick dbus at-spi2-core python3-pyatspi)
 # What the peer-equality tests of mirelta-seq need: seqkit and EMBOSS to compare with, the real
-# sequences that emboss-test ships, and bedtools to read back the BED lines of find and orfs;
-# and Snakemake, which runs the workflow's test.
-PEER_PACKAGES=(seqkit emboss emboss-test bedtools snakemake)
+# sequences that emboss-test ships, bedtools to read back the BED lines of find and orfs,
+# samtools (faidx, fqidx) and tabix's bgzip to compare faidx and its indexes with; and
+# Snakemake, which runs the workflow's test.
+PEER_PACKAGES=(seqkit emboss emboss-test bedtools samtools tabix snakemake)
 # What the package test needs: lintian and appstreamcli check the .deb that cpack makes.
 PACKAGE_PACKAGES=(lintian appstream)
 # Optional: gnuplot draws the benchmark plots (scripts/plots.sh); no build or test needs it.

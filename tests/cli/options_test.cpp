@@ -74,7 +74,13 @@ INSTANTIATE_TEST_SUITE_P(
         UsageErrorCase{"WidthForStats", {"stats", "-w", "10"}, "-w"},
         UsageErrorCase{"SequencesOnlyForFind", {"find", "-s", "AC"}, "-s"},
         UsageErrorCase{"FindWithoutPattern", {"find"}, "find"},
-        UsageErrorCase{"FindWithEmptyPattern", {"find", ""}, "find"}),
+        UsageErrorCase{"FindWithEmptyPattern", {"find", ""}, "find"},
+        UsageErrorCase{"FaidxWithoutFile", {"faidx"}, "faidx"},
+        UsageErrorCase{"FaidxOfStandardInput", {"faidx", "-", "chr1"}, "faidx"},
+        UsageErrorCase{"ReverseComplementForRevcomp", {"revcomp", "-i"}, "-i"},
+        UsageErrorCase{"RegionFileWithoutValue", {"faidx", "a.fa", "--region-file"}, "--region-file"},
+        UsageErrorCase{"RegionFileForStats", {"stats", "-r", "x"}, "-r"},
+        UsageErrorCase{"SequencesOnlyForFaidx", {"faidx", "a.fa", "-s"}, "-s"}),
     [](const auto& info) { return std::string(info.param.caseName); });
 
 TEST(CliOptions, AnOptionOfOtherCommandsNamesThem) {
@@ -88,7 +94,8 @@ TEST(CliOptions, AnOptionOfOtherCommandsNamesThem) {
       {{"orfs", "--complement"}, "only for find"},
       {{"revcomp", "--table", "2"}, "only for translate and orfs"},
       {{"stats", "--both-strands"}, "only for find and orfs"},
-      {{"stats", "-w", "10"}, "only for commands that write sequences"},
+      {{"stats", "-w", "10"}, "only for commands that write sequences and faidx"},
+      {{"revcomp", "--reverse-complement"}, "only for faidx"},
       {{"find", "-s", "AC"}, "only for commands that write sequences"},
   };
   for (const auto& [arguments, message] : cases) {
@@ -109,7 +116,10 @@ TEST(CliHelp, ListsEveryCommandAndOptionWithinItsWidth) {
   for (const OptionEntry& option : OptionTable()) {
     const std::string spelling = option.longName.empty() ? std::string{'-', option.shortName}
                                                          : "--" + std::string(option.longName);
-    EXPECT_NE(help.find(spelling + " "), std::string::npos) << spelling;
+    // A spelling too long for its column has a line of its own.
+    const bool listed = help.find(spelling + " ") != std::string::npos ||
+                        help.find(spelling + "\n") != std::string::npos;
+    EXPECT_TRUE(listed) << spelling;
   }
   // The text is wrapped to a terminal of 96 columns.
   std::size_t lineStart = 0;
@@ -131,6 +141,14 @@ TEST(CliOptions, ValuesGroupsAndFiles) {
   EXPECT_EQ(ParseOptions({"stats"}).files, std::vector<std::string>{"-"});
   EXPECT_TRUE(ParseOptions({"revcomp", "--help"}).help);
   EXPECT_TRUE(ParseOptions({"--version"}).version);
+  // faidx: one FILE, then its regions, options anywhere.
+  const Options faidx = ParseOptions({"faidx", "-i", "g.fa", "chr1:1-5", "-w", "70", "chr2",
+                                      "--region-file=r.txt", "--", "-x"});
+  EXPECT_EQ(faidx.files, std::vector<std::string>{"g.fa"});
+  EXPECT_EQ(faidx.regions, (std::vector<std::string>{"chr1:1-5", "chr2", "-x"}));
+  EXPECT_EQ(faidx.regionFile, "r.txt");
+  EXPECT_EQ(faidx.width, 70u);
+  EXPECT_TRUE(faidx.reverseComplement);
   const Options orfs = ParseOptions({"orfs", "--table=11", "--starts", "table", "--min-length", "300", "--both-strands"});
   EXPECT_EQ(orfs.table, 11);
   EXPECT_TRUE(orfs.tableStarts);
