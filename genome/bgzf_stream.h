@@ -20,6 +20,8 @@ class BgzfStream {
 
   /// The next bytes, empty at the end; valid until the next call. Throws GenomeError.
   std::string_view Next();
+  /// The compressed bytes read so far: where the next block starts in the file.
+  std::uint64_t CompressedRead() const { return compressedAt_; }
 
  private:
   static constexpr std::size_t kBuffer = std::size_t{4} << 20;

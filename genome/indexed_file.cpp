@@ -17,12 +17,20 @@ constexpr std::size_t kLongestTail = 4096;
 
 }  // namespace
 
-FaiIndex BuildFaiIndex(OpenFile& file, GziIndex* gzi, std::vector<std::string>& warnings) {
+FaiIndex BuildFaiIndex(OpenFile& file, GziIndex* gzi, std::vector<std::string>& warnings,
+                       Progress* progress) {
   FaiBuilder builder(file.path());
+  if (progress) progress->SetTotal(static_cast<Progress::Amount>(file.size()));
+  auto tell = [progress](std::uint64_t done) {
+    if (!progress) return;
+    if (progress->Cancelled()) throw WorkCancelled();
+    progress->SetDone(static_cast<Progress::Amount>(done));
+  };
   if (gzi) {
     BgzfStream stream(file, *gzi);
     for (std::string_view bytes = stream.Next(); !bytes.empty(); bytes = stream.Next()) {
       builder.Feed(bytes);
+      tell(stream.CompressedRead());
     }
   } else {
     file.WillReadInOrder();
@@ -33,6 +41,7 @@ FaiIndex BuildFaiIndex(OpenFile& file, GziIndex* gzi, std::vector<std::string>& 
       if (got == 0) break;
       builder.Feed({block.data(), got});
       offset += got;
+      tell(offset);
     }
   }
   FaiIndex index = builder.Finish();
@@ -40,7 +49,7 @@ FaiIndex BuildFaiIndex(OpenFile& file, GziIndex* gzi, std::vector<std::string>& 
   return index;
 }
 
-IndexedFile::IndexedFile(const std::string& path) : file_(path) {
+IndexedFile::IndexedFile(const std::string& path, Progress* progress) : file_(path) {
   char head[kBgzfHeaderBytes];
   const std::size_t got = file_.ReadAt(0, head, sizeof head);
   if (StartsGzip(head, got)) {
@@ -56,7 +65,7 @@ IndexedFile::IndexedFile(const std::string& path) : file_(path) {
       (!fai.cached.empty() && TakeIndex(fai.cached, gzi.cached))) {
     return;
   }
-  Build(path);
+  Build(path, progress);
 }
 
 bool IndexedFile::TakeIndex(const std::string& fai, const std::string& gzi) {
@@ -119,9 +128,9 @@ bool IndexedFile::Fits(const FaiIndex& index, std::uint64_t dataSize) {
   return true;
 }
 
-void IndexedFile::Build(const std::string& path) {
+void IndexedFile::Build(const std::string& path, Progress* progress) {
   gzi_ = GziIndex();
-  index_ = BuildFaiIndex(file_, bgzf() ? &gzi_ : nullptr, warnings_);
+  index_ = BuildFaiIndex(file_, bgzf() ? &gzi_ : nullptr, warnings_, progress);
   // Forget any block read by a .gzi that was not taken.
   if (bgzf()) reader_ = std::make_unique<BgzfReader>(file_, gzi_);
   built_ = true;
@@ -195,6 +204,52 @@ void IndexedFile::FetchPrintable(std::uint64_t from, std::uint64_t count, std::s
       }
     }
     from += got;
+  }
+}
+
+void IndexedFile::ForEachHeaderLine(
+    const std::function<void(std::size_t, std::string_view)>& visit, Progress* progress) {
+  // Each header line ends right before its record's first letter, after the previous record's
+  // last letter (or quality letter).
+  constexpr std::uint64_t kWindow = std::uint64_t{64} << 10;
+  constexpr std::uint64_t kLongestHeader = std::uint64_t{1} << 20;
+  const std::vector<FaiEntry>& entries = index_.entries();
+  const bool fastq = index_.format() == SequenceFormat::kFastq;
+  if (progress) progress->SetTotal(static_cast<Progress::Amount>(entries.size()));
+  std::uint64_t held = 0;  // scratch_ holds the file's bytes [held, held + heldCount)
+  std::size_t heldCount = 0;
+  std::uint64_t previousEnd = 0;
+  for (std::size_t record = 0; record < entries.size(); ++record) {
+    const FaiEntry& entry = entries[record];
+    const std::uint64_t end = entry.offset;  // after the header's line break
+    const std::uint64_t start =
+        std::max(previousEnd, end > kLongestHeader ? end - kLongestHeader : 0);
+    if (start < held || end > held + heldCount) {
+      // A window from the header on: the next headers of short records lie in it too.
+      const std::uint64_t count = std::max(end - start, kWindow);
+      scratch_.resize(static_cast<std::size_t>(count));
+      heldCount = ReadBytes(start, scratch_.data(), static_cast<std::size_t>(count));
+      held = start;
+      if (held + heldCount < end) {
+        throw GenomeError(file_.path(), "record '" + entry.name + "': the file ends before it");
+      }
+    }
+    std::string_view before(scratch_.data() + (start - held),
+                            static_cast<std::size_t>(end - start));
+    // The line that ends at `end`, without its line break.
+    if (!before.empty() && before.back() == '\n') before.remove_suffix(1);
+    if (!before.empty() && before.back() == '\r') before.remove_suffix(1);
+    const std::size_t lineStart = before.find_last_of('\n');
+    std::string_view line =
+        lineStart == std::string_view::npos ? before : before.substr(lineStart + 1);
+    if (!line.empty() && (line.front() == '>' || line.front() == '@')) line.remove_prefix(1);
+    visit(record, line);
+    previousEnd = fastq && entry.length > 0 ? entry.ByteOf(entry.qualOffset, entry.length - 1) + 1
+                                            : entry.SequenceEnd();
+    if (progress && record % 4096 == 0) {
+      if (progress->Cancelled()) throw WorkCancelled();
+      progress->SetDone(static_cast<Progress::Amount>(record));
+    }
   }
 }
 

@@ -27,12 +27,14 @@
 #include <vector>
 
 #include "controls/error_box.h"
+#include "controls/long_work.h"
 #include "controls/sequence_editor.h"
 #include "controls/spin_edit.h"
 #include "editor/text_reader.h"
 #include "pages/input_commands.h"
 #include "pages/page_search.h"
 #include "pages/range_selection.h"
+#include "pages/record_file.h"
 #include "pages/result_page.h"
 #include "pages/typing_filter.h"
 #include "sequence/piece_cleanup.h"
@@ -40,6 +42,7 @@
 #include "ui/ABOUT.h"
 #include "ui/Unit2.h"
 #include "ui/findform.h"
+#include "ui/open_record.h"
 
 namespace mirelta {
 namespace {
@@ -252,6 +255,37 @@ void TSDIAppForm::FileNew1Execute() {
 void TSDIAppForm::FileOpen1Execute() {
   const QString name = OpenDialog.choose();
   if (!name.isEmpty()) loadInput(QFile::encodeName(name));
+}
+
+void TSDIAppForm::OpenRecord1Execute() {
+  const QString name = OpenDialog.choose();
+  if (name.isEmpty()) return;
+  const QString shownName = QFileInfo(name).fileName();
+  const std::string path = QFile::encodeName(name).toStdString();
+  // Indexing, reading and a cancel of either leave the window as it was.
+  try {
+    std::unique_ptr<RecordFile> file;
+    RunLongWork(this, tr("Indexing %1").arg(shownName) + QChar(0x2026), [&](Progress& progress) {
+      file = RecordFile::Open(path, shownName.toStdString(), &progress);
+    });
+    OpenRecordDialog dialog(this, name, file->Records(), [&file](const QString& region) {
+      return QString::fromStdString(file->Check(region.toStdString()));
+    });
+    if (dialog.exec() != QDialog::Accepted) return;
+    RecordFile::Bases bases;
+    RunLongWork(this, tr("Reading %1").arg(dialog.region()) + QChar(0x2026),
+                [&](Progress& progress) {
+                  bases = file->Read(dialog.region().toStdString(), &progress);
+                });
+    emptyEditors();
+    Memo1->setText(bases.letters);
+    Format1Click();
+    origin_ = std::move(bases.origin);
+    originEdited_ = false;
+    showOrigin(*Memo1);
+  } catch (const RecordFileError& error) {
+    ShowErrorBox(this, QString::fromStdString(error.what()));
+  }
 }
 
 void TSDIAppForm::takeFileDrag(QDropEvent* event) {

@@ -76,6 +76,8 @@ class TSDIAppForm : public QMainWindow {
   // ---- Commands ----
   void FileNew1Execute();
   void FileOpen1Execute();
+  /// File > Open Record...: a record or region of a sequence file, chosen from its records.
+  void OpenRecord1Execute();
   void FileSave1Execute();
   void FileExit1Execute();
   void HelpAbout1Execute();
@@ -202,6 +204,7 @@ class TSDIAppForm : public QMainWindow {
   // Actions
   QAction* FileNew1 = nullptr;
   QAction* FileOpen1 = nullptr;
+  QAction* OpenRecord1 = nullptr;
   QAction* FileSave1 = nullptr;
   QAction* FileExit1 = nullptr;
   QAction* EditCut1 = nullptr;

@@ -153,6 +153,10 @@ void TSDIAppForm::createActions() {
   FileOpen1 = createAction("FileOpen1", tr("&Open"), tr("Open|Open a file"),
                            QKeySequence(Qt::CTRL | Qt::Key_O), &TSDIAppForm::FileOpen1Execute);
   FileOpen1->setIcon(ThemeIcon("document-open", QStyle::SP_DialogOpenButton));
+  OpenRecord1 = createAction("OpenRecord1", tr("Open &Record..."),
+                             tr("Open Record|Open a record or region of a sequence file"),
+                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
+                             &TSDIAppForm::OpenRecord1Execute);
   FileSave1 = createAction("FileSave1", tr("&Save"), tr("Save|Save current file"),
                            QKeySequence(Qt::CTRL | Qt::Key_S), &TSDIAppForm::FileSave1Execute);
   FileSave1->setIcon(ThemeIcon("document-save", QStyle::SP_DialogSaveButton));
@@ -210,6 +214,7 @@ void TSDIAppForm::createMenus() {
   QMenu* file = createMenu("File1", tr("&File"), tr("File related commands"), nullptr);
   file->addAction(createLinkedItem(FileNew1, "FileNewItem"));
   file->addAction(createLinkedItem(FileOpen1, "FileOpenItem"));
+  file->addAction(OpenRecord1);
   file->addAction(createLinkedItem(FileSave1, "FileSaveItem"));
   file->addSeparator()->setObjectName(QStringLiteral("N1"));
   file->addAction(createLinkedItem(FileExit1, "FileExitItem"));

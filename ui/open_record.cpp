@@ -1,6 +1,8 @@
 #include "ui/open_record.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHeaderView>
@@ -79,6 +81,7 @@ OpenRecordDialog::OpenRecordDialog(QWidget* parent, const QString& fileName, Rec
   resize(640, 440);
 
   connect(filter_, &QLineEdit::textChanged, this, &OpenRecordDialog::filterChanged);
+  filter_->installEventFilter(this);
   connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           &OpenRecordDialog::recordPicked);
   connect(view_, &QTableView::doubleClicked, this, [this] {
@@ -95,6 +98,27 @@ OpenRecordDialog::OpenRecordDialog(QWidget* parent, const QString& fileName, Rec
   showCount();
   if (records_.Count() > 0) view_->selectRow(0);
   filter_->setFocus();
+}
+
+bool OpenRecordDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == filter_ && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+      case Qt::Key_Up:
+      case Qt::Key_Down:
+      case Qt::Key_PageUp:
+      case Qt::Key_PageDown:
+        QCoreApplication::sendEvent(view_, event);
+        return true;
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        accept();
+        return true;
+      default:
+        break;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 QString OpenRecordDialog::region() const { return region_->text().trimmed(); }

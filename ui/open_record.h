@@ -37,6 +37,10 @@ class OpenRecordDialog : public QDialog {
 
   void accept() override;
 
+ protected:
+  /// Up, Down, Page Up and Page Down in the filter move through the list; Enter there accepts.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void filterChanged(const QString& filter);
   void recordPicked();

@@ -116,6 +116,51 @@ TEST_F(IndexedFileTest, FetchesARecordWhoseFirstLineHasNoBase) {
   EXPECT_EQ(out, "CGT");
 }
 
+TEST_F(IndexedFileTest, GivesEachRecordsHeaderLine) {
+  // Long records far apart, short ones close together, an empty record left out before
+  // another, CR LF lines, and the same bytes in bgzip blocks of a few bytes.
+  const std::string longBases(200000, 'a');
+  const std::string text = ">chr1 Homo sapiens chromosome 1\r\n" + longBases + "\r\n" +
+                           ">empty left out\r\n>chr2\r\nACGT\r\n>chr3\tthird\trecord \r\nTT\r\n";
+  const std::vector<std::pair<std::size_t, std::string>> expected = {
+      {0, "chr1 Homo sapiens chromosome 1"}, {1, "chr2"}, {2, "chr3\tthird\trecord "}};
+  const std::string plain = folder_.File("headers.fa");
+  const std::string packed = folder_.File("headers.fa.gz");
+  test::WriteFile(plain, text);
+  test::WriteFile(packed, test::BgzfInPieces(text, [] { return std::size_t{7}; }));
+  for (const std::string& path : {plain, packed}) {
+    IndexedFile file(path);
+    std::vector<std::pair<std::size_t, std::string>> lines;
+    file.ForEachHeaderLine(
+        [&](std::size_t record, std::string_view line) { lines.emplace_back(record, line); });
+    EXPECT_EQ(expected, lines) << path;
+  }
+  // FASTQ: the header after the last quality letter of the read before.
+  const std::string reads = folder_.File("reads.fq");
+  test::WriteFile(reads, "@r1 pass\nACGT\n+r1 pass\n@@@@\n@r2\nGG\n+\nII\n");
+  IndexedFile fastq(reads);
+  std::vector<std::string> headers;
+  fastq.ForEachHeaderLine([&](std::size_t, std::string_view line) { headers.emplace_back(line); });
+  EXPECT_EQ((std::vector<std::string>{"r1 pass", "r2"}), headers);
+}
+
+TEST_F(IndexedFileTest, AnIndexBuildTellsItsProgressAndStopsWhenCancelled) {
+  const std::string path = folder_.File("progress.fa");
+  test::WriteFile(path, ">a\n" + std::string(10 << 20, 'C') + "\n");
+  {
+    Progress cancelled;
+    cancelled.Cancel();
+    EXPECT_THROW(IndexedFile(path, &cancelled), WorkCancelled);
+    // Nothing was written: the next opening builds the index.
+    EXPECT_FALSE(std::filesystem::exists(path + ".fai"));
+  }
+  Progress progress;
+  IndexedFile file(path, &progress);
+  EXPECT_TRUE(file.built());
+  EXPECT_EQ(progress.Total(), static_cast<Progress::Amount>(std::filesystem::file_size(path)));
+  EXPECT_EQ(progress.Done(), progress.Total());
+}
+
 TEST_F(IndexedFileTest, WritesTheIndexBesideAndTakesItAgain) {
   const std::string path = folder_.File("g.fa");
   test::WriteFile(path, ">a\nACGT\nAC\n");

@@ -29,6 +29,7 @@ class OpenRecordTest : public QObject {
   void listsEveryRecord();
   void typingInTheFilterNarrowsTheList();
   void aRecordClickedFillsTheRegion();
+  void arrowsInTheFilterMoveThroughTheList();
   void aDoubleClickAcceptsTheRecord();
   void aRegionWithAFaultIsShownAndTheDialogStays();
   void aMillionRecordsFilterAsTheUserTypes();
@@ -128,6 +129,20 @@ void OpenRecordTest::aRecordClickedFillsTheRegion() {
   QCOMPARE(result, int(QDialog::Accepted));
   QCOMPARE(dialog_->region(), QStringLiteral("chrM:1,000-2,000"));
   QCOMPARE(checked_, QStringList{QStringLiteral("chrM:1,000-2,000")});
+}
+
+void OpenRecordTest::arrowsInTheFilterMoveThroughTheList() {
+  const int result = runModal([&] {
+    QTest::keyClick(filter(), Qt::Key_Down);
+    QTest::keyClick(filter(), Qt::Key_Down);
+    QCOMPARE(region()->text(), QStringLiteral("chrM"));
+    QTest::keyClick(filter(), Qt::Key_Up);
+    QCOMPARE(region()->text(), QStringLiteral("chr2"));
+    QCOMPARE(QApplication::focusWidget(), filter());
+    QTest::keyClick(filter(), Qt::Key_Return);
+  });
+  QCOMPARE(result, int(QDialog::Accepted));
+  QCOMPARE(dialog_->region(), QStringLiteral("chr2"));
 }
 
 void OpenRecordTest::aDoubleClickAcceptsTheRecord() {
