@@ -209,6 +209,7 @@ void TSDIAppForm::emptyEditors() {
   Memo2->clear();
   Memo3->clear();
   setActivePageIndex(0);
+  showOrigin(*Memo1);
 }
 
 void TSDIAppForm::loadInput(const QByteArray& name) {
@@ -466,9 +467,12 @@ void TSDIAppForm::updateSelectionReadout(const SequenceEditor& editor) {
 }
 
 void TSDIAppForm::showOrigin(const SequenceEditor& editor) {
-  const bool shown = origin_ && &editor == Memo1;
-  RecordLabel->setVisible(shown);
-  if (!shown) return;
+  // Emptied rather than hidden: the status bar shows its permanent widgets again on its own.
+  if (!origin_ || &editor != Memo1) {
+    RecordLabel->clear();
+    RecordLabel->setToolTip({});
+    return;
+  }
   const QString file = QString::fromStdString(origin_->file);
   QString text = QStringLiteral("%1  \u00b7  %2  \u00b7  %3")
                      .arg(QString::fromStdString(

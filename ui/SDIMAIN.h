@@ -188,7 +188,7 @@ class TSDIAppForm : public QMainWindow {
   /// text changes; To is empty whenever Sel reads "0".
   void updateSelectionReadout(const SequenceEditor& editor);
   /// The status bar's record label: for the Input, while it holds a record's text, the
-  /// record's positions of the selection, the region and the file; hidden otherwise.
+  /// record's positions of the selection, the region and the file; empty otherwise.
   void showOrigin(const SequenceEditor& editor);
   void writeLength(const SequenceEditor& editor);
   void showPage(const SequenceEditor& editor);

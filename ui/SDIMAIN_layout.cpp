@@ -400,7 +400,6 @@ void TSDIAppForm::createStatusBar() {
   // Beside the hints, which keep the rest of the bar.
   RecordLabel = new QLabel(statusBar());
   RecordLabel->setObjectName(QStringLiteral("RecordLabel"));
-  RecordLabel->hide();
   statusBar()->addPermanentWidget(RecordLabel);
 }
 

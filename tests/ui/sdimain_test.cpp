@@ -350,9 +350,10 @@ void SdiMainTest::menusHoldTheirItems_data() {
   QTest::addColumn<QStringList>("items");  // object names, in order
   QTest::addColumn<QStringList>("captions");
   QTest::newRow("File") << "File1" << "&File" << "File related commands"
-                        << QStringList{"FileNewItem", "FileOpenItem", "FileSaveItem", "N1",
-                                       "FileExitItem"}
-                        << QStringList{"&New", "&Open", "&Save", "", "E&xit"};
+                        << QStringList{"FileNewItem", "FileOpenItem", "OpenRecord1",
+                                       "FileSaveItem", "N1", "FileExitItem"}
+                        << QStringList{"&New", "&Open", "Open &Record...", "&Save", "",
+                                       "E&xit"};
   QTest::newRow("Edit") << "Edit1" << "&Edit" << "Edit commands"
                         << QStringList{"CutItem", "CopyItem", "PasteItem", "SelectAll1",
                                        "SelFromTo1", "N3", "CopyToInputWindow1"}
