@@ -189,6 +189,37 @@ await_dialog "Find String"
 type_text GCGTAATAGC
 shoot docs/img/find-string.png
 
+# File > Open Record... on a small genome of five records, the filter narrowing them, and then
+# the Input with a region of chr2 and the record label in the status bar.
+genome=$runtime/genome.fa
+for record in chr1:"Homo sapiens chromosome 1" chr2:"Homo sapiens chromosome 2" \
+              chrX:"Homo sapiens chromosome X" chrM:"mitochondrion" \
+              chrUn_KI270302v1:"unplaced scaffold"; do
+  echo ">${record%%:*} ${record#*:}"
+  (yes GCGTTACCCAACTTAATCGCCTTGCAGCACATCCCCCTTTCGCCAGCTGGCGTAATAGCG || true) | head -n 40
+done >"$genome"
+open_window "$sample"
+keys ctrl+shift+o
+await_dialog Open
+type_text "$genome"
+keys Return
+await_dialog "Open Record - genome.fa"
+type_text chromosome
+keys Down
+shoot docs/img/open-record.png
+open_window "$sample"
+keys ctrl+shift+o
+await_dialog Open
+type_text "$genome"
+keys Return
+await_dialog "Open Record - genome.fa"
+keys alt+r ctrl+a
+type_text chr2:1,201-1,800
+keys Return
+dialog=""
+keys ctrl+Home Right Right Right
+shoot docs/img/open-record-input.png
+
 # Help > About...
 open_window "$sample"
 keys alt+h Return

@@ -38,6 +38,7 @@ OpenRecordDialog::OpenRecordDialog(QWidget* parent, const QString& fileName, Rec
   view_->setSelectionMode(QAbstractItemView::SingleSelection);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view_->setWordWrap(false);
+  view_->setTabKeyNavigation(false);  // Tab leaves the list, as in any dialog
   view_->setShowGrid(false);
   view_->setAlternatingRowColors(true);
   // Rows of one height and columns that never measure their contents: a list of a million
@@ -78,7 +79,10 @@ OpenRecordDialog::OpenRecordDialog(QWidget* parent, const QString& fileName, Rec
   layout->addLayout(form);
   layout->addWidget(problem_);
   layout->addWidget(buttons_);
-  resize(640, 440);
+  resize(540, 400);
+  setTabOrder(filter_, view_);
+  setTabOrder(view_, region_);
+  setTabOrder(region_, buttons_);
 
   connect(filter_, &QLineEdit::textChanged, this, &OpenRecordDialog::filterChanged);
   filter_->installEventFilter(this);

@@ -30,6 +30,7 @@ class OpenRecordTest : public QObject {
   void typingInTheFilterNarrowsTheList();
   void aRecordClickedFillsTheRegion();
   void arrowsInTheFilterMoveThroughTheList();
+  void tabAndAltRReachTheRegion();
   void aDoubleClickAcceptsTheRecord();
   void aRegionWithAFaultIsShownAndTheDialogStays();
   void aMillionRecordsFilterAsTheUserTypes();
@@ -143,6 +144,18 @@ void OpenRecordTest::arrowsInTheFilterMoveThroughTheList() {
   });
   QCOMPARE(result, int(QDialog::Accepted));
   QCOMPARE(dialog_->region(), QStringLiteral("chr2"));
+}
+
+void OpenRecordTest::tabAndAltRReachTheRegion() {
+  runModal([&] {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), view());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), region());
+    filter()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), region());
+  });
 }
 
 void OpenRecordTest::aDoubleClickAcceptsTheRecord() {
