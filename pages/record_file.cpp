@@ -26,17 +26,14 @@ class IndexedRecords : public RecordFile {
  public:
   IndexedRecords(const std::string& path, std::string shownName, Progress* progress)
       : shownName_(std::move(shownName)), file_(path, progress) {
+    // The header lines come in the index's order: each record is listed as its line comes.
     const std::vector<genome::FaiEntry>& entries = file_.index().entries();
-    std::vector<std::string> descriptions(entries.size());
     file_.ForEachHeaderLine(
         [&](std::size_t record, std::string_view line) {
-          descriptions[record] = DescriptionOf(line);
+          records_.Add(entries[record].name, static_cast<std::int64_t>(entries[record].length),
+                       DescriptionOf(line));
         },
         progress);
-    for (std::size_t record = 0; record < entries.size(); ++record) {
-      records_.Add(entries[record].name, static_cast<std::int64_t>(entries[record].length),
-                   descriptions[record]);
-    }
   }
 
   std::string Check(std::string_view text) override {

@@ -35,7 +35,10 @@ void RecordList::Add(std::string_view name, std::int64_t length, std::string_vie
   text_ += '\t';
   AppendField(text_, description);
   text_ += '\n';
-  folded_ += FoldedCopy(std::string_view(text_).substr(at));
+  const std::size_t foldedAt = folded_.size();
+  folded_.append(text_, at);
+  std::transform(folded_.begin() + static_cast<std::ptrdiff_t>(foldedAt), folded_.end(),
+                 folded_.begin() + static_cast<std::ptrdiff_t>(foldedAt), Folded);
   starts_.push_back(text_.size());
   lengths_.push_back(length);
   matchesValid_ = false;
