@@ -47,6 +47,13 @@ inline constexpr CommandEntry kCommandTable[] = {
      "longer one are listed too. Columns: name, start, end, length (stop codon included)"},
     {Command::kStats, "stats", CommandOutput::kTable, "",
      "one row per record: name, length, A, C, G, T, other, GC%"},
+    {Command::kRecords, "records", CommandOutput::kTable, "",
+     "one row per record: name, length, features (GenBank and EMBL; \".\" for FASTA and "
+     "FASTQ), description"},
+    {Command::kFeatures, "features", CommandOutput::kTable, "",
+     "every feature of GenBank and EMBL records: record, type, start, end (1-based, over the "
+     "parts in the record), strand, location as written, name (/gene, /locus_tag, /label or "
+     "/product); FASTA input is an error"},
 };
 
 

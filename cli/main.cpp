@@ -40,7 +40,7 @@ int Run(const Options& options) {
     const bool shown = !options.quiet && terminal && source.fileSize() > kProgressFrom;
     ProgressBar progress(shown, source.name(), source.fileSize());
     FastaReader reader(source, [&](std::uint64_t done) { progress.Update(done); });
-    processor.TakePiecesFrom(reader);
+    processor.SetUpReader(reader);
     try {
       processor.ProcessAll(reader, record);
     } catch (const std::bad_alloc&) {

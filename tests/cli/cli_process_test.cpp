@@ -32,6 +32,9 @@ TEST(CliProgram, ErrorsAreOneLineWithTheirStatus) {
   WriteFile(folder.File("nul.fa"), std::string(">a\nAC\0GT\n", 9));
   const std::string gzip = Gzip(kRecords);
   WriteFile(folder.File("cut.fa.gz"), gzip.substr(0, gzip.size() - 3));
+  WriteFile(folder.File("cut.gb"), "LOCUS       X1\nORIGIN\n        1 acgt\n");
+  WriteFile(folder.File("contig.gb"), "LOCUS       NT_1                     100 bp    DNA     linear   CON 01-JAN-2000\n"
+                                      "CONTIG      join(A1.1:1..100)\n//\n");
   const struct {
     std::vector<std::string> arguments;
     int status;
@@ -41,6 +44,11 @@ TEST(CliProgram, ErrorsAreOneLineWithTheirStatus) {
       {{"revcomp", folder.path().string()}, 1, folder.path().string() + ": Is a directory"},
       {{"stats", folder.File("nul.fa")}, 1, folder.File("nul.fa") + ": binary data (a NUL byte in record 1)"},
       {{"revcomp", folder.File("cut.fa.gz")}, 1, folder.File("cut.fa.gz") + ": truncated gzip data"},
+      {{"format", folder.File("cut.gb")}, 1,
+       folder.File("cut.gb") + ": record 1 (X1), line 3: the file ends inside the sequence, before its '//' line"},
+      {{"revcomp", folder.File("contig.gb")}, 1,
+       folder.File("contig.gb") + ": record 1 (NT_1): holds no sequence, only its length (100), as a CONTIG or WGS record does"},
+      {{"features"}, 1, "standard input: is FASTA, which has no features: features reads GenBank and EMBL files"},
       {{"revcom"}, 2, "revcom: unknown command (see mirelta-seq --help)"},
       {{"revcomp", "--fast"}, 2, "--fast: unknown option (see mirelta-seq --help)"},
       {{"revcomp", "-w", "x"}, 2, "-w: not a number: 'x'"},
@@ -48,7 +56,7 @@ TEST(CliProgram, ErrorsAreOneLineWithTheirStatus) {
       {{"find", "--degenerate", "GANTZ"}, 2,
        "--degenerate: the PATTERN holds 'Z', which is no IUPAC nucleotide code (A C G T U R Y S W K M B D H V N)"},
       {{"stats", "--both-strands"}, 2, "--both-strands: only for find and orfs"},
-      {{"translate", "--bed"}, 2, "--bed: only for find and orfs"},
+      {{"translate", "--bed"}, 2, "--bed: only for find, orfs and features"},
       {{"translate", "--table", "7"}, 2, "--table: no such translation table: '7' (tables: 1-6, 9-16, 21-33)"},
       {{"orfs", "--table=34"}, 2, "--table: no such translation table: '34' (tables: 1-6, 9-16, 21-33)"},
       {{"orfs", "--starts", "all"}, 2, "--starts: must be atg or table: 'all'"},

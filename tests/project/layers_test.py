@@ -18,11 +18,12 @@ import tempfile
 LAYERS = {
     "base": [],
     "sequence": ["base"],
+    "records": ["base"],
     "editor": ["base"],
-    "pages": ["editor", "sequence", "base"],
+    "pages": ["editor", "sequence", "records", "base"],
     "controls": ["editor", "base"],
     "ui": ["controls", "pages", "base"],
-    "cli": ["sequence", "base"],
+    "cli": ["records", "sequence", "base"],
 }
 WITH_QT = {"controls", "ui"}
 
@@ -93,6 +94,7 @@ def self_check():
         files = {
             "base/a.h": "#include <vector>\n",
             "sequence/s.cpp": '#include "sequence/s.h"\n#include "base/a.h"\n',
+            "records/r.cpp": '#include "base/a.h"\n',
             "editor/e.cpp": '#include "base/a.h"\n#include "sequence/s.h"\n',
             "pages/p.cpp": '#include "editor/e.h"\n#include "sequence/s.h"\n',
             "controls/c.cpp": "#include <QWidget>\n",
@@ -103,7 +105,8 @@ def self_check():
         for name, text in files.items():
             (root / name).parent.mkdir(parents=True, exist_ok=True)
             (root / name).write_text(text)
-        links = {"base": set(), "sequence": {"mirelta_base"}, "editor": {"mirelta_base"},
+        links = {"base": set(), "sequence": {"mirelta_base"}, "records": {"mirelta_base"},
+                 "editor": {"mirelta_base"},
                  "pages": {"mirelta_editor"}, "controls": {"mirelta_editor", "mirelta_ui"},
                  "ui": {"mirelta_controls", "mirelta_base"}, "cli": {"mirelta_sequence"}}
         faults = check(root, links)
