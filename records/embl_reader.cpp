@@ -111,6 +111,7 @@ void EmblReader::TakeHeader(RecordAnnotation& record) {
 }
 
 void EmblReader::ReadSequence(RecordAnnotation& record, BigBuffer& letters) {
+  ReserveLetters(record, letters);
   for (;;) {
     const std::string_view line = LineIn("inside the sequence, before its '//' line");
     const std::string_view text = TrimEnd(line);

@@ -1,21 +1,12 @@
 #include "records/feature.h"
 
 #include <algorithm>
-#include <optional>
+
+#include "records/line_text.h"
 
 namespace mirelta::records {
 
 namespace {
-
-bool IsBlank(char letter) {
-  return letter == ' ' || letter == '\t' || letter == '\r' || letter == '\v' || letter == '\f' || letter == '\n';
-}
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 std::string WithoutBlanks(std::string_view text) {
   std::string kept;
@@ -26,52 +17,46 @@ std::string WithoutBlanks(std::string_view text) {
   return kept;
 }
 
-/// `text` with each "" turned into ", left to right.
-std::string Unescaped(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    out += text[at];
-    if (text[at] == '"' && at + 1 < text.size() && text[at + 1] == '"') ++at;
-  }
-  return out;
-}
-
-/// A qualifier as its lines give it: the value's lines joined by LF; none for "/key".
-struct RawQualifier {
-  std::string key;
-  std::optional<std::string> value;
-};
-
-/// The value as Biopython keeps it: lines joined by a blank, enclosing quotes removed, ""
-/// unescaped, /translation without blanks.
-std::string CleanValue(const std::string& key, std::string value) {
-  std::replace(value.begin(), value.end(), '\n', ' ');
+/// Makes a value's text what Biopython keeps: the quotes that enclose it removed, each "" inside
+/// turned into " (left to right), and for /translation no blanks at all.
+void CleanValue(std::string_view key, std::string& value) {
   if (value.size() > 1 && value.front() == '"' && value.back() == '"') {
-    value = value.substr(1, value.size() - 2);
+    value.pop_back();
+    value.erase(0, 1);
   }
-  value = Unescaped(value);
-  if (key == "translation") value = WithoutBlanks(value);
-  return value;
+  char* const start = value.data();
+  char* out = start;
+  if (value.find("\"\"") != std::string::npos) {
+    for (const char* from = start; from < start + value.size(); ++from) {
+      *out++ = *from;
+      if (*from == '"' && from + 1 < start + value.size() && from[1] == '"') ++from;
+    }
+    value.resize(static_cast<std::size_t>(out - start));
+  }
+  if (key == "translation" && std::any_of(value.begin(), value.end(), IsBlank)) {
+    out = start;
+    for (const char letter : value) {
+      *out = letter;
+      out += !IsBlank(letter);
+    }
+    value.resize(static_cast<std::size_t>(out - start));
+  }
 }
 
 /// The feature's lines one at a time, empty ones skipped.
 class LineWalk {
  public:
-  explicit LineWalk(const std::vector<std::string>& lines) : lines_(lines) {}
+  explicit LineWalk(const std::vector<std::string_view>& lines) : lines_(lines) {}
   bool Next(std::string_view& line) {
     while (next_ < lines_.size()) {
-      const std::string& candidate = lines_[next_++];
-      if (!candidate.empty()) {
-        line = candidate;
-        return true;
-      }
+      line = lines_[next_++];
+      if (!line.empty()) return true;
     }
     return false;
   }
 
  private:
-  const std::vector<std::string>& lines_;
+  const std::vector<std::string_view>& lines_;
   std::size_t next_ = 0;
 };
 
@@ -84,13 +69,13 @@ const std::string* Feature::Value(std::string_view key) const {
   return nullptr;
 }
 
-Feature ReadFeature(std::string_view type, const std::vector<std::string>& lines,
+Feature ReadFeature(std::string_view type, const std::vector<std::string_view>& lines,
                     const LocationContext& context) {
   Feature feature;
   feature.type = type;
   LineWalk walk(lines);
   std::string_view line;
-  const std::string name(type);
+  const std::string& name = feature.type;
   if (!walk.Next(line)) throw FeatureError("the " + name + " feature has no location");
   std::string location(Trim(line));
   auto continueLocation = [&] {
@@ -104,40 +89,54 @@ Feature ReadFeature(std::string_view type, const std::vector<std::string>& lines
   // A location wrapped elsewhere than after a comma goes on while its brackets are open.
   while (location.ends_with(',') || open()) continueLocation();
 
-  std::vector<RawQualifier> raw;
+  feature.qualifiers.reserve(static_cast<std::size_t>(
+      std::count_if(lines.begin(), lines.end(), [](std::string_view text) { return text.starts_with('/'); })));
+  // Each value is kept as its lines joined by blanks, and cleaned once all are read.
+  std::string* value = nullptr;    // the value that an unquoted line goes on; null after "/key"
+  std::string_view valueless;      // that "/key"
+  bool translation = false;        // whether the value is /translation's
   for (bool first = true; walk.Next(line); first = false) {
     if (first && line.starts_with(')')) {
       location += Trim(line);  // the location's closing bracket wrapped onto a line of its own
       continue;
     }
     if (line.front() != '/') {
-      // An unquoted value that goes on.
-      if (raw.empty()) throw FeatureError("the " + name + " feature has a line that is no qualifier: '" + std::string(line) + "'");
-      if (!raw.back().value) {
-        throw FeatureError("/" + raw.back().key + " takes no value, but the line after it is '" + std::string(line) + "'");
+      if (!value && valueless.empty()) {
+        throw FeatureError("the " + name + " feature has a line that is no qualifier: '" + std::string(line) + "'");
       }
-      raw.back().value->append("\n").append(line);
+      if (!value) {
+        throw FeatureError("/" + std::string(valueless) + " takes no value, but the line after it is '" +
+                           std::string(line) + "'");
+      }
+      // An unquoted value that goes on; the lines of a translation are joined without blanks.
+      if (!translation) value->append(" ");
+      value->append(line);
       continue;
     }
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) {
-      raw.push_back({std::string(line.substr(1)), std::nullopt});
+      // A key without a value reads as the empty value, once: Biopython keeps a dictionary.
+      valueless = line.substr(1);
+      if (!feature.Value(valueless)) feature.qualifiers.push_back({std::string(valueless), ""});
+      value = nullptr;
       continue;
     }
-    RawQualifier qualifier{std::string(line.substr(1, equals - 1)), std::string(line.substr(equals + 1))};
-    std::string& value = *qualifier.value;
-    if (value.starts_with(' ') && Trim(value).starts_with('"')) value = std::string(Trim(value));
-    if (value.size() > 1 && value.front() == '"') {
+    std::string_view text = line.substr(equals + 1);
+    if (text.starts_with(' ') && Trim(text).starts_with('"')) text = Trim(text);
+    feature.qualifiers.push_back({std::string(line.substr(1, equals - 1)), std::string(text)});
+    value = &feature.qualifiers.back().value;
+    translation = feature.qualifiers.back().key == "translation";
+    if (value->size() > 1 && value->front() == '"') {
       // A quoted value goes on to the line that ends with a quote.
-      while (value.back() != '"') {
+      while (value->back() != '"') {
         if (!walk.Next(line)) {
-          throw FeatureError("the value of /" + qualifier.key + " opens a quote that the " + name +
+          throw FeatureError("the value of /" + feature.qualifiers.back().key + " opens a quote that the " + name +
                              " feature never closes");
         }
-        value.append("\n").append(line);
+        if (!translation) value->append(" ");
+        value->append(line);
       }
     }
-    raw.push_back(std::move(qualifier));
   }
 
   feature.locationText = WithoutBlanks(location);
@@ -146,14 +145,7 @@ Feature ReadFeature(std::string_view type, const std::vector<std::string>& lines
   } catch (const LocationError& error) {
     feature.locationError = error.what();
   }
-  for (RawQualifier& qualifier : raw) {
-    if (!qualifier.value) {
-      if (!feature.Value(qualifier.key)) feature.qualifiers.push_back({std::move(qualifier.key), ""});
-      continue;
-    }
-    std::string value = CleanValue(qualifier.key, std::move(*qualifier.value));
-    feature.qualifiers.push_back({std::move(qualifier.key), std::move(value)});
-  }
+  for (Qualifier& qualifier : feature.qualifiers) CleanValue(qualifier.key, qualifier.value);
   return feature;
 }
 

@@ -45,7 +45,7 @@ struct Feature {
 /// Reads a feature from its lines (see above). Throws FeatureError for lines that make no
 /// feature: no location, a quote that is never closed, a line that belongs to no qualifier.
 /// A location that cannot be read leaves the feature without one and says why.
-Feature ReadFeature(std::string_view type, const std::vector<std::string>& lines,
+Feature ReadFeature(std::string_view type, const std::vector<std::string_view>& lines,
                     const LocationContext& context);
 
 class FeatureError : public std::runtime_error {

@@ -132,8 +132,9 @@ void GenbankReader::TakeHeader(RecordAnnotation& record) {
   }
 }
 
-void GenbankReader::ReadSequence(BigBuffer& letters) {
+void GenbankReader::ReadSequence(const RecordAnnotation& record, BigBuffer& letters) {
   constexpr const char* kInSequence = "inside the sequence, before its '//' line";
+  ReserveLetters(record, letters);
   bool inLetters = false;
   for (;;) {
     const std::string_view line = LineIn(kInSequence);
@@ -173,7 +174,7 @@ bool GenbankReader::Next(RecordAnnotation& record, BigBuffer& letters) {
     }
     if (!text.empty()) header_.emplace_back(text);
   }
-  ReadSequence(letters);
+  ReadSequence(record, letters);
   FinishRecord(record, letters, "LOCUS line");
   return true;
 }

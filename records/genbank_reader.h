@@ -33,7 +33,7 @@ class GenbankReader : public RecordReader {
   /// The description and the id from the header lines kept in header_.
   void TakeHeader(RecordAnnotation& record);
   /// The lines from ORIGIN (or the like) to "//", with the record's letters.
-  void ReadSequence(BigBuffer& letters);
+  void ReadSequence(const RecordAnnotation& record, BigBuffer& letters);
 
   std::vector<std::string> header_;  // the record's header lines, without end blanks
 };

@@ -5,6 +5,7 @@ namespace mirelta::records {
 bool LineReader::Refill() {
   while (!ended_) {
     block_ = nextBlock_();
+    if (!sawNul_ && block_.find('\0') != std::string_view::npos) sawNul_ = true;
     if (!block_.empty()) return true;
     ended_ = true;
   }

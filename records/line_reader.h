@@ -24,6 +24,8 @@ class LineReader {
   void PutBack() { repeat_ = true; }
   /// The number of the line Next gave last, from 1.
   std::uint64_t number() const { return number_; }
+  /// False while no block read so far holds a NUL byte: then no line holds one.
+  bool sawNul() const { return sawNul_; }
 
  private:
   /// The next block into block_; false at the end of the text.
@@ -36,6 +38,7 @@ class LineReader {
   std::uint64_t number_ = 0;
   bool repeat_ = false;
   bool ended_ = false;
+  bool sawNul_ = false;
 };
 
 }  // namespace mirelta::records

@@ -9,8 +9,9 @@
 
 namespace mirelta::records {
 
+/// Python's whitespace among the ASCII bytes: blank, tab to CR, and the separators 0x1C-0x1F.
 inline bool IsBlank(char letter) {
-  return letter == ' ' || letter == '\t' || letter == '\r' || letter == '\n' || letter == '\v' || letter == '\f';
+  return letter == ' ' || (letter >= '\t' && letter <= '\r') || (letter >= '\x1c' && letter <= '\x1f');
 }
 
 inline std::string_view TrimEnd(std::string_view text) {

@@ -1,8 +1,10 @@
 #include "records/record_reader.h"
 
-#include <array>
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
+#include "base/simd.h"
 #include "records/embl_reader.h"
 #include "records/genbank_reader.h"
 #include "records/line_text.h"
@@ -12,13 +14,11 @@ namespace mirelta::records {
 
 namespace {
 
-/// The bytes a sequence line drops: digits (the positions) and blanks.
-constexpr std::array<bool, 256> kDropped = [] {
-  std::array<bool, 256> dropped{};
-  for (char digit = '0'; digit <= '9'; ++digit) dropped[static_cast<unsigned char>(digit)] = true;
-  for (const char blank : {' ', '\t', '\r', '\v', '\f', '\n'}) dropped[static_cast<unsigned char>(blank)] = true;
-  return dropped;
-}();
+/// Whether a sequence line drops the byte: a digit (of the positions) or one of 0-32 (blanks).
+bool IsDropped(char byte) {
+  const auto value = static_cast<unsigned char>(byte);
+  return value <= 32 || static_cast<unsigned char>(value - '0') < 10;
+}
 
 }  // namespace
 
@@ -48,7 +48,7 @@ void RecordReader::FailAt(std::uint64_t line, const std::string& reason) const {
 
 bool RecordReader::NextLine(std::string_view& line) {
   if (!lines_.Next(line)) return false;
-  if (std::memchr(line.data(), '\0', line.size())) Fail("binary data (a NUL byte)");
+  if (lines_.sawNul() && std::memchr(line.data(), '\0', line.size())) Fail("binary data (a NUL byte)");
   return true;
 }
 
@@ -142,12 +142,19 @@ void RecordReader::ReadFeatureTable(RecordAnnotation& record, const TableLayout&
       location = Trim(text.substr(static_cast<std::size_t>(words[1].data() - text.data())));
     }
     const std::uint64_t keyLine = lineNumber();
-    featureLines_.assign(1, std::string(location));
     const std::string type(key);
-    for (;;) {
+    featureText_.clear();
+    featureLineEnds_.clear();
+    for (std::string_view text = location;;) {
+      featureText_.append(text);
+      featureLineEnds_.emplace_back(featureText_.size() - text.size(), featureText_.size());
       line = LineIn(kInTable);
       if (!line.starts_with(layout.continuation) && !TrimEnd(line).empty()) break;
-      featureLines_.emplace_back(Trim(Columns(line, 21)));
+      text = Trim(Columns(line, 21));
+    }
+    featureLines_.clear();
+    for (const auto& [start, end] : featureLineEnds_) {
+      featureLines_.push_back(std::string_view(featureText_).substr(start, end - start));
     }
     try {
       record.features.push_back(ReadFeature(type, featureLines_, context));
@@ -163,13 +170,59 @@ void RecordReader::ReadFeatureTable(RecordAnnotation& record, const TableLayout&
   }
 }
 
+void RecordReader::ReserveLetters(const RecordAnnotation& record, BigBuffer& letters) {
+  constexpr std::uint64_t kMostReserved = std::uint64_t{1} << 30;
+  if (record.declaredLength) letters.reserve(static_cast<std::size_t>(std::min(*record.declaredLength, kMostReserved)));
+}
+
+namespace {
+
+/// One bit for each byte of the 16 at `from` that a sequence line drops.
+std::uint32_t DroppedBytes(const char* from) {
+  using simd::Vec16;
+  const Vec16 bytes = simd::Load<Vec16>(from);
+  const auto dropped = (bytes <= simd::Splat<Vec16>(32)) | ((bytes - simd::Splat<Vec16>('0')) < simd::Splat<Vec16>(10));
+  return simd::BitMask(reinterpret_cast<Vec16>(dropped));
+}
+
+}  // namespace
+
 void RecordReader::AppendLetters(std::string_view line, BigBuffer& letters) {
+  constexpr std::ptrdiff_t kWidth = 16;
   const std::size_t size = letters.size();
-  letters.reserve(size + line.size());
+  letters.reserve(size + line.size() + kWidth);  // room for a whole vector at the end
   char* out = letters.data() + size;
-  for (const char letter : line) {
-    *out = letter;
-    out += !kDropped[static_cast<unsigned char>(letter)];
+  const char* from = line.data();
+  const char* const end = from + line.size();
+  // 16 bytes at a time: all of them are written, and the output moves on past the letters before
+  // the first byte dropped, the input past the run of dropped bytes there. A group of ten
+  // letters and a blank, as GenBank and EMBL write them, is a step of known length, which the
+  // processor takes ahead of the test.
+  while (end - from >= kWidth) {
+    const std::uint32_t dropped = DroppedBytes(from);
+    std::memcpy(out, from, kWidth);
+    if (dropped == 1u << 10) {
+      out += 10;
+      from += 11;
+    } else if (dropped == 0) {
+      out += kWidth;
+      from += kWidth;
+    } else {
+      const int kept = std::countr_zero(dropped);
+      out += kept;
+      from += kept + std::countr_zero(~(dropped >> kept));
+    }
+  }
+  // The last bytes: the line's last 16 tell whether any of them is dropped.
+  const auto left = static_cast<int>(end - from);
+  if (line.size() >= kWidth && left > 0 && (DroppedBytes(end - kWidth) >> (kWidth - left)) == 0) {
+    std::memcpy(out, from, static_cast<std::size_t>(left));
+    out += left;
+    from = end;
+  }
+  for (; from < end; ++from) {
+    *out = *from;
+    out += !IsDropped(*from);
   }
   letters.resize(static_cast<std::size_t>(out - letters.data()));
 }

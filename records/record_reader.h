@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/big_buffer.h"
@@ -81,7 +82,10 @@ class RecordReader {
   /// Reads the feature table after its first header line, up to the line after it (or "//"),
   /// which is read next.
   void ReadFeatureTable(RecordAnnotation& record, const TableLayout& layout);
-  /// Appends the letters of a sequence line: all of it but digits and blanks.
+  /// Makes room for the letters the record declares, at once (up to a bound, as the number is
+  /// the file's word).
+  static void ReserveLetters(const RecordAnnotation& record, BigBuffer& letters);
+  /// Appends the letters of a sequence line: all of it but digits and the bytes 0-32.
   static void AppendLetters(std::string_view line, BigBuffer& letters);
   /// Ends the record at its "//": the id, and its letters against the declared length.
   void FinishRecord(RecordAnnotation& record, const BigBuffer& letters, std::string_view lengthSource);
@@ -95,7 +99,11 @@ class RecordReader {
   std::string name_;  // the record's name, for errors
   std::string id_;
   std::string version_;
-  std::vector<std::string> featureLines_;  // the lines of the feature being read
+  // The lines of the feature being read: their text one after another, where each starts and
+  // ends in it, and views of them once all are read.
+  std::string featureText_;
+  std::vector<std::pair<std::size_t, std::size_t>> featureLineEnds_;
+  std::vector<std::string_view> featureLines_;
 };
 
 /// The reader of `format` over `lines`, which outlive it.

@@ -13,12 +13,12 @@ namespace {
 
 const LocationContext kLinear{1000, false, true};
 
-std::vector<Qualifier> QualifiersOf(const std::vector<std::string>& lines) {
+std::vector<Qualifier> QualifiersOf(const std::vector<std::string_view>& lines) {
   return ReadFeature("CDS", lines, kLinear).qualifiers;
 }
 
 TEST(RecordsFeature, QualifierValuesAsBiopythonJoinsThem) {
-  const std::vector<std::string> lines = {
+  const std::vector<std::string_view> lines = {
       "complement(join(490883..490885,",
       "1..879))",
       "/locus_tag=\"NEQ001\"",
@@ -79,7 +79,7 @@ TEST(RecordsFeature, AnUnreadableLocationLeavesTheFeatureWithoutOne) {
 
 TEST(RecordsFeature, LinesThatMakeNoFeatureAreRefused) {
   struct Case {
-    std::vector<std::string> lines;
+    std::vector<std::string_view> lines;
     const char* reason;
   };
   const Case cases[] = {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/records/records_test_support.h"
+#include "tests/test_support.h"
 
 namespace mirelta::records {
 namespace {
@@ -88,6 +89,32 @@ TEST(RecordsGenbank, ReadsRecordsAsBiopythonInBlocksOfAnySize) {
     EXPECT_TRUE(second.features.empty());
     EXPECT_EQ(records[1].letters, "ggggcccc");
   }
+}
+
+TEST(RecordsGenbank, LettersAreTheSequenceLinesButDigitsAndBlanks) {
+  // Lines as GenBank writes them and lines of any bytes, some of them digits, blanks and control
+  // bytes, against a plain filter: the reader takes 16 bytes at a time where it can.
+  test::TextGenerator generator(21);
+  const std::string_view pieces[] = {"acgtacgtac ", "ACGT", " ", "0123", "\t", "\x01\x1f", "-*N.", "  42 "};
+  std::string text = "LOCUS       MANY\nORIGIN\n", expected;
+  for (int line = 0; line < 3000; ++line) {
+    std::string body;
+    if (line % 3 == 0) {
+      for (int group = 0; group < 6; ++group) body.append(generator.FromAlphabet("acgt", 10)).append(" ");
+    } else {
+      body = generator.FromPieces(pieces, generator.Below(120));
+    }
+    const std::string number = std::to_string(line + 1);
+    body = std::string(9 - number.size(), ' ').append(number).append(" ").append(body);
+    for (const char byte : body) {
+      const auto value = static_cast<unsigned char>(byte);
+      if (value > 32 && (value < '0' || value > '9')) expected += byte;
+    }
+    text += body + (generator.OneIn(4) ? "\r\n" : "\n");
+  }
+  const auto records = ReadAll(text + "//\n", kGenbank, 777);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].letters, expected);
 }
 
 /// A record of `header` lines and 4 letters.
