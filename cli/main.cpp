@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/huge_pages.h"
 #include "cli/byte_source.h"
 #include "cli/cli_error.h"
 #include "cli/commands.h"
@@ -54,6 +55,8 @@ int Run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // GenBank's features are megabytes of small strings, whose first touch huge pages make cheap.
+  mirelta::HeapOnHugePages(std::size_t{64} << 20);
   try {
     const Options options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (options.help) {
