@@ -78,6 +78,10 @@ void EmblReader::ReadIdLine(std::string_view line, RecordAnnotation& record) {
     const std::string_view afterName = Trim(rest.substr(static_cast<std::size_t>(words[1].data() - rest.data())));
     std::vector<std::string_view> fields = Fields(afterName);
     fields.insert(fields.begin(), words[0]);
+    // A semicolon in the name leaves fewer fields after it.
+    if (fields.size() < static_cast<std::size_t>(semicolons) + 2) {
+      Fail("the ID line's layout is not known: " + Quoted(TrimEnd(line)));
+    }
     record.name = fields[0];
     if (semicolons == 3) {
       residueType = fields[2];

@@ -113,6 +113,7 @@ TEST(RecordsEmbl, RefusesWhatItCannotReadNamingRecordAndLine) {
       {"LengthDiffers", "ID   X1; SV 1; linear; DNA; STD; PLN; 4 BP.\nSQ   Sequence 5 BP;\n     acgt\n//\n",
        "record 1 (X1.1), line 4: the sequence has 4 letters, but the ID or SQ line says 5"},
       {"UnknownIdLayout", "ID   X1; linear\n//\n", "record 1, line 1: the ID line's layout is not known (it has 1 semicolons"},
+      {"FieldsMissingAfterAName", "ID   X1; SV 1; linear;  two lines\n//\n", "the ID line's layout is not known"},
       {"BadLength", "ID   X1; SV 1; linear; DNA; STD; PLN; many BP.\n//\n", "'many BP.' is no length"},
       {"LineInTheSequence", "ID   X1; SV 1; linear; DNA; STD; PLN; 4 BP.\nSQ\n     acgt\nCC   x\n//\n",
        "line 4: 'CC   x' is no sequence line"},
