@@ -9,10 +9,10 @@
 // lines before the first LOCUS line (the header of NCBI's release files) are skipped.
 //
 // Where Biopython differs: it writes the letters in upper case; it drops the first 10 columns of
-// each sequence line (this reader drops the digits and blanks wherever they are, which is the
-// same on every well-formed line); it accepts a record whose "//" is missing at the end of the
-// file, and a sequence of another length than the LOCUS line's, with a warning; it fails on
-// "//" inside the feature table, which here ends a record without letters.
+// each sequence line (this reader drops the digits and the bytes 0-32 wherever they are, which
+// is the same on every well-formed line); it accepts a record whose "//" is missing at the end
+// of the file, and a sequence of another length than the LOCUS line's, with a warning; it fails
+// on "//" inside the feature table, which here ends a record without letters.
 #pragma once
 
 #include <string>

@@ -5,7 +5,7 @@
 // this reader differs. What both formats share is here: the feature table (after its header
 // line, a feature's key from column 6 to 21 and its location from column 22, its further lines
 // indented 21 columns), the record's id, and the sequence's lines, of which every letter is kept
-// as written (Biopython writes them in upper case) and the digits and blanks are removed.
+// as written (Biopython writes them in upper case) without the digits and the bytes 0-32.
 //
 // A record that cannot be read stops the reading with a RecordError naming the record, the line
 // and the reason: a NUL byte, a file that ends inside a record or without its "//" line, a

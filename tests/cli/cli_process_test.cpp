@@ -470,6 +470,38 @@ TEST(CliProgram, ProgressBarOnlyOnATerminalForFilesOverTheThreshold) {
   }
 }
 
+// What a GenBank record leaves out or cannot read is a warning that names the file, the record
+// and the line, and the run goes on, as Biopython warns and reads on.
+TEST(CliProgram, GenbankWarningsNameFileRecordAndLine) {
+  TempFolder folder;
+  const std::string file = folder.File("warned.gb");
+  WriteFile(file, "LOCUS       X1                         8 bp    DNA     linear   SYN 01-JAN-2020\n"
+                  "FEATURES             Location/Qualifiers\n"
+                  "     misc_feature    -2..5\n"
+                  "     gene\n"
+                  "     gene            J00194.1:1..5\n"
+                  "     gene            2..4\n"
+                  "ORIGIN\n        1 acgtacgt\n//\n");
+  const std::string where = "mirelta-seq: " + file + ": record 1 (X1), line ";
+  const std::string readerWarnings = where + "3: warning: the location '-2..5': a negative position; the misc_feature "
+                                     "feature has no location\n" + where + "4: warning: the feature line '     gene' "
+                                     "has no location; the feature is left out\n";
+  const Result table = RunProgram({"features", file});
+  EXPECT_EQ(table.status, 0);
+  EXPECT_EQ(table.out, "record\ttype\tstart\tend\tstrand\tlocation\tname\n"
+                       "X1\tmisc_feature\t.\t.\t.\t-2..5\t\n"
+                       "X1\tgene\t.\t.\t.\tJ00194.1:1..5\t\n"
+                       "X1\tgene\t2\t4\t+\t2..4\t\n");
+  EXPECT_EQ(table.err, readerWarnings);
+  const Result bed = RunProgram({"features", "--bed", file});
+  EXPECT_EQ(bed.out, "X1\t1\t4\tgene\t0\t+\t1\t4\t0\t1\t3\t0\n");
+  EXPECT_EQ(bed.err, readerWarnings + where + "5: warning: the gene feature at J00194.1:1..5 lies in other "
+                                              "records only; it has no BED line\n");
+  EXPECT_EQ(RunProgram({"records", file}).err, readerWarnings);
+  // The commands that read the letters alone do not warn of features.
+  EXPECT_EQ(RunProgram({"format", file}).err, "");
+}
+
 TEST(CliProgram, HelpAndVersion) {
   const Result help = RunProgram({"--help"});
   EXPECT_EQ(help.status, 0);

@@ -9,7 +9,10 @@ compares record by record: name, id, description, letters (Biopython writes them
 records/ keeps them as written), declared length where there are none, and every feature: its
 type, its location part by part (start, end, strand, remote accession, the kind of each end,
 the operator) and its qualifiers. Then runs `MIRELTA_SEQ format -w 0` on each file (gzip ones
-as they are) and compares its header lines with those SeqIO.write(record, ..., "fasta") writes.
+as they are) and compares its header lines with those SeqIO.write(record, ..., "fasta") writes;
+and where bedtools is installed, reads back the features of `MIRELTA_SEQ features --bed` from the
+records' FASTA with `bedtools getfasta -split -s`, against Biopython's feature.extract, for every
+feature of a DNA record whose parts lie in the record, on one strand, in their order on it.
 The files on which the two readers differ by design are listed in DIFFERENT with the reason;
 for them the test checks that each reader does what the list says.
 
@@ -21,8 +24,10 @@ import gzip
 import io
 import json
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import warnings
 
 BIOPYTHON_TESTS = "/usr/share/doc/python-biopython-doc/Tests"
@@ -175,6 +180,66 @@ def fasta_records(text):
     return records
 
 
+def bed_features(record):
+    """The features of `record` that a BED12 line gives back joined: parts in the record, of one
+    length at least, on one strand, in their order on that strand, none overlapping."""
+    chosen = []
+    for feature in record.features:
+        local = [part for part in feature.location.parts if not part.ref] if feature.location else []
+        if not local or max(int(part.end) for part in local) == min(int(part.start) for part in local):
+            continue  # no BED line, or one of length 0, which bedtools skips
+        chosen.append(feature)  # it has a BED line; whether it reads back whole is decided below
+    kept = []
+    for feature in chosen:
+        parts = feature.location.parts
+        if any(part.ref for part in parts):
+            kept.append(False)
+            continue
+        strands = {part.strand for part in parts}
+        starts = [int(part.start) for part in parts]
+        ordered = starts == sorted(starts) if strands == {1} else starts == sorted(starts, reverse=True)
+        spans = sorted((int(part.start), int(part.end)) for part in parts)
+        apart = all(end <= start for (_, end), (start, _) in zip(spans, spans[1:]))
+        whole = all(int(part.end) > int(part.start) for part in parts)
+        kept.append(strands in ({1}, {-1}) and ordered and apart and whole)
+    return chosen, kept
+
+
+def compare_bed(program, path, theirs, folder):
+    """Features read back through BED12 and bedtools against Biopython's feature.extract."""
+    if any(record.annotations.get("molecule_type") == "protein" or not has_letters(record)
+           for record in theirs):
+        return [], 0
+    # A file of its own for each, as bedtools keeps an index beside the FASTA file.
+    name = os.path.basename(path)
+    fasta, bed = os.path.join(folder, name + ".fa"), os.path.join(folder, name + ".bed")
+    with open(fasta, "wb") as out:
+        subprocess.run([program, "format", path], stdout=out, check=True)
+    with open(bed, "wb") as out:
+        subprocess.run([program, "features", "--bed", path], stdout=out, stderr=subprocess.DEVNULL, check=True)
+    done = subprocess.run(["bedtools", "getfasta", "-fi", fasta, "-bed", bed, "-split", "-s", "-tab"],
+                          capture_output=True, text=True)
+    if done.returncode != 0:
+        return [f"{path}: bedtools getfasta failed: {done.stderr.strip()}"], 0
+    fetched = [line.split("\t")[1] for line in done.stdout.splitlines()]
+    faults, compared, line = [], 0, 0
+    for record in theirs:
+        chosen, kept = bed_features(record)
+        for feature, readable in zip(chosen, kept):
+            got = fetched[line] if line < len(fetched) else None
+            line += 1
+            if not readable:
+                continue
+            compared += 1
+            expected = str(feature.extract(record.seq)).upper()
+            if got is None or got.upper() != expected:
+                faults.append(f"{path}: {record.id} {feature.type} {feature.location}: BED gives back "
+                              f"{(got or '')[:30]!r}..., Biopython extracts {expected[:30]!r}...")
+    if line != len(fetched):
+        faults.append(f"{path}: {len(fetched)} BED lines read back, {line} features with parts in the record")
+    return faults, compared
+
+
 def has_letters(record):
     try:
         str(record.seq)
@@ -197,7 +262,9 @@ def main(arguments):
     if not todo:
         print(f"skipped: no files in {BIOPYTHON_TESTS} (python-biopython-doc) or {EMBOSS_DATA}")
         return 77
-    faults, records, features = [], 0, 0
+    faults, records, features, through_bed = [], 0, 0, 0
+    bedtools = shutil.which("bedtools")
+    scratch = tempfile.TemporaryDirectory()
     for path, kind in todo:
         name = os.path.basename(path)
         data = read_bytes(path)
@@ -221,9 +288,16 @@ def main(arguments):
             records += 1
             features += len(record.features)
         faults += compare_headers(program, path, theirs)
+        if bedtools:
+            bed_faults, compared = compare_bed(program, path, theirs, scratch.name)
+            faults += bed_faults
+            through_bed += compared
     for fault in faults:
         print(fault)
-    print(f"{len(todo)} files, {records} records, {features} features compared; {len(faults)} differences")
+    print(f"{len(todo)} files, {records} records, {features} features compared; "
+          + (f"{through_bed} features read back through BED12 and bedtools; " if bedtools
+             else "no bedtools: BED12 not read back; ")
+          + f"{len(faults)} differences")
     return 1 if faults else 0
 
 
