@@ -65,7 +65,8 @@ void FeaturesCommand::CollectBlocks(const records::Feature& feature) {
   for (const records::LocationPart& part : feature.location.parts) {
     if (part.reference.empty()) blocks_.push_back({part.start, part.end});
   }
-  std::sort(blocks_.begin(), blocks_.end(), [](const Block& a, const Block& b) { return a.start < b.start; });
+  std::sort(blocks_.begin(), blocks_.end(),
+            [](const Block& a, const Block& b) { return a.start < b.start; });
   std::size_t kept = 0;
   for (const Block& block : blocks_) {
     if (kept > 0 && block.start < blocks_[kept - 1].end) {

@@ -18,7 +18,8 @@ namespace mirelta::cli {
 
 class FeaturesCommand : public RecordCommand {
  public:
-  FeaturesCommand(const Options& options, OutputFile& output) : output_(output), bed_(options.bed) {}
+  FeaturesCommand(const Options& options, OutputFile& output)
+      : output_(output), bed_(options.bed) {}
 
   void Begin() override;
   void StartFile(const std::string& name) override;

@@ -4,16 +4,21 @@
 
 namespace mirelta::cli {
 
-void ReportWarning(const std::string& file, std::uint64_t number, std::string_view name, std::uint64_t line,
-                   const std::string& text) {
+void ReportWarning(const std::string& file, std::uint64_t number, std::string_view name,
+                   std::uint64_t line, const std::string& text) {
   std::string message = "mirelta-seq: ";
   message.append(file).append(": record ").append(std::to_string(number));
   if (!name.empty()) message.append(" (").append(name).append(")");
-  message.append(", line ").append(std::to_string(line)).append(": warning: ").append(text).append("\n");
+  message.append(", line ")
+      .append(std::to_string(line))
+      .append(": warning: ")
+      .append(text)
+      .append("\n");
   std::fputs(message.c_str(), stderr);
 }
 
-void ReportRecordWarnings(const std::string& file, std::uint64_t number, const FastaRecord& record) {
+void ReportRecordWarnings(const std::string& file, std::uint64_t number,
+                          const FastaRecord& record) {
   if (!record.annotated) return;
   for (const records::RecordWarning& warning : record.annotation.warnings) {
     ReportWarning(file, number, record.name(), warning.line, warning.text);

@@ -15,8 +15,8 @@ namespace mirelta::cli {
 void ReportRecordWarnings(const std::string& file, std::uint64_t number, const FastaRecord& record);
 
 /// One warning about the `number`th record of `file`, named `name`, at `line`.
-void ReportWarning(const std::string& file, std::uint64_t number, std::string_view name, std::uint64_t line,
-                   const std::string& text);
+void ReportWarning(const std::string& file, std::uint64_t number, std::string_view name,
+                   std::uint64_t line, const std::string& text);
 
 /// `text` as one field of a tab-separated line: tabs and line breaks turned into blanks.
 std::string TableField(std::string_view text);

@@ -43,8 +43,10 @@ void RecordsCommand::Process(const FastaRecord& record) {
   }
   ReportRecordWarnings(file_, recordNumber_, record);
   const records::RecordAnnotation& annotation = record.annotation;
-  const std::uint64_t declared = annotation.hasSequence ? length : annotation.declaredLength.value_or(0);
-  WriteRow(record.name(), declared, std::to_string(annotation.features.size()), annotation.description);
+  const std::uint64_t declared =
+      annotation.hasSequence ? length : annotation.declaredLength.value_or(0);
+  WriteRow(record.name(), declared, std::to_string(annotation.features.size()),
+           annotation.description);
 }
 
 void RecordsCommand::ProcessInPlace(const FastqView& view) {
@@ -60,8 +62,8 @@ void RecordsCommand::WriteHeaderRow(std::string_view header, std::uint64_t lengt
   WriteRow(NameInHeader(header), length, ".", DescriptionInHeader(header));
 }
 
-void RecordsCommand::WriteRow(std::string_view name, std::uint64_t length, std::string_view features,
-                              std::string_view description) {
+void RecordsCommand::WriteRow(std::string_view name, std::uint64_t length,
+                              std::string_view features, std::string_view description) {
   output_.Write(TableField(name));
   output_.Put('\t');
   WriteNumber(output_, length);

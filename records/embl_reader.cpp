@@ -60,7 +60,8 @@ void EmblReader::ReadIdLine(std::string_view line, RecordAnnotation& record) {
     SetName(record.name);
     TakeAccessions(fields[0]);
     const std::vector<std::string_view> version = Words(fields[1]);
-    if (version.size() == 2 && version[0] == "SV" && IsDigits(version[1])) TakeVersionNumber(version[1]);
+    if (version.size() == 2 && version[0] == "SV" && IsDigits(version[1]))
+      TakeVersionNumber(version[1]);
     topology = fields[2];
     residueType = std::string(fields[2]) + " " + std::string(fields[3]);
     TakeLength(fields[6], record);
@@ -75,7 +76,8 @@ void EmblReader::ReadIdLine(std::string_view line, RecordAnnotation& record) {
     // "ID   DI500001       STANDARD;      PRT;   111 AA."
     const std::vector<std::string_view> words = Words(rest);
     if (words.size() < 2) Fail("the ID line's layout is not known: " + Quoted(TrimEnd(line)));
-    const std::string_view afterName = Trim(rest.substr(static_cast<std::size_t>(words[1].data() - rest.data())));
+    const std::string_view afterName =
+        Trim(rest.substr(static_cast<std::size_t>(words[1].data() - rest.data())));
     std::vector<std::string_view> fields = Fields(afterName);
     fields.insert(fields.begin(), words[0]);
     // A semicolon in the name leaves fewer fields after it.
@@ -96,7 +98,8 @@ void EmblReader::ReadIdLine(std::string_view line, RecordAnnotation& record) {
   }
   SetName(record.name);
   record.circular = topology == "circular";
-  for (char& letter : residueType) letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  for (char& letter : residueType)
+    letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
   record.protein = residueType.find("PROTEIN") != std::string::npos;
 }
 
@@ -109,7 +112,9 @@ void EmblReader::TakeHeader(RecordAnnotation& record) {
     } else if (code == "SV") {
       TakeVersion(text);
     } else if (code == "DE") {
-      record.description = record.description.empty() ? std::string(text) : record.description + " " + std::string(text);
+      record.description = record.description.empty()
+                               ? std::string(text)
+                               : record.description + " " + std::string(text);
     }
   }
 }
@@ -132,7 +137,8 @@ void EmblReader::ReadSequence(RecordAnnotation& record, BigBuffer& letters) {
       continue;
     }
     if (code == "CO" || code == "XX" || text.empty()) continue;
-    if (!IsBlank(line.front())) Fail(Quoted(text) + " is no sequence line (is the record's '//' line missing?)");
+    if (!IsBlank(line.front()))
+      Fail(Quoted(text) + " is no sequence line (is the record's '//' line missing?)");
     AppendLetters(text, letters);
   }
 }

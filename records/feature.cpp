@@ -84,17 +84,18 @@ Feature ReadFeature(std::string_view type, const std::vector<std::string_view>& 
   };
   while (location.ends_with(',')) continueLocation();
   auto open = [&] {
-    return std::count(location.begin(), location.end(), '(') > std::count(location.begin(), location.end(), ')');
+    return std::count(location.begin(), location.end(), '(') >
+           std::count(location.begin(), location.end(), ')');
   };
   // A location wrapped elsewhere than after a comma goes on while its brackets are open.
   while (location.ends_with(',') || open()) continueLocation();
 
-  feature.qualifiers.reserve(static_cast<std::size_t>(
-      std::count_if(lines.begin(), lines.end(), [](std::string_view text) { return text.starts_with('/'); })));
+  feature.qualifiers.reserve(static_cast<std::size_t>(std::count_if(
+      lines.begin(), lines.end(), [](std::string_view text) { return text.starts_with('/'); })));
   // Each value is kept as its lines joined by blanks, and cleaned once all are read.
-  std::string* value = nullptr;    // the value that an unquoted line goes on; null after "/key"
-  std::string_view valueless;      // that "/key"
-  bool translation = false;        // whether the value is /translation's
+  std::string* value = nullptr;  // the value that an unquoted line goes on; null after "/key"
+  std::string_view valueless;    // that "/key"
+  bool translation = false;      // whether the value is /translation's
   for (bool first = true; walk.Next(line); first = false) {
     if (first && line.starts_with(')')) {
       location += Trim(line);  // the location's closing bracket wrapped onto a line of its own
@@ -102,11 +103,12 @@ Feature ReadFeature(std::string_view type, const std::vector<std::string_view>& 
     }
     if (line.front() != '/') {
       if (!value && valueless.empty()) {
-        throw FeatureError("the " + name + " feature has a line that is no qualifier: '" + std::string(line) + "'");
+        throw FeatureError("the " + name + " feature has a line that is no qualifier: '" +
+                           std::string(line) + "'");
       }
       if (!value) {
-        throw FeatureError("/" + std::string(valueless) + " takes no value, but the line after it is '" +
-                           std::string(line) + "'");
+        throw FeatureError("/" + std::string(valueless) +
+                           " takes no value, but the line after it is '" + std::string(line) + "'");
       }
       // An unquoted value that goes on; the lines of a translation are joined without blanks.
       if (!translation) value->append(" ");
@@ -130,8 +132,8 @@ Feature ReadFeature(std::string_view type, const std::vector<std::string_view>& 
       // A quoted value goes on to the line that ends with a quote.
       while (value->back() != '"') {
         if (!walk.Next(line)) {
-          throw FeatureError("the value of /" + feature.qualifiers.back().key + " opens a quote that the " + name +
-                             " feature never closes");
+          throw FeatureError("the value of /" + feature.qualifiers.back().key +
+                             " opens a quote that the " + name + " feature never closes");
         }
         if (!translation) value->append(" ");
         value->append(line);

@@ -31,12 +31,12 @@ struct Qualifier {
 };
 
 struct Feature {
-  std::string type;          // the feature key: "CDS", "gene", "misc_feature"
-  std::string locationText;  // the location as written, without blanks
-  Location location;         // no parts when it could not be read (see locationError)
-  std::string locationError; // why not; empty when it was read
+  std::string type;                   // the feature key: "CDS", "gene", "misc_feature"
+  std::string locationText;           // the location as written, without blanks
+  Location location;                  // no parts when it could not be read (see locationError)
+  std::string locationError;          // why not; empty when it was read
   std::vector<Qualifier> qualifiers;  // in the order written
-  std::uint64_t line = 0;    // the line of its key, in the input
+  std::uint64_t line = 0;             // the line of its key, in the input
 
   /// The value of the first qualifier named `key`; null when there is none.
   const std::string* Value(std::string_view key) const;

@@ -17,7 +17,8 @@ bool IsLocusLine(std::string_view line) {
 
 /// A line that starts the sequence section, or the section after the feature table.
 bool IsSequenceHeader(std::string_view line) {
-  static constexpr std::string_view kHeaders[] = {"CONTIG", "ORIGIN", "BASE COUNT", "WGS", "TSA", "TLS"};
+  static constexpr std::string_view kHeaders[] = {"CONTIG", "ORIGIN", "BASE COUNT",
+                                                  "WGS",    "TSA",    "TLS"};
   const std::string_view keyword = TrimEnd(line.substr(0, 12));
   return std::find(std::begin(kHeaders), std::end(kHeaders), keyword) != std::end(kHeaders);
 }
@@ -26,9 +27,13 @@ bool IsFeaturesLine(std::string_view text) {
   return text == "FEATURES             Location/Qualifiers" || text == "FEATURES";
 }
 
-bool IsUnit(std::string_view columns) { return columns == " bp " || columns == " aa " || columns == " rc "; }
+bool IsUnit(std::string_view columns) {
+  return columns == " bp " || columns == " aa " || columns == " rc ";
+}
 
-bool IsTopology(std::string_view text) { return text.empty() || text == "linear" || text == "circular"; }
+bool IsTopology(std::string_view text) {
+  return text.empty() || text == "linear" || text == "circular";
+}
 
 bool Contains(std::string_view text, std::string_view word, bool upper) {
   std::string folded(text);
@@ -88,7 +93,8 @@ void GenbankReader::ReadLocusLine(std::string_view line, RecordAnnotation& recor
   } else if (words.size() >= 4 && (words.back() == "aa" || words.back() == "bp")) {
     // "LOCUS       RNA5 complete       1718 bp": all before the length is the name.
     const std::string_view lengthWord = words[words.size() - 2];
-    name = Trim(std::string_view(raw).substr(5, static_cast<std::size_t>(lengthWord.data() - raw.data()) - 5));
+    name = Trim(std::string_view(raw).substr(
+        5, static_cast<std::size_t>(lengthWord.data() - raw.data()) - 5));
     length = lengthWord;
   } else {
     Fail("the LOCUS line's layout is not known: " + Quoted(TrimEnd(line)));
@@ -97,10 +103,12 @@ void GenbankReader::ReadLocusLine(std::string_view line, RecordAnnotation& recor
   SetName(name);
   record.name = name;
   if (!length.empty()) {
-    if (!IsDigits(length) || length.size() > 18) Fail("the LOCUS line's length " + Quoted(length) + " is no number");
+    if (!IsDigits(length) || length.size() > 18)
+      Fail("the LOCUS line's length " + Quoted(length) + " is no number");
     record.declaredLength = std::stoull(length);
   }
-  if (!IsTopology(topology)) Fail("the LOCUS line's topology " + Quoted(topology) + " is neither linear nor circular");
+  if (!IsTopology(topology))
+    Fail("the LOCUS line's topology " + Quoted(topology) + " is neither linear nor circular");
   record.circular = Contains(topology, "circular", false);
   record.protein = Contains(residueType, "PROTEIN", true);
 }
@@ -138,7 +146,8 @@ void GenbankReader::ReadSequence(const RecordAnnotation& record, BigBuffer& lett
   bool inLetters = false;
   for (;;) {
     const std::string_view line = LineIn(kInSequence);
-    if (!inLetters && (IsSequenceHeader(line) || line.starts_with(kMargin) || line.starts_with("WGS"))) {
+    if (!inLetters &&
+        (IsSequenceHeader(line) || line.starts_with(kMargin) || line.starts_with("WGS"))) {
       continue;  // ORIGIN, BASE COUNT, CONTIG and its lines, the WGS lines of a master record
     }
     const std::string_view text = TrimEnd(line);

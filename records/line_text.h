@@ -11,7 +11,8 @@ namespace mirelta::records {
 
 /// Python's whitespace among the ASCII bytes: blank, tab to CR, and the separators 0x1C-0x1F.
 inline bool IsBlank(char letter) {
-  return letter == ' ' || (letter >= '\t' && letter <= '\r') || (letter >= '\x1c' && letter <= '\x1f');
+  return letter == ' ' || (letter >= '\t' && letter <= '\r') ||
+         (letter >= '\x1c' && letter <= '\x1f');
 }
 
 inline std::string_view TrimEnd(std::string_view text) {
@@ -26,7 +27,8 @@ inline std::string_view Trim(std::string_view text) {
 }
 
 /// Columns [from, to) of `line`, 0-based, as much of them as it has.
-inline std::string_view Columns(std::string_view line, std::size_t from, std::size_t to = std::string_view::npos) {
+inline std::string_view Columns(std::string_view line, std::size_t from,
+                                std::size_t to = std::string_view::npos) {
   if (from >= line.size() || to <= from) return {};
   return line.substr(from, to - from);
 }

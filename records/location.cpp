@@ -82,8 +82,8 @@ Position ReadPosition(std::string_view text, bool start, bool wide, std::string_
 /// Appends one part written as "123..456", "<1..>9", "(1.5)..9", "5", "5^6" or "bond(5)", any
 /// of them after a reference "X:" or inside complement(...); two where a range runs across the
 /// origin. Returns the strand written: kReverse for complement(...), else kNone.
-Strand ReadPart(std::string_view text, const LocationContext& context, std::vector<LocationPart>& parts,
-                std::string_view whole) {
+Strand ReadPart(std::string_view text, const LocationContext& context,
+                std::vector<LocationPart>& parts, std::string_view whole) {
   Strand strand = Strand::kNone;
   if (text.starts_with(kComplement)) {
     const auto inside = Inside(text, kComplement);
@@ -127,7 +127,8 @@ Strand ReadPart(std::string_view text, const LocationContext& context, std::vect
     parts.push_back(std::move(part));
     return strand;
   }
-  if (text.find("..", dots + 2) != std::string_view::npos) Fail(whole, "a range of more than two ends");
+  if (text.find("..", dots + 2) != std::string_view::npos)
+    Fail(whole, "a range of more than two ends");
   const Position start = ReadPosition(text.substr(0, dots), true, true, whole);
   const Position end = ReadPosition(text.substr(dots + 2), false, true, whole);
   part.startFuzz = start.fuzz;
@@ -139,8 +140,10 @@ Strand ReadPart(std::string_view text, const LocationContext& context, std::vect
     return strand;
   }
   // A range whose start lies after its end runs across the origin of a circular record.
-  if (!context.circular) Fail(whole, "its start lies after its end, and the record is not circular");
-  if (!context.length) Fail(whole, "it runs across the origin of a record whose length is not known");
+  if (!context.circular)
+    Fail(whole, "its start lies after its end, and the record is not circular");
+  if (!context.length)
+    Fail(whole, "it runs across the origin of a record whose length is not known");
   if (start.value > *context.length) Fail(whole, "it starts after the record's end");
   LocationPart toTheEnd = part, fromTheStart = part;
   toTheEnd.start = start.value;
@@ -215,7 +218,8 @@ Location ParseLocation(std::string_view text, const LocationContext& context) {
         Fail(whole, "a complement inside a complement");
       }
       if (written != Strand::kReverse) {
-        for (std::size_t at = first; at < location.parts.size(); ++at) location.parts[at].strand = strand;
+        for (std::size_t at = first; at < location.parts.size(); ++at)
+          location.parts[at].strand = strand;
       }
     }
     if (location.parts.empty()) Fail(whole, std::string(open) + ") of no part");

@@ -44,7 +44,7 @@ struct LocationPart {
   Fuzz startFuzz = Fuzz::kExact;
   Fuzz endFuzz = Fuzz::kExact;
   Strand strand = Strand::kNone;
-  std::string reference;    // the record a remote part lies in ("J00194.1"); empty: this record
+  std::string reference;  // the record a remote part lies in ("J00194.1"); empty: this record
 
   bool operator==(const LocationPart&) const = default;
 };

@@ -25,9 +25,9 @@ struct RecordAnnotation {
   std::string description;  // GenBank's DEFINITION without its final period; EMBL's DE lines
   std::optional<std::uint64_t> declaredLength;  // from the LOCUS line, or ID and SQ lines
   bool circular = false;
-  bool protein = false;     // a protein record: its locations have no strands
-  bool hasSequence = true;  // false for a record that declares a length but holds no letters
-                            // (a CONTIG or WGS record)
+  bool protein = false;         // a protein record: its locations have no strands
+  bool hasSequence = true;      // false for a record that declares a length but holds no letters
+                                // (a CONTIG or WGS record)
   std::uint64_t firstLine = 0;  // the line of its LOCUS or ID
   std::vector<Feature> features;
   std::vector<RecordWarning> warnings;

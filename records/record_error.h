@@ -12,7 +12,8 @@ namespace mirelta::records {
 class RecordError : public std::runtime_error {
  public:
   /// `name` may be empty while the record's first line is not read.
-  RecordError(std::uint64_t record, std::string_view name, std::uint64_t line, const std::string& reason)
+  RecordError(std::uint64_t record, std::string_view name, std::uint64_t line,
+              const std::string& reason)
       : std::runtime_error(Message(record, name, line, reason)), line_(line) {}
 
   std::uint64_t line() const { return line_; }

@@ -23,9 +23,11 @@ bool IsDropped(char byte) {
 }  // namespace
 
 std::optional<FlatFormat> FlatFormatOf(std::string_view start) {
-  if (start.starts_with("LOCUS") && (start.size() == 5 || IsBlank(start[5]))) return FlatFormat::kGenbank;
+  if (start.starts_with("LOCUS") && (start.size() == 5 || IsBlank(start[5])))
+    return FlatFormat::kGenbank;
   if (start.starts_with("ID   ")) return FlatFormat::kEmbl;
-  if (start.find("Genetic Sequence Data Bank") != std::string_view::npos) return FlatFormat::kGenbank;
+  if (start.find("Genetic Sequence Data Bank") != std::string_view::npos)
+    return FlatFormat::kGenbank;
   return std::nullopt;
 }
 
@@ -48,7 +50,8 @@ void RecordReader::FailAt(std::uint64_t line, const std::string& reason) const {
 
 bool RecordReader::NextLine(std::string_view& line) {
   if (!lines_.Next(line)) return false;
-  if (lines_.sawNul() && std::memchr(line.data(), '\0', line.size())) Fail("binary data (a NUL byte)");
+  if (lines_.sawNul() && std::memchr(line.data(), '\0', line.size()))
+    Fail("binary data (a NUL byte)");
   return true;
 }
 
@@ -58,16 +61,18 @@ std::string_view RecordReader::LineIn(const char* where) {
   return line;
 }
 
-bool RecordReader::FindStart(std::string_view& line, bool (*isStart)(std::string_view), std::string_view start,
-                             bool preamble) {
+bool RecordReader::FindStart(std::string_view& line, bool (*isStart)(std::string_view),
+                             std::string_view start, bool preamble) {
   while (NextLine(line)) {
     if (isStart(line)) return true;
     const std::string_view text = Trim(line);
     if (text.empty() || text == "//" || (preamble && records_ == 0)) continue;
     if (records_ == 0) {
-      throw RecordError(1, "", lineNumber(), Quoted(text) + " is no " + std::string(start) + " line");
+      throw RecordError(1, "", lineNumber(),
+                        Quoted(text) + " is no " + std::string(start) + " line");
     }
-    Fail(Quoted(text) + " follows the record's '//' but is no " + std::string(start) + " line of another record");
+    Fail(Quoted(text) + " follows the record's '//' but is no " + std::string(start) +
+         " line of another record");
   }
   return false;
 }
@@ -164,15 +169,16 @@ void RecordReader::ReadFeatureTable(RecordAnnotation& record, const TableLayout&
     Feature& feature = record.features.back();
     feature.line = keyLine;
     if (!feature.locationError.empty()) {
-      record.warnings.push_back({keyLine, "the location " + feature.locationError + "; the " + feature.type +
-                                              " feature has no location"});
+      record.warnings.push_back({keyLine, "the location " + feature.locationError + "; the " +
+                                              feature.type + " feature has no location"});
     }
   }
 }
 
 void RecordReader::ReserveLetters(const RecordAnnotation& record, BigBuffer& letters) {
   constexpr std::uint64_t kMostReserved = std::uint64_t{1} << 30;
-  if (record.declaredLength) letters.reserve(static_cast<std::size_t>(std::min(*record.declaredLength, kMostReserved)));
+  if (record.declaredLength)
+    letters.reserve(static_cast<std::size_t>(std::min(*record.declaredLength, kMostReserved)));
 }
 
 namespace {
@@ -181,7 +187,8 @@ namespace {
 std::uint32_t DroppedBytes(const char* from) {
   using simd::Vec16;
   const Vec16 bytes = simd::Load<Vec16>(from);
-  const auto dropped = (bytes <= simd::Splat<Vec16>(32)) | ((bytes - simd::Splat<Vec16>('0')) < simd::Splat<Vec16>(10));
+  const auto dropped = (bytes <= simd::Splat<Vec16>(32)) |
+                       ((bytes - simd::Splat<Vec16>('0')) < simd::Splat<Vec16>(10));
   return simd::BitMask(reinterpret_cast<Vec16>(dropped));
 }
 
@@ -227,7 +234,8 @@ void RecordReader::AppendLetters(std::string_view line, BigBuffer& letters) {
   letters.resize(static_cast<std::size_t>(out - letters.data()));
 }
 
-void RecordReader::FinishRecord(RecordAnnotation& record, const BigBuffer& letters, std::string_view lengthSource) {
+void RecordReader::FinishRecord(RecordAnnotation& record, const BigBuffer& letters,
+                                std::string_view lengthSource) {
   if (id_.empty()) {
     id_ = record.name;
   } else if (id_.find('.') == std::string::npos && !version_.empty()) {
@@ -236,8 +244,8 @@ void RecordReader::FinishRecord(RecordAnnotation& record, const BigBuffer& lette
   record.id = id_;
   name_ = id_;
   if (record.declaredLength && !letters.empty() && *record.declaredLength != letters.size()) {
-    Fail("the sequence has " + std::to_string(letters.size()) + " letters, but the " + std::string(lengthSource) +
-         " says " + std::to_string(*record.declaredLength));
+    Fail("the sequence has " + std::to_string(letters.size()) + " letters, but the " +
+         std::string(lengthSource) + " says " + std::to_string(*record.declaredLength));
   }
   record.hasSequence = !letters.empty() || record.declaredLength.value_or(0) == 0;
 }

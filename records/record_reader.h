@@ -49,7 +49,7 @@ class RecordReader {
  protected:
   /// What tells the feature table's lines apart in each format.
   struct TableLayout {
-    std::string_view continuation;  // the first 21 columns of a feature's further lines
+    std::string_view continuation;            // the first 21 columns of a feature's further lines
     bool (*isHeader)(std::string_view line);  // a header line of the table, without end blanks
     bool (*isEnd)(std::string_view line);     // a line after the table (read again after it)
   };
@@ -88,7 +88,8 @@ class RecordReader {
   /// Appends the letters of a sequence line: all of it but digits and the bytes 0-32.
   static void AppendLetters(std::string_view line, BigBuffer& letters);
   /// Ends the record at its "//": the id, and its letters against the declared length.
-  void FinishRecord(RecordAnnotation& record, const BigBuffer& letters, std::string_view lengthSource);
+  void FinishRecord(RecordAnnotation& record, const BigBuffer& letters,
+                    std::string_view lengthSource);
 
   /// `line` as an error quotes it: "'LOCUS  X'", cut after 60 bytes.
   static std::string Quoted(std::string_view line);

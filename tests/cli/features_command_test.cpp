@@ -13,7 +13,8 @@ namespace {
 
 using test::Output;
 
-const std::string kFeatures = R"(LOCUS       FEAT1                     40 bp    DNA     circular SYN 01-JAN-2020
+const std::string kFeatures =
+    R"(LOCUS       FEAT1                     40 bp    DNA     circular SYN 01-JAN-2020
 ACCESSION   F1
 VERSION     F1.1
 FEATURES             Location/Qualifiers
@@ -64,14 +65,19 @@ TEST(CliFeatures, Bed12BlocksInTheRecord) {
 }
 
 TEST(CliFeatures, ProteinLocationsHaveNoStrandAndEmblWorksAlike) {
-  const std::string protein = "LOCUS       P1                        10 aa            linear   ROD 01-JUN-2013\n"
-                              "FEATURES             Location/Qualifiers\n     Region          2..8\n"
-                              "                     /region_name=\"x\"\nORIGIN\n        1 mkltqwerty\n//\n";
-  EXPECT_EQ(Output({"features"}, protein), "record\ttype\tstart\tend\tstrand\tlocation\tname\nP1\tRegion\t2\t8\t.\t2..8\t\n");
-  const std::string embl = "ID   X1; SV 2; linear; DNA; STD; PLN; 4 BP.\nFH   Key             Location/Qualifiers\n"
-                           "FT   CDS             complement(1..4)\nFT                   /gene=\"abc\"\nXX\n"
-                           "SQ   Sequence 4 BP;\n     acgt     4\n//\n";
-  EXPECT_EQ(Output({"features"}, embl), "record\ttype\tstart\tend\tstrand\tlocation\tname\nX1.2\tCDS\t1\t4\t-\tcomplement(1..4)\tabc\n");
+  const std::string protein =
+      "LOCUS       P1                        10 aa            linear   ROD 01-JUN-2013\n"
+      "FEATURES             Location/Qualifiers\n     Region          2..8\n"
+      "                     /region_name=\"x\"\nORIGIN\n        1 mkltqwerty\n//\n";
+  EXPECT_EQ(Output({"features"}, protein),
+            "record\ttype\tstart\tend\tstrand\tlocation\tname\nP1\tRegion\t2\t8\t.\t2..8\t\n");
+  const std::string embl =
+      "ID   X1; SV 2; linear; DNA; STD; PLN; 4 BP.\nFH   Key             Location/Qualifiers\n"
+      "FT   CDS             complement(1..4)\nFT                   /gene=\"abc\"\nXX\n"
+      "SQ   Sequence 4 BP;\n     acgt     4\n//\n";
+  EXPECT_EQ(Output({"features"}, embl),
+            "record\ttype\tstart\tend\tstrand\tlocation\tname\nX1.2\tCDS\t1\t4\t-\tcomplement(1..4)"
+            "\tabc\n");
 }
 
 TEST(CliFeatures, FastaHasNone) {
@@ -79,7 +85,8 @@ TEST(CliFeatures, FastaHasNone) {
     Output({"features"}, ">a\nACGT\n");
     FAIL() << "no error";
   } catch (const CliError& error) {
-    EXPECT_STREQ(error.what(), "is FASTA, which has no features: features reads GenBank and EMBL files");
+    EXPECT_STREQ(error.what(),
+                 "is FASTA, which has no features: features reads GenBank and EMBL files");
   }
 }
 

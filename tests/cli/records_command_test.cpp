@@ -18,16 +18,19 @@ TEST(CliRecords, GenbankAndEmblRecords) {
   const std::string genbank =
       "LOCUS       PUC1                      12 bp    DNA     circular SYN 01-JAN-2020\n"
       "DEFINITION  Cloning\tvector.\nACCESSION   L09137\nVERSION     L09137.2\n"
-      "FEATURES             Location/Qualifiers\n     gene            1..4\n     CDS             2..4\n"
+      "FEATURES             Location/Qualifiers\n     gene            1..4\n     CDS             "
+      "2..4\n"
       "ORIGIN\n        1 acgtNNNNAC GT\n//\n"
       "LOCUS       NT_1                     100 bp    DNA     linear   CON 01-JAN-2000\n"
       "CONTIG      join(A1.1:1..100)\n//\n";
   // A record without letters has the length it declares; tabs in a description become blanks.
-  const std::string expected = std::string(kHeader) + "L09137.2\t12\t2\tCloning vector\nNT_1\t100\t0\t\n";
+  const std::string expected =
+      std::string(kHeader) + "L09137.2\t12\t2\tCloning vector\nNT_1\t100\t0\t\n";
   EXPECT_EQ(Output({"records"}, genbank), expected);
   EXPECT_EQ(Output({"records"}, Gzip(genbank)), expected);
-  const std::string embl = "ID   X56734; SV 1; linear; mRNA; STD; PLN; 4 BP.\nDE   beta-glucosidase\n"
-                           "SQ   Sequence 4 BP;\n     acgt       4\n//\n";
+  const std::string embl =
+      "ID   X56734; SV 1; linear; mRNA; STD; PLN; 4 BP.\nDE   beta-glucosidase\n"
+      "SQ   Sequence 4 BP;\n     acgt       4\n//\n";
   EXPECT_EQ(Output({"records"}, embl), std::string(kHeader) + "X56734.1\t4\t0\tbeta-glucosidase\n");
 }
 
@@ -41,7 +44,8 @@ TEST(CliRecords, FastaFastqAndPlainText) {
   std::string fasta = ">big one\n";
   for (int line = 0; line < 50'000; ++line) fasta += std::string(60, 'C') + "\n";
   fasta += ">small\nAC\n";
-  EXPECT_EQ(Output({"records"}, fasta), std::string(kHeader) + "big\t3000000\t.\tone\nsmall\t2\t.\t\n");
+  EXPECT_EQ(Output({"records"}, fasta),
+            std::string(kHeader) + "big\t3000000\t.\tone\nsmall\t2\t.\t\n");
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ void Expect(bool holds, const char* what) {
 void CheckParts(const Location& location) {
   Expect(!location.parts.empty(), "a location read without parts");
   Expect(location.parts.size() > 1 || location.op == LocationOperator::kNone, "one part joined");
-  for (const LocationPart& part : location.parts) Expect(part.start <= part.end, "a part that ends before it starts");
+  for (const LocationPart& part : location.parts)
+    Expect(part.start <= part.end, "a part that ends before it starts");
 }
 
 /// Everything the reader gives for `text`, as text, or its refusal.
@@ -56,11 +57,14 @@ std::string ReadAll(std::string_view text, FlatFormat format, std::size_t blockS
       all += std::string(letters.view()) + "|" + (record.hasSequence ? "+" : "-") + "\n";
       for (const Feature& feature : record.features) {
         if (feature.locationError.empty()) CheckParts(feature.location);
-        all += feature.type + " " + feature.locationText + " " + std::to_string(feature.location.parts.size());
-        for (const Qualifier& qualifier : feature.qualifiers) all += " /" + qualifier.key + "=" + qualifier.value;
+        all += feature.type + " " + feature.locationText + " " +
+               std::to_string(feature.location.parts.size());
+        for (const Qualifier& qualifier : feature.qualifiers)
+          all += " /" + qualifier.key + "=" + qualifier.value;
         all += "\n";
       }
-      for (const RecordWarning& warning : record.warnings) all += std::to_string(warning.line) + warning.text + "\n";
+      for (const RecordWarning& warning : record.warnings)
+        all += std::to_string(warning.line) + warning.text + "\n";
     }
   } catch (const RecordError& error) {
     all += std::string("refused: ") + error.what();
@@ -75,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string location(input.substr(0, input.find('\n')));
   std::erase_if(location, [](char byte) { return byte == ' ' || byte == '\t' || byte == '\r'; });
   for (const LocationContext& context :
-       {LocationContext{std::nullopt, false, true}, LocationContext{100, true, true}, LocationContext{50, false, false}}) {
+       {LocationContext{std::nullopt, false, true}, LocationContext{100, true, true},
+        LocationContext{50, false, false}}) {
     try {
       CheckParts(ParseLocation(location, context));
     } catch (const LocationError&) {
@@ -83,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::size_t blockSize = 1 + (size > 0 ? data[0] % 7 : 0);
   for (const FlatFormat format : {FlatFormat::kGenbank, FlatFormat::kEmbl}) {
-    Expect(ReadAll(input, format, 1 << 16) == ReadAll(input, format, blockSize), "blocks change the records");
+    Expect(ReadAll(input, format, 1 << 16) == ReadAll(input, format, blockSize),
+           "blocks change the records");
   }
   return 0;
 }

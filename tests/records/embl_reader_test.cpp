@@ -94,9 +94,10 @@ TEST(RecordsEmbl, IdLineLayouts) {
 }
 
 TEST(RecordsEmbl, AContigHoldsNoLetters) {
-  const auto records = ReadAll("ID   AL954800; SV 2; linear; genomic DNA; CON; HUM; 87191216 BP.\nXX\n"
-                               "CO   join(AL1.1:1..100,\nCO   gap(50))\n//\n",
-                               kEmbl);
+  const auto records = ReadAll(
+      "ID   AL954800; SV 2; linear; genomic DNA; CON; HUM; 87191216 BP.\nXX\n"
+      "CO   join(AL1.1:1..100,\nCO   gap(50))\n//\n",
+      kEmbl);
   EXPECT_FALSE(records.at(0).annotation.hasSequence);
   EXPECT_EQ(records[0].annotation.id, "AL954800.2");
 }
@@ -110,12 +111,17 @@ TEST(RecordsEmbl, RefusesWhatItCannotReadNamingRecordAndLine) {
   const Case cases[] = {
       {"NoEndLine", "ID   X1; SV 1; linear; DNA; STD; PLN; 4 BP.\nSQ\n     acgt\n",
        "record 1 (X1), line 3: the file ends inside the sequence"},
-      {"LengthDiffers", "ID   X1; SV 1; linear; DNA; STD; PLN; 4 BP.\nSQ   Sequence 5 BP;\n     acgt\n//\n",
+      {"LengthDiffers",
+       "ID   X1; SV 1; linear; DNA; STD; PLN; 4 BP.\nSQ   Sequence 5 BP;\n     acgt\n//\n",
        "record 1 (X1.1), line 4: the sequence has 4 letters, but the ID or SQ line says 5"},
-      {"UnknownIdLayout", "ID   X1; linear\n//\n", "record 1, line 1: the ID line's layout is not known (it has 1 semicolons"},
-      {"FieldsMissingAfterAName", "ID   X1; SV 1; linear;  two lines\n//\n", "the ID line's layout is not known"},
-      {"BadLength", "ID   X1; SV 1; linear; DNA; STD; PLN; many BP.\n//\n", "'many BP.' is no length"},
-      {"LineInTheSequence", "ID   X1; SV 1; linear; DNA; STD; PLN; 4 BP.\nSQ\n     acgt\nCC   x\n//\n",
+      {"UnknownIdLayout", "ID   X1; linear\n//\n",
+       "record 1, line 1: the ID line's layout is not known (it has 1 semicolons"},
+      {"FieldsMissingAfterAName", "ID   X1; SV 1; linear;  two lines\n//\n",
+       "the ID line's layout is not known"},
+      {"BadLength", "ID   X1; SV 1; linear; DNA; STD; PLN; many BP.\n//\n",
+       "'many BP.' is no length"},
+      {"LineInTheSequence",
+       "ID   X1; SV 1; linear; DNA; STD; PLN; 4 BP.\nSQ\n     acgt\nCC   x\n//\n",
        "line 4: 'CC   x' is no sequence line"},
   };
   for (const Case& test : cases) {

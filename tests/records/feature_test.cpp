@@ -59,15 +59,19 @@ TEST(RecordsFeature, ValuesEdgeCases) {
   // A single quote stays; a blank before a quoted value goes; quotes that do not enclose stay.
   EXPECT_EQ(QualifiersOf({"1..5", "/note=\""}), (std::vector<Qualifier>{{"note", "\""}}));
   EXPECT_EQ(QualifiersOf({"1..5", "/note= \"a b\""}), (std::vector<Qualifier>{{"note", "a b"}}));
-  EXPECT_EQ(QualifiersOf({"1..5", "/note=\"a\"", "b"}), (std::vector<Qualifier>{{"note", "\"a\" b"}}));
+  EXPECT_EQ(QualifiersOf({"1..5", "/note=\"a\"", "b"}),
+            (std::vector<Qualifier>{{"note", "\"a\" b"}}));
   // Lines inside quotes are part of the value, a "/" line too; blank lines are skipped.
-  EXPECT_EQ(QualifiersOf({"1..5", "/note=\"a", "", "/b=c\""}), (std::vector<Qualifier>{{"note", "a /b=c"}}));
+  EXPECT_EQ(QualifiersOf({"1..5", "/note=\"a", "", "/b=c\""}),
+            (std::vector<Qualifier>{{"note", "a /b=c"}}));
 }
 
 TEST(RecordsFeature, LocationsWrappedElsewhereThanAfterACommaGoOnWhileBracketsAreOpen) {
-  EXPECT_EQ(ReadFeature("CDS", {"join(1..5,8", "..10)", "/gene=\"x\""}, kLinear).locationText, "join(1..5,8..10)");
+  EXPECT_EQ(ReadFeature("CDS", {"join(1..5,8", "..10)", "/gene=\"x\""}, kLinear).locationText,
+            "join(1..5,8..10)");
   // The closing bracket on a line of its own.
-  EXPECT_EQ(ReadFeature("CDS", {"join(1..5,8..10", ")", "/gene=\"x\""}, kLinear).locationText, "join(1..5,8..10)");
+  EXPECT_EQ(ReadFeature("CDS", {"join(1..5,8..10", ")", "/gene=\"x\""}, kLinear).locationText,
+            "join(1..5,8..10)");
 }
 
 TEST(RecordsFeature, AnUnreadableLocationLeavesTheFeatureWithoutOne) {

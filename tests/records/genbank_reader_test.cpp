@@ -17,7 +17,8 @@ using test::Refusal;
 
 constexpr FlatFormat kGenbank = FlatFormat::kGenbank;
 
-const std::string kTwoRecords = R"(LOCUS       TEST1                     30 bp    DNA     circular SYN 01-JAN-2020
+const std::string kTwoRecords =
+    R"(LOCUS       TEST1                     30 bp    DNA     circular SYN 01-JAN-2020
 DEFINITION  A test plasmid with
             two lines of definition.
 ACCESSION   AB000001 AB000002
@@ -66,7 +67,8 @@ TEST(RecordsGenbank, ReadsRecordsAsBiopythonInBlocksOfAnySize) {
     EXPECT_EQ(first.declaredLength, 30u);
     EXPECT_TRUE(first.circular);
     EXPECT_EQ(first.firstLine, 1u);
-    EXPECT_EQ(records[0].letters, "acgtACGTacgtacgtacgtacgtacgtac");  // as written; Biopython: upper case
+    EXPECT_EQ(records[0].letters,
+              "acgtACGTacgtacgtacgtacgtacgtac");  // as written; Biopython: upper case
     ASSERT_EQ(first.features.size(), 4u);
     EXPECT_EQ(first.features[1].type, "gene");
     EXPECT_EQ(first.features[1].line, 13u);
@@ -74,7 +76,8 @@ TEST(RecordsGenbank, ReadsRecordsAsBiopythonInBlocksOfAnySize) {
     EXPECT_EQ(first.features[1].location.parts[0].start, 0u);  // complement(join(...)) reversed
     EXPECT_EQ(first.features[2].locationText, "join(3..8,12..20)");
     EXPECT_EQ(first.features[2].qualifiers,
-              (std::vector<Qualifier>{{"gene", "abc"}, {"note", "spans two lines"}, {"translation", "MKL"}}));
+              (std::vector<Qualifier>{
+                  {"gene", "abc"}, {"note", "spans two lines"}, {"translation", "MKL"}}));
     // The location Biopython warns of and sets to None: a warning, no parts.
     EXPECT_TRUE(first.features[3].location.parts.empty());
     ASSERT_EQ(first.warnings.size(), 1u);
@@ -95,12 +98,14 @@ TEST(RecordsGenbank, LettersAreTheSequenceLinesButDigitsAndBlanks) {
   // Lines as GenBank writes them and lines of any bytes, some of them digits, blanks and control
   // bytes, against a plain filter: the reader takes 16 bytes at a time where it can.
   test::TextGenerator generator(21);
-  const std::string_view pieces[] = {"acgtacgtac ", "ACGT", " ", "0123", "\t", "\x01\x1f", "-*N.", "  42 "};
+  const std::string_view pieces[] = {"acgtacgtac ", "ACGT",     " ",    "0123",
+                                     "\t",          "\x01\x1f", "-*N.", "  42 "};
   std::string text = "LOCUS       MANY\nORIGIN\n", expected;
   for (int line = 0; line < 3000; ++line) {
     std::string body;
     if (line % 3 == 0) {
-      for (int group = 0; group < 6; ++group) body.append(generator.FromAlphabet("acgt", 10)).append(" ");
+      for (int group = 0; group < 6; ++group)
+        body.append(generator.FromAlphabet("acgt", 10)).append(" ");
     } else {
       body = generator.FromPieces(pieces, generator.Below(120));
     }
@@ -118,7 +123,8 @@ TEST(RecordsGenbank, LettersAreTheSequenceLinesButDigitsAndBlanks) {
 }
 
 /// A record of `header` lines and 4 letters.
-std::string RecordWith(const std::string& header, const std::string& locus = "LOCUS       NAME1          4 bp    DNA") {
+std::string RecordWith(const std::string& header,
+                       const std::string& locus = "LOCUS       NAME1          4 bp    DNA") {
   return locus + "\n" + header + "ORIGIN\n        1 acgt\n//\n";
 }
 
@@ -152,12 +158,16 @@ TEST(RecordsGenbank, LocusLineLayouts) {
     bool protein;
   };
   const Case cases[] = {
-      {"LOCUS       SCU49845     5028 bp    DNA             PLN       21-JUN-1999", "SCU49845", 5028, false, false},
-      {"LOCUS       NC_005816               9609 bp    DNA     circular BCT 21-JUL-2008", "NC_005816", 9609, true,
+      {"LOCUS       SCU49845     5028 bp    DNA             PLN       21-JUN-1999", "SCU49845",
+       5028, false, false},
+      {"LOCUS       NC_005816               9609 bp    DNA     circular BCT 21-JUL-2008",
+       "NC_005816", 9609, true, false},
+      {"LOCUS       NP_034640                182 aa            linear   ROD 01-JUN-2013",
+       "NP_034640", 182, false, true},
+      {"LOCUS       AB070938          6497 bp    DNA     linear   BCT 11-OCT-2001", "AB070938",
+       6497, false, false},
+      {"LOCUS       HG531_PATCH 1000000 bp DNA HTG 18-JUN-2011", "HG531_PATCH", 1000000, false,
        false},
-      {"LOCUS       NP_034640                182 aa            linear   ROD 01-JUN-2013", "NP_034640", 182, false, true},
-      {"LOCUS       AB070938          6497 bp    DNA     linear   BCT 11-OCT-2001", "AB070938", 6497, false, false},
-      {"LOCUS       HG531_PATCH 1000000 bp DNA HTG 18-JUN-2011", "HG531_PATCH", 1000000, false, false},
       {"LOCUS       RNA5 complete       1718 bp", "RNA5 complete", 1718, false, false},
       {"LOCUS       U00096", "U00096", std::nullopt, false, false},
   };
@@ -173,25 +183,29 @@ TEST(RecordsGenbank, LocusLineLayouts) {
 
 TEST(RecordsGenbank, RecordsWithoutLettersAndWithoutFeatures) {
   // A CONTIG record declares its length and holds no letters.
-  const auto contig = ReadAll("LOCUS       NT_1      1250660 bp    DNA     linear   CON 01-JAN-2000\n"
-                              "ACCESSION   NT_1\nCONTIG      join(AL1.1:1..100,\n            gap(50))\n//\n",
-                              kGenbank);
+  const auto contig = ReadAll(
+      "LOCUS       NT_1      1250660 bp    DNA     linear   CON 01-JAN-2000\n"
+      "ACCESSION   NT_1\nCONTIG      join(AL1.1:1..100,\n            gap(50))\n//\n",
+      kGenbank);
   ASSERT_EQ(contig.size(), 1u);
   EXPECT_FALSE(contig[0].annotation.hasSequence);
   EXPECT_EQ(contig[0].letters, "");
   // A record of no declared length and no letters holds an empty sequence.
   EXPECT_TRUE(ReadAll("LOCUS       U00096\n//\n", kGenbank).at(0).annotation.hasSequence);
-  // NCBI's release header before the first record is skipped; blank lines and "//" between records too.
-  const auto release = ReadAll("GBVRL1.SEQ          Genetic Sequence Data Bank\n\n   72061 loci\n\n" +
-                                   RecordWith("") + "\n//\n" + RecordWith(""),
-                               kGenbank);
+  // NCBI's release header before the first record is skipped; blank lines and "//" between records
+  // too.
+  const auto release =
+      ReadAll("GBVRL1.SEQ          Genetic Sequence Data Bank\n\n   72061 loci\n\n" +
+                  RecordWith("") + "\n//\n" + RecordWith(""),
+              kGenbank);
   EXPECT_EQ(release.size(), 2u);
 }
 
 TEST(RecordsGenbank, AFeatureLineWithoutALocationIsLeftOutWithAWarning) {
-  const auto records = ReadAll(RecordWith("FEATURES             Location/Qualifiers\n     misc_feature\n"
-                                          "                     /note=\"x\"\n     gene            1..4\n"),
-                               kGenbank);
+  const auto records =
+      ReadAll(RecordWith("FEATURES             Location/Qualifiers\n     misc_feature\n"
+                         "                     /note=\"x\"\n     gene            1..4\n"),
+              kGenbank);
   const RecordAnnotation& record = records.at(0).annotation;
   ASSERT_EQ(record.features.size(), 1u);
   EXPECT_EQ(record.features[0].type, "gene");
@@ -210,21 +224,27 @@ TEST(RecordsGenbank, RefusesWhatItCannotReadNamingRecordAndLine) {
   const Case cases[] = {
       {"NoEndLine", "LOCUS       NAME1          4 bp    DNA\nORIGIN\n        1 acgt\n",
        "record 1 (NAME1), line 3: the file ends inside the sequence"},
-      {"NextRecordWithoutEndLine", "LOCUS       NAME1          4 bp    DNA\nORIGIN\n        1 acgt\n" + good,
+      {"NextRecordWithoutEndLine",
+       "LOCUS       NAME1          4 bp    DNA\nORIGIN\n        1 acgt\n" + good,
        "record 1 (NAME1), line 4: 'LOCUS       NAME1          4 bp    DNA' is no sequence line"},
       {"LengthDiffers", "LOCUS       NAME1          5 bp    DNA\nORIGIN\n        1 acgt\n//\n",
        "record 1 (NAME1), line 4: the sequence has 4 letters, but the LOCUS line says 5"},
-      {"TextAfterTheEnd", good + "junk\n", "record 1 (NAME1), line 5: 'junk' follows the record's '//'"},
-      {"NulByte", good + std::string("LOCUS       X\0 4 bp\n", 20), "record 1 (NAME1), line 5: binary data"},
+      {"TextAfterTheEnd", good + "junk\n",
+       "record 1 (NAME1), line 5: 'junk' follows the record's '//'"},
+      {"NulByte", good + std::string("LOCUS       X\0 4 bp\n", 20),
+       "record 1 (NAME1), line 5: binary data"},
       {"NoName", "LOCUS       \n//\n", "record 1, line 1: the LOCUS line names no record"},
       {"UnknownLocusLayout", "LOCUS       a b\n//\n", "the LOCUS line's layout is not known"},
-      {"EndsInHeader", "LOCUS       NAME1\nDEFINITION  x\n", "line 2: the file ends inside the record's header"},
-      {"EndsInFeatures", "LOCUS       NAME1\nFEATURES             Location/Qualifiers\n     gene            1..4\n",
+      {"EndsInHeader", "LOCUS       NAME1\nDEFINITION  x\n",
+       "line 2: the file ends inside the record's header"},
+      {"EndsInFeatures",
+       "LOCUS       NAME1\nFEATURES             Location/Qualifiers\n     gene            1..4\n",
        "line 3: the file ends inside the feature table"},
       {"UnclosedQuote",
        "LOCUS       NAME1\nFEATURES             Location/Qualifiers\n     CDS             1..4\n"
        "                     /product=\"never\n     gene            1..4\nORIGIN\n//\n",
-       "record 1 (NAME1), line 3: the value of /product opens a quote that the CDS feature never closes"},
+       "record 1 (NAME1), line 3: the value of /product opens a quote that the CDS feature never "
+       "closes"},
   };
   for (const Case& test : cases) {
     const auto refusal = Refusal(test.text, kGenbank);

@@ -24,7 +24,8 @@ std::vector<std::string> LinesOf(std::string_view text, std::size_t blockSize) {
 
 TEST(RecordsLineReader, TheSameLinesWhateverTheBlocks) {
   const std::string text = "LOCUS  x\r\n\nlong line that runs across blocks\nlast";
-  const std::vector<std::string> expected = {"LOCUS  x", "", "long line that runs across blocks", "last"};
+  const std::vector<std::string> expected = {"LOCUS  x", "", "long line that runs across blocks",
+                                             "last"};
   for (const std::size_t blockSize : {1, 2, 3, 7, 1000}) {
     EXPECT_EQ(LinesOf(text, blockSize), expected) << blockSize;
   }

@@ -65,8 +65,14 @@ std::string FeatureJson(const Feature& feature) {
   for (std::size_t at = 0; at < feature.location.parts.size(); ++at) {
     const LocationPart& part = feature.location.parts[at];
     if (at > 0) out += ", ";
-    out.append("[").append(std::to_string(part.start)).append(", ").append(std::to_string(part.end)).append(", ");
-    out.append(part.strand == Strand::kNone ? "null" : std::to_string(static_cast<int>(part.strand))).append(", ");
+    out.append("[")
+        .append(std::to_string(part.start))
+        .append(", ")
+        .append(std::to_string(part.end))
+        .append(", ");
+    out.append(part.strand == Strand::kNone ? "null"
+                                            : std::to_string(static_cast<int>(part.strand)))
+        .append(", ");
     out.append(part.reference.empty() ? "null" : Json(part.reference)).append(", ");
     out.append(FuzzName(part.startFuzz)).append(", ").append(FuzzName(part.endFuzz)).append("]");
   }
@@ -106,7 +112,8 @@ int main() {
   char block[1 << 16];
   LineReader lines([&block]() -> std::string_view {
     const ssize_t count = ::read(STDIN_FILENO, block, sizeof block);
-    return count > 0 ? std::string_view(block, static_cast<std::size_t>(count)) : std::string_view();
+    return count > 0 ? std::string_view(block, static_cast<std::size_t>(count))
+                     : std::string_view();
   });
   std::string_view first;
   if (!lines.Next(first)) return 0;
@@ -120,7 +127,8 @@ int main() {
   RecordAnnotation record;
   mirelta::BigBuffer letters;
   try {
-    while (reader->Next(record, letters)) std::printf("%s\n", RecordJson(record, letters.view()).c_str());
+    while (reader->Next(record, letters))
+      std::printf("%s\n", RecordJson(record, letters.view()).c_str());
   } catch (const RecordError& error) {
     std::printf("{\"error\": %s}\n", Json(error.what()).c_str());
   }

@@ -38,7 +38,8 @@ inline std::vector<ReadRecord> ReadAll(std::string_view text, records::FlatForma
   std::vector<ReadRecord> all;
   records::RecordAnnotation annotation;
   BigBuffer letters;
-  while (reader->Next(annotation, letters)) all.push_back({annotation, std::string(letters.view())});
+  while (reader->Next(annotation, letters))
+    all.push_back({annotation, std::string(letters.view())});
   return all;
 }
 
