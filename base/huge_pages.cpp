@@ -1,8 +1,11 @@
 #include "base/huge_pages.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <new>
 
 namespace mirelta {
@@ -21,6 +24,22 @@ char* MapOnHugePages(std::size_t size) {
   // Without transparent huge pages (or with them off) this fails and the block keeps 4 KB pages.
   ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
   return reinterpret_cast<char*>(aligned);
+}
+
+void HeapOnHugePages(std::size_t step) {
+  ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(step / 2));
+  ::mallopt(M_TOP_PAD, static_cast<int>(step));
+  // A block larger than what the heap holds free makes it grow by the step now.
+  void* const probe = std::malloc(step / 4);
+  if (!probe) return;
+  const auto start = reinterpret_cast<std::uintptr_t>(probe);
+  const auto end = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+  if (start < end && end - start <= 2 * step) {
+    const std::uintptr_t from = (start + kHugePageSize - 1) & ~(kHugePageSize - 1);
+    const std::uintptr_t to = end & ~(kHugePageSize - 1);
+    if (from < to) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  }
+  std::free(probe);
 }
 
 }  // namespace mirelta

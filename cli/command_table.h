@@ -57,6 +57,13 @@ inline constexpr CommandEntry kCommandTable[] = {
      "FILE.gzi for bgzip), built when missing or older than FILE, or in ~/.cache/mirelta when "
      "FILE's folder takes no new file",
      "[REGION...]"},
+    {Command::kRecords, "records", CommandOutput::kTable, "",
+     "one row per record: name, length, features (GenBank and EMBL; \".\" for FASTA and "
+     "FASTQ), description"},
+    {Command::kFeatures, "features", CommandOutput::kTable, "",
+     "every feature of GenBank and EMBL records: record, type, start, end (1-based, over the "
+     "parts in the record), strand, location as written, name (/gene, /locus_tag, /label or "
+     "/product); FASTA input is an error"},
 };
 
 

@@ -12,6 +12,11 @@ bool ReadsThroughIndex(Command command) {
 RecordProcessor::RecordProcessor(const Options& options, OutputFile& output)
     : command_(MakeRecordCommand(options, output)) {}
 
+void RecordProcessor::SetUpReader(FastaReader& reader) {
+  command_->TakePiecesFrom(reader);
+  if (!command_->NeedsLetters()) reader.AcceptRecordsWithoutLetters();
+}
+
 void RecordProcessor::ProcessAll(FastaReader& reader, FastaRecord& record) {
   if (!command_->TakesFastqInPlace()) {
     while (reader.Next(record)) command_->Process(record);

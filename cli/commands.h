@@ -36,9 +36,10 @@ class RecordProcessor {
   /// records that need no cleanup, where the reader holds them, for the commands that take them
   /// so.
   void ProcessAll(FastaReader& reader, FastaRecord& record);
-  /// Has `reader` hand over long sequences piece by piece where the command needs no more
-  /// (find, stats), so that no memory the size of a record is touched.
-  void TakePiecesFrom(FastaReader& reader) { command_->TakePiecesFrom(reader); }
+  /// Sets `reader` up for the command: long sequences handed over piece by piece where the
+  /// command needs no more (find, stats, records), so that no memory the size of a record is
+  /// touched; GenBank and EMBL records without letters read where it needs none.
+  void SetUpReader(FastaReader& reader);
 
  private:
   std::unique_ptr<RecordCommand> command_;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "cli/cli_error.h"
+#include "records/record_error.h"
 #include "sequence/dispatch.h"
 
 namespace mirelta::cli {
@@ -109,10 +110,54 @@ bool FastaReader::Start() {
     if (byte == '\0' || !IsTrimmed(byte)) {
       fasta_ = lineStart && byte == '>';
       fastq_ = lineStart && byte == '@';
+      if (lineStart && !fasta_ && !fastq_) TellFlatFile();
       break;
     }
     lineStart = byte == '\n';
     ++begin_;
+  }
+  return true;
+}
+
+void FastaReader::TellFlatFile() {
+  // Enough of the line for NCBI's header of a release file, which names the data bank.
+  constexpr std::size_t kTold = 128;
+  while (plainStart_.size() < kTold && !AtEnd() && block_[begin_] != '\n') plainStart_ += block_[begin_++];
+  const auto format = records::FlatFormatOf(plainStart_);
+  if (!format) return;
+  flatStart_.swap(plainStart_);
+  flatLines_ = std::make_unique<records::LineReader>([this] { return NextFlatBlock(); });
+  flatReader_ = records::MakeRecordReader(*format, *flatLines_);
+}
+
+std::string_view FastaReader::NextFlatBlock() {
+  if (!flatStartGiven_) {
+    flatStartGiven_ = true;
+    return flatStart_;
+  }
+  if (begin_ == end_ && !FillBlock()) return {};
+  const std::string_view block(block_ + begin_, end_ - begin_);
+  begin_ = end_;
+  return block;
+}
+
+bool FastaReader::NextAnnotated(FastaRecord& record) {
+  try {
+    if (!flatReader_->Next(record.annotation, record.sequence)) return false;
+  } catch (const records::RecordError& error) {
+    throw CliError(source_.name(), error.what());
+  }
+  ++records_;
+  record.hasHeader = true;
+  record.fastq = false;
+  record.annotated = true;
+  record.header = record.annotation.Title();
+  record.header.insert(record.header.begin(), '>');
+  if (!record.annotation.hasSequence && !lettersOptional_) {
+    // Appended piece by piece: GCC 12 warns of an overlap in "literal" + string temporaries.
+    std::string reason = "holds no sequence, only its length (";
+    reason.append(std::to_string(*record.annotation.declaredLength)).append("), as a CONTIG or WGS record does");
+    FailRecord(records_, record.annotation.id, reason);
   }
   return true;
 }
@@ -256,6 +301,7 @@ bool FastaReader::Next(FastaRecord& record) {
   record.sequence.clear();
   record.header.clear();
   record.quality.clear();
+  record.annotated = false;
   if (!started_) {
     started_ = true;
     if (!Start()) return false;
@@ -263,9 +309,10 @@ bool FastaReader::Next(FastaRecord& record) {
       ReadHeaderLine(nextHeader_);
       haveNextHeader_ = true;
     }
-  } else if (!haveNextHeader_ && !fastq_) {
+  } else if (!haveNextHeader_ && !fastq_ && !flatReader_) {
     return false;
   }
+  if (flatReader_) return NextAnnotated(record);
   if (fastq_) return NextFastq(record);
   record.hasHeader = fasta_;
   record.fastq = false;

@@ -5,9 +5,13 @@
 // whose first line then starts with ">" is FASTA: every line that starts with ">" begins a
 // record. One whose first line starts with "@" is FASTQ: records of four lines, a header line
 // starting with "@", one sequence line, a line starting with "+" and one quality line as long as
-// the sequence; blank lines between records are skipped. Any other input is plain sequence
-// text: one record without a header, in which a later ">" line is sequence text, as the
-// window's Format treats it. An empty input has no record.
+// the sequence; blank lines between records are skipped. One whose first line starts with
+// "LOCUS" and a blank (or is the header of an NCBI release file) is GenBank, one that starts
+// with "ID" and three blanks EMBL: records/ reads their records (record_reader.h), each with its
+// annotation, its letters as its sequence and ">ID DESCRIPTION" as its header line, as
+// Biopython writes such a record as FASTA. Any other input is plain sequence text: one record
+// without a header, in which a later ">" line is sequence text, as the window's Format treats
+// it. An empty input has no record.
 // Lines end at LF, CR LF or (in FASTA and plain text) a lone CR. A record's sequence is its
 // lines with the bytes 0-32 cut from both ends of each, joined, and every blank (space)
 // removed; other control bytes inside a line stay. A quality line loses the bytes 0-32 at its
@@ -28,6 +32,8 @@
 #include "cli/fasta_record.h"
 #include "cli/fastq_view.h"
 #include "cli/read_ahead.h"
+#include "records/line_reader.h"
+#include "records/record_reader.h"
 #include "sequence/sequence.h"
 
 namespace mirelta::cli {
@@ -66,6 +72,10 @@ class FastaReader {
   /// those of its sequence plus what `counts` gained while the record was read.
   void CountLinesInto(BaseCounts& counts) { counts_ = &counts; }
 
+  /// For a command that needs no letters (records, features): GenBank and EMBL records that hold
+  /// none are read, with an empty sequence, where they would be an error.
+  void AcceptRecordsWithoutLetters() { lettersOptional_ = true; }
+
  private:
   bool FillBlock();
   /// Whether the block read is used up and no other follows.
@@ -74,6 +84,12 @@ class FastaReader {
   /// False for an empty input.
   bool Start();
   bool NextFastq(FastaRecord& record);
+  /// Reads the first bytes of a first line that is neither FASTA nor FASTQ into plainStart_,
+  /// and starts the GenBank or EMBL reader when they begin such a record.
+  void TellFlatFile();
+  /// The input from its first line on, block by block, for the GenBank or EMBL reader.
+  std::string_view NextFlatBlock();
+  bool NextAnnotated(FastaRecord& record);
   /// Appends one whole line, however many blocks it takes, without its LF, to `line` (a header
   /// line's string or a record's sequence buffer).
   template <class Text>
@@ -114,6 +130,11 @@ class FastaReader {
   std::size_t pieceSize_ = 0;
   PieceTaker onPiece_;
   BaseCounts* counts_ = nullptr;
+  std::string flatStart_;  // the first bytes of a GenBank or EMBL input, taken while telling its kind
+  bool flatStartGiven_ = false;
+  std::unique_ptr<records::LineReader> flatLines_;    // set for GenBank and EMBL input
+  std::unique_ptr<records::RecordReader> flatReader_;
+  bool lettersOptional_ = false;
 };
 
 }  // namespace mirelta::cli

@@ -1,6 +1,7 @@
 // One record of the input: its header line as it was (without the line break), its sequence,
 // which is what Format leaves of the record's lines in the window's Input editor, and for FASTQ
-// its quality line.
+// its quality line. A GenBank or EMBL record also has its annotation, and a header line made as
+// Biopython writes the record as FASTA: ">" and its id, a blank and its description.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "base/big_buffer.h"
+#include "records/record_annotation.h"
 
 namespace mirelta::cli {
 
@@ -25,6 +27,8 @@ struct FastaRecord {
   std::string header;      // the line with its ">" (or "@"), without CR or LF
   BigBuffer sequence;
   BigBuffer quality;       // FASTQ: one letter for each of the sequence's
+  bool annotated = false;  // a GenBank or EMBL record
+  records::RecordAnnotation annotation;  // its names, description and features, when annotated
 
   /// The identifier that tables show: the header after ">" or "@" up to the first blank or control
   /// byte; empty for plain sequence text.

@@ -82,11 +82,13 @@ void AppendCommands(std::string& out, CommandOutput writes) {
 std::string HelpText() {
   std::string out = R"(Usage: mirelta-seq COMMAND [OPTIONS] [FILE...]
 
-Applies Mirelta's sequence operations to every record of FASTA, FASTQ or plain sequence files,
-plain or gzip-compressed. No FILE, or "-": standard input. Several files are read in order.
-A byte-order mark and blank lines at the start are skipped; then a first line that starts with
-">" makes FASTA, "@" FASTQ (four lines a record: header, sequence, "+", quality as long as the
-sequence), anything else one record of plain text. Mixing FASTA and FASTQ in a file is an error.
+Applies Mirelta's sequence operations to every record of FASTA, FASTQ, GenBank, EMBL or plain
+sequence files, plain or gzip-compressed. No FILE, or "-": standard input. Several files are
+read in order. A byte-order mark and blank lines at the start are skipped; then a first line
+that starts with ">" makes FASTA, "@" FASTQ (four lines a record: header, sequence, "+", quality
+as long as the sequence), "LOCUS " GenBank, "ID   " EMBL (a record's header line is then ">ID
+DESCRIPTION" and its sequence its letters, as Biopython writes it as FASTA), anything else one
+record of plain text. Mixing FASTA and FASTQ in a file is an error.
 
 Commands that write sequences (each record's header line as it was, then the result), as FASTQ
 for FASTQ input (the quality reversed by reverse and revcomp), else as FASTA; translate always

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/huge_pages.h"
 #include "cli/byte_source.h"
 #include "cli/cli_error.h"
 #include "cli/commands.h"
@@ -46,7 +47,7 @@ int Run(const Options& options) {
     const bool shown = !options.quiet && terminal && source.fileSize() > kProgressFrom;
     ProgressBar progress(shown, source.name(), source.fileSize());
     FastaReader reader(source, [&](std::uint64_t done) { progress.Update(done); });
-    processor.TakePiecesFrom(reader);
+    processor.SetUpReader(reader);
     try {
       processor.ProcessAll(reader, record);
     } catch (const std::bad_alloc&) {
@@ -60,6 +61,8 @@ int Run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // GenBank's features are megabytes of small strings, whose first touch huge pages make cheap.
+  mirelta::HeapOnHugePages(std::size_t{64} << 20);
   try {
     const Options options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (options.help) {

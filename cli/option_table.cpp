@@ -207,10 +207,12 @@ A reverse ORF's start and end are positions of the record as given (start < end)
 codon at the start end; the reverse ORFs come in the order the walk finds them on the reverse
 complement (by descending end).)roff",
      TakeFlag<&Options::bothStrands>},
-    {0, "bed", "", {Command::kFind, Command::kOrfs},
+    {0, "bed", "", {Command::kFind, Command::kOrfs, Command::kFeatures},
      "BED6 lines in place of the table, no header line: chrom (the record's name), start "
      "(0-based), end, name (find: PATTERN as given; orfs: orf_1, orf_2, ... in each record), "
-     "score 0, strand. A record without a name (plain text, or nothing after \">\") is an error",
+     "score 0, strand. A record without a name (plain text, or nothing after \">\") is an error. "
+     "features: BED12, a block per part in the record (the name, else the type; strand + - or "
+     ".)",
      R"roff(BED6 lines in place of the table, without a header line: chrom (the
 record's name), start (0-based), end, name, score (0) and strand.
 For
@@ -231,7 +233,21 @@ gives back from the same FASTA file exactly the bytes matched, reverse-complemen
 line, or the ORF.
 A record without a name (plain text, or a header line with nothing after its
 .BR > )
-is an error: a BED line needs its chrom.)roff",
+is an error: a BED line needs its chrom.
+.B features
+writes BED12: a line per feature from its first to its last base in the record, named by its
+name or else its type, with strand
+.BR + ,
+.B \-
+or
+.B .
+(no strand, or parts on both), thickStart and thickEnd the same as start and end, itemRgb 0,
+and a block for each part of its location in the record, in the order of their starts, parts
+that overlap made one.
+Parts in other records are left out, and a feature with none in the record is left out with a
+warning.
+.B bedtools getfasta \-split \-s
+gives back the feature's bases, joined.)roff",
      TakeFlag<&Options::bed>},
     {'i', "reverse-complement", "", {Command::kFaidx},
      "the reverse complement of each region (A-T, C-G, U to A, R-Y, K-M, B-V, D-H, case kept; a "

@@ -12,7 +12,7 @@ namespace mirelta::cli {
 
 enum class Command {
   kFormat, kRna, kDna, kUpper, kLower, kReverse, kComplement, kRevcomp, kTranslate,
-  kFind, kOrfs, kStats, kFaidx,
+  kFind, kOrfs, kStats, kFaidx, kRecords, kFeatures,
 };
 
 /// The frame that asks translate for all six.
@@ -25,7 +25,7 @@ struct Options {
   bool complement = false;      // find: search the pattern's complement
   bool bothStrands = false;     // find, orfs: also the reverse strand, with a strand column
   bool degenerate = false;      // find: the pattern's letters are IUPAC codes
-  bool bed = false;             // find, orfs: BED6 lines in place of the table
+  bool bed = false;             // find, orfs: BED6 lines in place of the table; features: BED12
   int table = 1;                // translate, orfs: NCBI translation table
   bool tableStarts = false;     // orfs: the table's start codons, not ATG alone
   std::size_t minLength = 0;    // orfs: the shortest ORF written, in nucleotides

@@ -1,8 +1,10 @@
 #include "cli/record_command.h"
 
+#include "cli/features_command.h"
 #include "cli/find_command.h"
 #include "cli/letter_command.h"
 #include "cli/orfs_command.h"
+#include "cli/records_command.h"
 #include "cli/stats_command.h"
 #include "cli/translate_command.h"
 
@@ -23,6 +25,8 @@ std::unique_ptr<RecordCommand> MakeRecordCommand(const Options& options, OutputF
     case Command::kOrfs: return std::make_unique<OrfsCommand>(options, output);
     case Command::kStats: return std::make_unique<StatsCommand>(output);
     case Command::kFaidx: break;  // reads through an index, not record by record: FaidxCommand
+    case Command::kRecords: return std::make_unique<RecordsCommand>(output);
+    case Command::kFeatures: return std::make_unique<FeaturesCommand>(options, output);
   }
   return nullptr;  // not reached for a command of records: each has its family above
 }

@@ -1,7 +1,8 @@
 // One command's work on the records of a run, behind the small interface that RecordProcessor
 // drives. Each family of commands is a class of its own that holds only its own state:
 // LetterCommand (format, rna, dna, upper, lower, reverse, complement, revcomp), TranslateCommand,
-// FindCommand, OrfsCommand and StatsCommand. MakeRecordCommand picks the family of a run.
+// FindCommand, OrfsCommand, StatsCommand, RecordsCommand and FeaturesCommand. MakeRecordCommand
+// picks the family of a run.
 #pragma once
 
 #include <memory>
@@ -27,6 +28,9 @@ class RecordCommand {
   /// a record at once (find, stats), so that no memory the size of a record is touched. By
   /// default the reader gives each record whole.
   virtual void TakePiecesFrom(FastaReader& /*reader*/) {}
+  /// Whether the command needs each record's letters: a GenBank or EMBL record that holds none
+  /// (a CONTIG record) is then an error. records and features need none.
+  virtual bool NeedsLetters() const { return true; }
   /// Writes the result for `record`.
   virtual void Process(const FastaRecord& record) = 0;
   /// Whether FASTQ records may come through ProcessInPlace, read where the reader's block holds

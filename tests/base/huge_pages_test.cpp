@@ -1,6 +1,7 @@
 // Fresh memory on huge pages: on a 2 MB boundary, all of it there to write and zero before,
 // exactly the size asked mapped (the room taken to align it given back), marked for huge pages
-// where the kernel has them, and std::bad_alloc when it cannot be had.
+// where the kernel has them, and std::bad_alloc when it cannot be had; the heap marked so from
+// a program's start.
 #include "base/huge_pages.h"
 
 #include <fcntl.h>
@@ -17,7 +18,9 @@
 #include <fstream>
 #include <new>
 #include <sstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace mirelta {
 namespace {
@@ -95,6 +98,24 @@ TEST(HugePages, BlocksAreMarkedForHugePagesWhereTheKernelHasThem) {
   // "hg": the range was advised MADV_HUGEPAGE.
   EXPECT_NE(FlagsOfMappingAt(bytes).find(" hg"), std::string::npos) << FlagsOfMappingAt(bytes);
   ::munmap(bytes, kHugePageSize);
+}
+
+TEST(HugePages, TheHeapGrowsOnHugePages) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's heap is not glibc's";
+#endif
+  if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage")) {
+    GTEST_SKIP() << "this kernel has no transparent huge pages";
+  }
+  HeapOnHugePages(std::size_t{64} << 20);
+  // Small blocks, and a megabyte one, which now comes from the heap too: past what the heap held
+  // before, they lie in memory marked for huge pages.
+  std::vector<std::unique_ptr<char[]>> blocks;
+  for (int block = 0; block < 2000; ++block) blocks.push_back(std::make_unique<char[]>(4000));
+  blocks.push_back(std::make_unique<char[]>(std::size_t{1} << 20));
+  for (const auto& block : {blocks[blocks.size() - 2].get(), blocks.back().get()}) {
+    EXPECT_NE(FlagsOfMappingAt(block).find(" hg"), std::string::npos) << FlagsOfMappingAt(block);
+  }
 }
 
 TEST(HugePages, MemoryThatCannotBeMappedThrowsBadAlloc) {

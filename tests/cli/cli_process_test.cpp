@@ -32,6 +32,9 @@ TEST(CliProgram, ErrorsAreOneLineWithTheirStatus) {
   WriteFile(folder.File("nul.fa"), std::string(">a\nAC\0GT\n", 9));
   const std::string gzip = Gzip(kRecords);
   WriteFile(folder.File("cut.fa.gz"), gzip.substr(0, gzip.size() - 3));
+  WriteFile(folder.File("cut.gb"), "LOCUS       X1\nORIGIN\n        1 acgt\n");
+  WriteFile(folder.File("contig.gb"), "LOCUS       NT_1                     100 bp    DNA     linear   CON 01-JAN-2000\n"
+                                      "CONTIG      join(A1.1:1..100)\n//\n");
   const struct {
     std::vector<std::string> arguments;
     int status;
@@ -41,6 +44,11 @@ TEST(CliProgram, ErrorsAreOneLineWithTheirStatus) {
       {{"revcomp", folder.path().string()}, 1, folder.path().string() + ": Is a directory"},
       {{"stats", folder.File("nul.fa")}, 1, folder.File("nul.fa") + ": binary data (a NUL byte in record 1)"},
       {{"revcomp", folder.File("cut.fa.gz")}, 1, folder.File("cut.fa.gz") + ": truncated gzip data"},
+      {{"format", folder.File("cut.gb")}, 1,
+       folder.File("cut.gb") + ": record 1 (X1), line 3: the file ends inside the sequence, before its '//' line"},
+      {{"revcomp", folder.File("contig.gb")}, 1,
+       folder.File("contig.gb") + ": record 1 (NT_1): holds no sequence, only its length (100), as a CONTIG or WGS record does"},
+      {{"features"}, 1, "standard input: is FASTA, which has no features: features reads GenBank and EMBL files"},
       {{"revcom"}, 2, "revcom: unknown command (see mirelta-seq --help)"},
       {{"revcomp", "--fast"}, 2, "--fast: unknown option (see mirelta-seq --help)"},
       {{"revcomp", "-w", "x"}, 2, "-w: not a number: 'x'"},
@@ -48,7 +56,7 @@ TEST(CliProgram, ErrorsAreOneLineWithTheirStatus) {
       {{"find", "--degenerate", "GANTZ"}, 2,
        "--degenerate: the PATTERN holds 'Z', which is no IUPAC nucleotide code (A C G T U R Y S W K M B D H V N)"},
       {{"stats", "--both-strands"}, 2, "--both-strands: only for find and orfs"},
-      {{"translate", "--bed"}, 2, "--bed: only for find and orfs"},
+      {{"translate", "--bed"}, 2, "--bed: only for find, orfs and features"},
       {{"translate", "--table", "7"}, 2, "--table: no such translation table: '7' (tables: 1-6, 9-16, 21-33)"},
       {{"orfs", "--table=34"}, 2, "--table: no such translation table: '34' (tables: 1-6, 9-16, 21-33)"},
       {{"orfs", "--starts", "all"}, 2, "--starts: must be atg or table: 'all'"},
@@ -460,6 +468,38 @@ TEST(CliProgram, ProgressBarOnlyOnATerminalForFilesOverTheThreshold) {
       EXPECT_NE(line.find(" / 52.4 MB"), std::string::npos) << "the file's size: " << line;
     }
   }
+}
+
+// What a GenBank record leaves out or cannot read is a warning that names the file, the record
+// and the line, and the run goes on, as Biopython warns and reads on.
+TEST(CliProgram, GenbankWarningsNameFileRecordAndLine) {
+  TempFolder folder;
+  const std::string file = folder.File("warned.gb");
+  WriteFile(file, "LOCUS       X1                         8 bp    DNA     linear   SYN 01-JAN-2020\n"
+                  "FEATURES             Location/Qualifiers\n"
+                  "     misc_feature    -2..5\n"
+                  "     gene\n"
+                  "     gene            J00194.1:1..5\n"
+                  "     gene            2..4\n"
+                  "ORIGIN\n        1 acgtacgt\n//\n");
+  const std::string where = "mirelta-seq: " + file + ": record 1 (X1), line ";
+  const std::string readerWarnings = where + "3: warning: the location '-2..5': a negative position; the misc_feature "
+                                     "feature has no location\n" + where + "4: warning: the feature line '     gene' "
+                                     "has no location; the feature is left out\n";
+  const Result table = RunProgram({"features", file});
+  EXPECT_EQ(table.status, 0);
+  EXPECT_EQ(table.out, "record\ttype\tstart\tend\tstrand\tlocation\tname\n"
+                       "X1\tmisc_feature\t.\t.\t.\t-2..5\t\n"
+                       "X1\tgene\t.\t.\t.\tJ00194.1:1..5\t\n"
+                       "X1\tgene\t2\t4\t+\t2..4\t\n");
+  EXPECT_EQ(table.err, readerWarnings);
+  const Result bed = RunProgram({"features", "--bed", file});
+  EXPECT_EQ(bed.out, "X1\t1\t4\tgene\t0\t+\t1\t4\t0\t1\t3\t0\n");
+  EXPECT_EQ(bed.err, readerWarnings + where + "5: warning: the gene feature at J00194.1:1..5 lies in other "
+                                              "records only; it has no BED line\n");
+  EXPECT_EQ(RunProgram({"records", file}).err, readerWarnings);
+  // The commands that read the letters alone do not warn of features.
+  EXPECT_EQ(RunProgram({"format", file}).err, "");
 }
 
 TEST(CliProgram, HelpAndVersion) {

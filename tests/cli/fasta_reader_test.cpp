@@ -227,5 +227,37 @@ TEST(CliReader, MissingFileAndFolderFail) {
   }
 }
 
+// GenBank and EMBL records come as FASTA records would: ">ID DESCRIPTION" as Biopython writes
+// them, and their letters as written; plain or gzip, after blank lines, in blocks of any size.
+TEST(CliReader, GenbankAndEmblRecordsAsBiopythonWritesThemAsFasta) {
+  const std::string genbank =
+      "LOCUS       PUC1                      12 bp    DNA     circular SYN 01-JAN-2020\n"
+      "DEFINITION  Cloning vector.\nACCESSION   L09137\nVERSION     L09137.2\n"
+      "FEATURES             Location/Qualifiers\n     gene            1..4\n"
+      "ORIGIN\n        1 acgtNNNNAC GT\n//\n"
+      "LOCUS       TWO                        2 bp    DNA     linear   SYN 01-JAN-2020\nORIGIN\n        1 gg\n//\n";
+  const std::vector<Record> expected = {{true, ">L09137.2 Cloning vector", "acgtNNNNACGT"}, {true, ">TWO", "gg"}};
+  EXPECT_EQ(test::ReadBytes(genbank), expected);
+  EXPECT_EQ(test::ReadBytes("\n \r\n" + genbank), expected) << "after blank lines";
+  EXPECT_EQ(test::ReadBytes(Gzip(genbank)), expected) << "gzip";
+  const std::string embl = "ID   X56734; SV 1; linear; mRNA; STD; PLN; 4 BP.\nDE   X56734.1 beta\nDE   glucosidase\n"
+                           "SQ   Sequence 4 BP;\n     acgt       4\n//\n";
+  // A description that starts with the id is the title alone, as SeqIO.write makes it.
+  EXPECT_EQ(test::ReadBytes(embl), (std::vector<Record>{{true, ">X56734.1 beta glucosidase", "acgt"}}));
+  // A long record across the reader's blocks.
+  std::string longRecord = "LOCUS       LONG\nORIGIN\n";
+  std::string letters;
+  for (std::size_t line = 0; line < 60'000; ++line) {
+    longRecord += std::to_string(line * 60 + 1) + " acgtacgtac GTACGTACGT acgtacgtac GTACGTACGT acgtacgtac GTACGTACGT\n";
+    letters += "acgtacgtacGTACGTACGTacgtacgtacGTACGTACGTacgtacgtacGTACGTACGT";
+  }
+  EXPECT_EQ(test::ReadBytes(longRecord + "//\n"), (std::vector<Record>{{true, ">LONG", letters}}));
+}
+
+TEST(CliReader, AFirstLineThatOnlyBeginsLikeGenbankIsPlainText) {
+  EXPECT_EQ(test::ReadBytes("LOCUSTS\nAC\n"), (std::vector<Record>{{false, "", "LOCUSTSAC"}}));
+  EXPECT_EQ(test::ReadBytes("ID  x\n"), (std::vector<Record>{{false, "", "IDx"}}));
+}
+
 }  // namespace
 }  // namespace mirelta::cli

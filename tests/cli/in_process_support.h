@@ -47,7 +47,7 @@ inline std::string Output(std::vector<std::string> arguments, std::string_view i
     cli::ByteSource source(options.files.front());
     processor.StartFile(source.name());
     cli::FastaReader reader(source);
-    processor.TakePiecesFrom(reader);
+    processor.SetUpReader(reader);
     cli::FastaRecord record;
     processor.ProcessAll(reader, record);
     output.Commit();

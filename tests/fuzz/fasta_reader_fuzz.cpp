@@ -4,7 +4,9 @@
 // An input that starts with "@" is also read as FASTQ records made whole: its lines grouped in
 // fours, each quality line cut or padded to its sequence's length, so that the fuzzer reaches
 // past the first record. Each input is read again with the FASTQ records that the reader can
-// give in place taken so, which must change neither the records nor the refusal.
+// give in place taken so, which must change neither the records nor the refusal. An input whose
+// first line starts a GenBank or EMBL file goes to records/ (records_fuzz fuzzes it): it must
+// give the same records or refusal plain and gzip-compressed.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@
 #include "cli/byte_source.h"
 #include "cli/cli_error.h"
 #include "cli/fasta_reader.h"
+#include "records/record_reader.h"
 #include "tests/cli/cli_test_support.h"
 
 namespace {
@@ -77,7 +80,24 @@ std::string WholeFastq(std::string_view input) {
   return fastq;
 }
 
+/// Whether the reader takes `input` for GenBank or EMBL: its first line, after a byte-order mark
+/// and the bytes 1-32 that the reader skips, starts such a file.
+bool IsFlatFile(std::string_view input) {
+  if (input.starts_with("\xEF\xBB\xBF")) input.remove_prefix(3);
+  std::size_t at = 0;
+  while (at < input.size() && input[at] != '\0' && static_cast<unsigned char>(input[at]) <= 32) ++at;
+  const std::string_view first = input.substr(at, 128);
+  return mirelta::records::FlatFormatOf(first.substr(0, first.find('\n'))).has_value();
+}
+
 void Check(std::string_view input) {
+  if (IsFlatFile(input)) {
+    std::string error, gzipError;
+    const Records plain = Read(input, &error);
+    Expect(Read(Gzip(input), &gzipError) == plain && gzipError == error, "gzip input of a GenBank or EMBL file");
+    if (!plain) Expect(error.starts_with("record ") || error.starts_with("binary data"), "the refusal");
+    return;
+  }
   const Records expected = mirelta::test::ReferenceRecords(input);
   std::string error;
   const Records plain = Read(input, &error);

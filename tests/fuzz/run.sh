@@ -26,7 +26,7 @@ fuzz() {
   return $status
 }
 
-targets=(sequence editor_model piece_table fasta_reader genome)
+targets=(sequence editor_model piece_table fasta_reader genome records)
 declare -A running=()  # pid -> target
 failed=()
 # Waits for one of the running fuzzers to end and notes whether it failed.

@@ -19,11 +19,12 @@ LAYERS = {
     "base": [],
     "sequence": ["base"],
     "genome": ["base"],
+    "records": ["base"],
     "editor": ["base"],
-    "pages": ["editor", "sequence", "genome", "base"],
+    "pages": ["editor", "sequence", "genome", "records", "base"],
     "controls": ["editor", "base"],
     "ui": ["controls", "pages", "base"],
-    "cli": ["genome", "sequence", "base"],
+    "cli": ["genome", "records", "sequence", "base"],
 }
 WITH_QT = {"controls", "ui"}
 
@@ -95,6 +96,7 @@ def self_check():
             "base/a.h": "#include <vector>\n",
             "sequence/s.cpp": '#include "sequence/s.h"\n#include "base/a.h"\n',
             "genome/g.cpp": '#include "base/a.h"\n',
+            "records/r.cpp": '#include "base/a.h"\n',
             "editor/e.cpp": '#include "base/a.h"\n#include "sequence/s.h"\n',
             "pages/p.cpp": '#include "editor/e.h"\n#include "sequence/s.h"\n',
             "controls/c.cpp": "#include <QWidget>\n",
@@ -106,7 +108,7 @@ def self_check():
             (root / name).parent.mkdir(parents=True, exist_ok=True)
             (root / name).write_text(text)
         links = {"base": set(), "sequence": {"mirelta_base"}, "genome": {"mirelta_base"},
-                 "editor": {"mirelta_base"},
+                 "records": {"mirelta_base"}, "editor": {"mirelta_base"},
                  "pages": {"mirelta_editor"}, "controls": {"mirelta_editor", "mirelta_ui"},
                  "ui": {"mirelta_controls", "mirelta_base"}, "cli": {"mirelta_sequence"}}
         faults = check(root, links)
