@@ -3,7 +3,8 @@
 //
 // FASTA and FASTQ files, plain or bgzip, are read through their .fai index, taken when it is
 // current and built otherwise (genome/indexed_file.h): a region's bases come straight from
-// their offsets, however large the file.
+// their offsets, however large the file. GenBank and EMBL files (records/) are read whole in
+// one pass, each record listed by its id (the accession with its version) and description.
 #pragma once
 
 #include <memory>

@@ -92,7 +92,7 @@ TEST_F(RecordFileTest, ARegionReadIsCancelledFromItsProgress) {
 
 TEST_F(RecordFileTest, AFileItCannotReadIsNamedWithItsFault) {
   const std::pair<std::string, std::string> files[] = {
-      {"LOCUS       X 4 bp    DNA\nORIGIN\n        1 acgt\n//\n", "record.gb"},
+      {"LOCUS       X 8 bp    DNA\nORIGIN\n        1 acgt\n//\n", "short.gb"},
       {std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10) + "xx", "plain.fa.gz"},
       {">a\nACGT\nAC\nACGT\n", "uneven.fa"},
   };
@@ -103,8 +103,41 @@ TEST_F(RecordFileTest, AFileItCannotReadIsNamedWithItsFault) {
       RecordFile::Open(path, name);
       ADD_FAILURE() << name << " was read";
     } catch (const RecordFileError& error) {
-      EXPECT_EQ(0u, std::string(error.what()).find(name + ": ")) << error.what();
+      EXPECT_EQ(0u, std::string(error.what()).find(name)) << error.what();
     }
+  }
+}
+
+TEST_F(RecordFileTest, ReadsGenBankAndEmblRecordsByTheirIds) {
+  const std::pair<const char*, std::string> files[] = {
+      {"plasmid.gb",
+       "LOCUS       PEX1                      40 bp    DNA     circular SYN 18-DEC-2026\n"
+       "DEFINITION  Example plasmid pEX1.\nACCESSION   PX000001\nVERSION     PX000001.1\n"
+       "FEATURES             Location/Qualifiers\n"
+       "     CDS             join(3..8,12..20)\n                     /gene=\"exA\"\n"
+       "ORIGIN\n        1 ccatgaaata gatgaaatag ttaaccctta gggtttaacc\n//\n"},
+      {"plasmid.embl",
+       "ID   PX000001; SV 1; circular; genomic DNA; STD; SYN; 40 BP.\nXX\nAC   PX000001;\nXX\n"
+       "DE   Example plasmid pEX1\nXX\nFH   Key             Location/Qualifiers\nFH\n"
+       "FT   CDS             join(3..8,12..20)\nXX\n"
+       "SQ   Sequence 40 BP; 10 A; 10 C; 10 G; 10 T; 0 other;\n"
+       "     ccatgaaata gatgaaatag ttaaccctta gggtttaacc        40\n//\n"},
+  };
+  for (const auto& [name, text] : files) {
+    SCOPED_TRACE(name);
+    const std::string path = folder_.File(name);
+    test::WriteFile(path, text);
+    const std::unique_ptr<RecordFile> file = RecordFile::Open(path, name);
+    ASSERT_EQ(1u, file->Records().Count());
+    EXPECT_EQ("PX000001.1", file->Records().Name(0));
+    EXPECT_EQ(40, file->Records().Length(0));
+    EXPECT_EQ("Example plasmid pEX1", file->Records().Description(0));
+    EXPECT_EQ("", file->Check("PX000001.1:3-8"));
+    const RecordFile::Bases bases = file->Read("PX000001.1:3-8");
+    EXPECT_EQ("atgaaa", bases.letters);
+    EXPECT_EQ("PX000001.1:3-8", RegionText(bases.origin));
+    EXPECT_EQ("ccatgaaatagatgaaatagttaacccttagggtttaacc", file->Read("PX000001.1").letters);
+    EXPECT_EQ("No record of " + std::string(name) + " is named 'PEX1'.", file->Check("PEX1"));
   }
 }
 

@@ -3,6 +3,7 @@
 // cancel, and a file that cannot be read, leave the window as it was.
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,6 +50,7 @@ class OpenRecordWindowTest : public QObject {
 
   void aRegionFillsTheInputAsOpenDoes_data();
   void aRegionFillsTheInputAsOpenDoes();
+  void aGenBankRecordFillsTheInput();
   void theRecordLabelFollowsTheSelectionAndTheEdits();
   void aCancelKeepsEverything();
   void aFileThatCannotBeReadIsReportedAndKeepsEverything();
@@ -97,6 +99,31 @@ void OpenRecordWindowTest::aRegionFillsTheInputAsOpenDoes() {
   QCOMPARE(recordLabel()->text(), label);
   // The index beside the file, as samtools writes it.
   QVERIFY(QFile::exists(name + QStringLiteral(".fai")));
+}
+
+void OpenRecordWindowTest::aGenBankRecordFillsTheInput() {
+  const QString name = path("plasmid.gb");
+  WriteFile(name, "LOCUS       PEX1                      40 bp    DNA     circular SYN 18-DEC-2026\n"
+                  "DEFINITION  Example plasmid pEX1.\nACCESSION   PX000001\n"
+                  "VERSION     PX000001.1\nFEATURES             Location/Qualifiers\n"
+                  "     CDS             join(3..8,12..20)\n                     /gene=\"exA\"\n"
+                  "ORIGIN\n        1 ccatgaaata gatgaaatag ttaaccctta gggtttaacc\n//\n");
+  AnswerFileDialog(name);
+  OnNextModal<OpenRecordDialog>([](OpenRecordDialog* dialog) {
+    // The record is listed by its id, with its description.
+    auto* records = Child<QTableView>(dialog, "Records");
+    QCOMPARE(records->model()->index(0, 0).data().toString(), QStringLiteral("PX000001.1"));
+    QCOMPARE(records->model()->index(0, 2).data().toString(),
+             QStringLiteral("Example plasmid pEX1"));
+    auto* field = Child<QLineEdit>(dialog, "Region");
+    field->setFocus();
+    field->setText(QStringLiteral("PX000001.1:3-8"));
+    QTest::keyClick(field, Qt::Key_Return);
+  });
+  driver_.press(QKeySequence("Ctrl+Shift+O"));
+  QCOMPARE(driver_.memo(1)->text(), QByteArray("atgaaa"));
+  QCOMPARE(recordLabel()->text(),
+           QStringLiteral("PX000001.1:3  \u00b7  PX000001.1:3-8  \u00b7  plasmid.gb"));
 }
 
 void OpenRecordWindowTest::theRecordLabelFollowsTheSelectionAndTheEdits() {
