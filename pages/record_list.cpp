@@ -1,7 +1,6 @@
 #include "pages/record_list.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace mirelta {
 
@@ -83,17 +82,24 @@ const std::vector<RecordList::Index>& RecordList::Filter(std::string_view filter
     std::ranges::copy_if(matches_, std::back_inserter(found),
                          [&](Index record) { return Holds(record, folded); });
   } else {
-    // One search over all the records; after a hit, on from the next record.
-    const std::boyer_moore_horspool_searcher searcher(folded.begin(), folded.end());
-    auto from = folded_.begin();
-    while (true) {
-      const auto hit = std::search(from, folded_.end(), searcher);
-      if (hit == folded_.end()) break;
-      const auto offset = static_cast<std::uint64_t>(hit - folded_.begin());
-      const auto record = static_cast<Index>(std::ranges::upper_bound(starts_, offset) -
-                                             starts_.begin() - 1);
+    // One search over all the records (glibc's memchr and memcmp at their speed); after a hit,
+    // on from the next record, found by stepping from the last hit's record: the hits come in
+    // order, and dense ones are a step or two apart.
+    const std::string_view all(folded_);
+    Index record = 0;
+    for (std::size_t hit = all.find(folded); hit != std::string_view::npos;
+         hit = all.find(folded, starts_[record + 1])) {
+      constexpr Index kSteps = 8;
+      Index step = 0;
+      while (step < kSteps && starts_[record + 1] <= hit) {
+        ++record;
+        ++step;
+      }
+      if (starts_[record + 1] <= hit) {
+        record = static_cast<Index>(std::upper_bound(starts_.begin() + record, starts_.end(), hit) -
+                                    starts_.begin() - 1);
+      }
       found.push_back(record);
-      from = folded_.begin() + static_cast<std::ptrdiff_t>(starts_[record + 1]);
     }
   }
   matches_ = std::move(found);
