@@ -279,6 +279,14 @@ std::string_view FileText::Text() const {
   return {storage_.bytes.get(), static_cast<std::size_t>(length_)};
 }
 
+FileText FileText::Held(TextStorage storage, std::int64_t length, bool holdsLineBreak) {
+  FileText text;
+  text.storage_ = std::move(storage);
+  text.length_ = length;
+  text.holdsLineBreak_ = holdsLineBreak;
+  return text;
+}
+
 TextStorage FileText::TakeStorage() && {
   TextStorage storage = std::move(storage_);
   *this = FileText{};

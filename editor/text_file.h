@@ -27,6 +27,10 @@ class FileText {
   /// the file text is left empty.
   TextStorage TakeStorage() &&;
 
+  /// The first `length` bytes of `storage`, written already as an editor holds a text: no NUL,
+  /// and no CR or LF but in CR LF pairs (bases read from a sequence file's index).
+  static FileText Held(TextStorage storage, std::int64_t length, bool holdsLineBreak);
+
  private:
   friend FileText ReadTextFile(const std::string& name, std::uint64_t capacity,
                                Progress* progress);

@@ -82,22 +82,32 @@ class IndexedRecords : public RecordFile {
     const genome::FaiEntry& entry = *region.entry;
     Bases bases;
     bases.origin = OriginOf(region, shownName_);
-    // A piece at a time, so that the progress moves and a cancel is heard.
-    constexpr std::uint64_t kPiece = std::uint64_t{16} << 20;
     const std::uint64_t first = region.First();
     const std::uint64_t last = region.Last();
+    // Storage on huge pages, as a file's text: its first touch costs a fraction of the heap's.
+    bases.storage = TextStorage::For(static_cast<std::int64_t>(last - first), progress);
+    // A piece at a time, so that the progress moves and a cancel is heard.
+    constexpr std::uint64_t kPiece = std::uint64_t{16} << 20;
     if (progress) progress->SetTotal(static_cast<Progress::Amount>(last - first));
-    bases.letters.reserve(static_cast<std::size_t>(last - first));
+    std::string piece;
     try {
       for (std::uint64_t at = first; at < last; at += kPiece) {
         if (progress && progress->Cancelled()) throw WorkCancelled();
         const std::uint64_t to = std::min(last, at + kPiece);
-        file_.Fetch(entry, at, to, false, bases.letters);
+        piece.clear();
+        file_.Fetch(entry, at, to, false, piece);
+        // The index counts printable bytes: a fetch gives as many, unless the file changed.
+        if (piece.size() != to - at) {
+          throw RecordFileError(shownName_ + ", record '" + entry.name +
+                                "': the file no longer matches its index");
+        }
+        std::copy(piece.begin(), piece.end(), bases.storage.bytes.get() + (at - first));
         if (progress) progress->SetDone(static_cast<Progress::Amount>(to - first));
       }
     } catch (const genome::GenomeError& error) {
       throw RecordFileError(shownName_ + ", record '" + entry.name + "': " + error.what());
     }
+    bases.length = static_cast<std::int64_t>(last - first);
     return bases;
   }
 
@@ -153,8 +163,12 @@ class AnnotatedRecords : public RecordFile {
     if (!fault.empty()) throw RecordFileError(fault);
     const genome::Region region = genome::ParseRegion(text, index_);
     const auto record = static_cast<std::size_t>(region.entry - index_.entries().data());
-    return {OriginOf(region, shownName_),
-            letters_[record].substr(region.First(), region.Last() - region.First())};
+    Bases bases{OriginOf(region, shownName_), {}, 0};
+    const auto length = static_cast<std::int64_t>(region.Last() - region.First());
+    bases.storage = TextStorage::For(length);
+    std::copy_n(letters_[record].data() + region.First(), length, bases.storage.bytes.get());
+    bases.length = length;
+    return bases;
   }
 
  private:

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "base/progress.h"
+#include "editor/text_storage.h"
 #include "pages/record_list.h"
 #include "pages/record_origin.h"
 
@@ -41,9 +42,15 @@ class RecordFile {
   /// included) as the user reads it; empty when it names bases of a record.
   virtual std::string Check(std::string_view region) = 0;
 
+  /// A region's bases, in storage an editor takes over (FileText::Held).
   struct Bases {
     RecordOrigin origin;
-    std::string letters;
+    TextStorage storage;
+    std::int64_t length = 0;
+
+    std::string_view Letters() const {
+      return {storage.bytes.get(), static_cast<std::size_t>(length)};
+    }
   };
   /// The bases of `region` (Check finds no fault in it). `progress` hears the bases read, and a
   /// cancel throws WorkCancelled. Throws RecordFileError.

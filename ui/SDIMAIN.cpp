@@ -278,8 +278,9 @@ void TSDIAppForm::OpenRecord1Execute() {
                 [&](Progress& progress) {
                   bases = file->Read(dialog.region().toStdString(), &progress);
                 });
+    // The editor takes the storage the bases were read into: nothing is copied.
     emptyEditors();
-    Memo1->setText(bases.letters);
+    Memo1->adopt(SequenceEditor::FileText::Held(std::move(bases.storage), bases.length, false));
     Format1Click();
     origin_ = std::move(bases.origin);
     originEdited_ = false;

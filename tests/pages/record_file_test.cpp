@@ -57,7 +57,7 @@ TEST_F(RecordFileTest, ReadsARecordOrARegionAsItStands) {
     SCOPED_TRACE(testCase.region);
     EXPECT_EQ("", file->Check(testCase.region));
     const RecordFile::Bases bases = file->Read(testCase.region);
-    EXPECT_EQ(testCase.letters, bases.letters);
+    EXPECT_EQ(testCase.letters, bases.Letters());
     EXPECT_EQ("genome.fa", bases.origin.file);
     EXPECT_EQ(testCase.first, bases.origin.first);
     EXPECT_EQ(testCase.last, bases.origin.last);
@@ -86,7 +86,7 @@ TEST_F(RecordFileTest, ARegionReadIsCancelledFromItsProgress) {
   cancelled.Cancel();
   EXPECT_THROW(file->Read("big", &cancelled), WorkCancelled);
   Progress progress;
-  EXPECT_EQ(std::size_t{40} << 20, file->Read("big:1-41943040", &progress).letters.size());
+  EXPECT_EQ(std::size_t{40} << 20, file->Read("big:1-41943040", &progress).Letters().size());
   EXPECT_EQ(progress.Total(), progress.Done());
 }
 
@@ -134,9 +134,9 @@ TEST_F(RecordFileTest, ReadsGenBankAndEmblRecordsByTheirIds) {
     EXPECT_EQ("Example plasmid pEX1", file->Records().Description(0));
     EXPECT_EQ("", file->Check("PX000001.1:3-8"));
     const RecordFile::Bases bases = file->Read("PX000001.1:3-8");
-    EXPECT_EQ("atgaaa", bases.letters);
+    EXPECT_EQ("atgaaa", bases.Letters());
     EXPECT_EQ("PX000001.1:3-8", RegionText(bases.origin));
-    EXPECT_EQ("ccatgaaatagatgaaatagttaacccttagggtttaacc", file->Read("PX000001.1").letters);
+    EXPECT_EQ("ccatgaaatagatgaaatagttaacccttagggtttaacc", file->Read("PX000001.1").Letters());
     EXPECT_EQ("No record of " + std::string(name) + " is named 'PEX1'.", file->Check("PEX1"));
   }
 }
