@@ -12,7 +12,9 @@
 namespace mirelta::genome {
 
 OpenFile::OpenFile(std::string path) : path_(std::move(path)) {
-  fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK a FIFO with no writer would hold the open for ever; it is refused below,
+  // and the flag changes nothing for a regular file.
+  fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd_ < 0) throw GenomeError(path_, std::strerror(errno));
   if (::fstat(fd_, &status_) != 0) {
     const int error = errno;

@@ -242,6 +242,22 @@ TEST_F(IndexedFileTest, PutsTheIndexInTheCacheWhenItCannotBeBeside) {
   EXPECT_FALSE(again.built());
 }
 
+TEST_F(IndexedFileTest, RefusesWhatIsNoRegularFileAtOnce) {
+  // A FIFO without a writer would hold an open for ever; a folder and a missing name fail too.
+  const std::string fifo = folder_.File("pipe.fa");
+  ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+  const std::string folder = folder_.File("folder.fa");
+  std::filesystem::create_directory(folder);
+  for (const std::string& path : {fifo, folder, folder_.File("missing.fa")}) {
+    try {
+      IndexedFile file(path);
+      ADD_FAILURE() << path << " was opened";
+    } catch (const GenomeError& error) {
+      EXPECT_EQ(path, error.file());
+    }
+  }
+}
+
 TEST_F(IndexedFileTest, GoesOnWhenNoIndexCanBeWritten) {
   const std::string path = folder_.File("g.fa");
   test::WriteFile(path, ">a\nACGT\n");
