@@ -63,6 +63,21 @@ void OnNextModal(std::function<void(T*)> act) {
   timer->start();
 }
 
+/// Shows `dialog` modally and runs `act` inside it once it is active; whatever `act` leaves
+/// open is rejected. Returns the dialog's result.
+inline int RunModal(QDialog* dialog, const std::function<void()>& act) {
+  bool acted = false;
+  QTimer::singleShot(0, dialog, [&] {
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    act();
+    acted = true;
+    if (dialog->isVisible()) dialog->reject();
+  });
+  const int result = dialog->exec();
+  [&] { QVERIFY(acted); }();
+  return result;
+}
+
 /// The field a user types a file's name into: the one a file dialog focuses when it opens.
 inline QLineEdit* FileNameField(const QFileDialog* dialog) {
   auto* field = qobject_cast<QLineEdit*>(dialog->focusWidget());

@@ -73,16 +73,7 @@ void OpenRecordTest::cleanup() {
 }
 
 int OpenRecordTest::runModal(const std::function<void()>& act) {
-  bool acted = false;
-  QTimer::singleShot(0, dialog_, [&] {
-    QVERIFY(QTest::qWaitForWindowActive(dialog_));
-    act();
-    acted = true;
-    if (dialog_->isVisible()) dialog_->reject();  // whatever `act` left open
-  });
-  const int result = dialog_->exec();
-  [&] { QVERIFY(acted); }();
-  return result;
+  return mirelta::test::RunModal(dialog_, act);
 }
 
 void OpenRecordTest::clickRow(int row, bool twice) {

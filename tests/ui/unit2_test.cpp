@@ -58,16 +58,7 @@ void Unit2Test::cleanup() {
 }
 
 int Unit2Test::runModal(const std::function<void()>& act) {
-  bool acted = false;
-  QTimer::singleShot(0, dialog_, [&] {
-    QVERIFY(QTest::qWaitForWindowActive(dialog_));
-    act();
-    acted = true;
-    if (dialog_->isVisible()) dialog_->reject();  // whatever `act` left open
-  });
-  const int result = dialog_->exec();
-  [&] { QVERIFY(acted); }();
-  return result;
+  return mirelta::test::RunModal(dialog_, act);
 }
 
 void Unit2Test::layout() {
