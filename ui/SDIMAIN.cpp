@@ -278,6 +278,10 @@ void TSDIAppForm::OpenRecord1Execute() {
                 [&](Progress& progress) {
                   bases = file->Read(dialog.region().toStdString(), &progress);
                 });
+    // Taken over as a file's text is, so held to the same capacity as Open holds a file.
+    if (static_cast<std::uint64_t>(bases.length) > Memo1->model().Capacity()) {
+      throw EditorError::Capacity();
+    }
     // The editor takes the storage the bases were read into: nothing is copied.
     emptyEditors();
     Memo1->adopt(SequenceEditor::FileText::Held(std::move(bases.storage), bases.length, false));

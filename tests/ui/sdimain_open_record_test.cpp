@@ -54,6 +54,7 @@ class OpenRecordWindowTest : public QObject {
   void theRecordLabelFollowsTheSelectionAndTheEdits();
   void aCancelKeepsEverything();
   void aFileThatCannotBeReadIsReportedAndKeepsEverything();
+  void aRegionOverTheCapacityIsRefusedAsOpenRefusesAFile();
 
  private:
   QString path(const char* name) const { return folder_.filePath(QString::fromLatin1(name)); }
@@ -179,6 +180,22 @@ void OpenRecordWindowTest::aFileThatCannotBeReadIsReportedAndKeepsEverything() {
   QVERIFY2(seen.text.startsWith(QStringLiteral("uneven.fa: ")), qPrintable(seen.text));
   QCOMPARE(seen.icon, QMessageBox::Critical);
   QCOMPARE(driver_.memo(1)->text(), QByteArray("OLD"));
+}
+
+void OpenRecordWindowTest::aRegionOverTheCapacityIsRefusedAsOpenRefusesAFile() {
+  const QString name = path("genome.fa");
+  WriteFile(name, kGenome);
+  driver_.memo(1)->setText(QByteArray("OLD"));
+  driver_.memo(1)->setCapacity(10);
+  BoxSeen seen;
+  AnswerFileDialog(name);
+  AnswerRecordDialog(QStringLiteral("chr1"));  // 18 bases
+  AnswerErrorBox(&seen, driver_.window());
+  driver_.press(QKeySequence("Ctrl+Shift+O"));
+  QVERIFY(seen.shown);
+  QCOMPARE(seen.text, QStringLiteral("Text exceeds memo capacity."));
+  QCOMPARE(driver_.memo(1)->text(), QByteArray("OLD"));
+  QVERIFY(recordLabel()->text().isEmpty());
 }
 
 QTEST_MAIN(OpenRecordWindowTest)
